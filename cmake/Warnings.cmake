@@ -1,0 +1,30 @@
+# Project-wide warning and sanitizer flags, applied to every target of the project.
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
+                    -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wformat=2)
+if(RW_WERROR)
+  add_compile_options(-Werror)
+endif()
+if(RW_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# rw_add_layer(name SOURCES ... DEPS ...): one static library per layer, position independent,
+# so that the layers link into the wizard library and, unchanged, into the tests.
+function(rw_add_layer name)
+  cmake_parse_arguments(L "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${L_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${L_DEPS})
+endfunction()
+
+# rw_add_test(name SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+function(rw_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "RW_SOURCE_DIR=${PROJECT_SOURCE_DIR};RW_BIN_DIR=${PROJECT_BINARY_DIR}/bin")
+endfunction()
+include(GoogleTest)

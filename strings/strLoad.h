@@ -1,0 +1,29 @@
+// Loads the wizard's texts by id from a resource module; while it lives, its module is the
+// process's current resource module. With LocaleDebug set, every text is decorated with its id
+// and the name of the module it came from.
+#pragma once
+
+namespace rw::res {
+class Module;
+}
+
+class StringLoader {
+public:
+    explicit StringLoader(rw::res::Module* module);
+    ~StringLoader();
+    StringLoader(const StringLoader&) = delete;
+    StringLoader& operator=(const StringLoader&) = delete;
+
+    // A fresh copy of text `id` from `module` (or `fallbackModule` when built without one),
+    // owned by the loader until it is destroyed; null when the id has no text.
+    const char* load(int id, rw::res::Module* fallbackModule = nullptr);
+    // Text `id` into a caller's buffer of `capacity` characters; returns the characters
+    // written, 0 when the id has no text.
+    int loadInto(rw::res::Module* module, int id, char* buffer, int capacity);
+
+private:
+    char** texts = nullptr;
+    int textCount = 0;
+    rw::res::Module* savedModule = nullptr;
+    rw::res::Module* module = nullptr;
+};

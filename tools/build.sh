@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the project. tools/build.sh [release|asan] [build-folder]
+#   release: the normal build (default), folder build/
+#   asan:    AddressSanitizer + UndefinedBehaviorSanitizer, folder build-asan/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+kind=${1:-release}
+case "$kind" in
+  release) dir=${2:-build}; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  asan)    dir=${2:-build-asan}; flags=(-DCMAKE_BUILD_TYPE=Debug -DRW_SANITIZE=ON -DRW_BUILD_BENCH=OFF) ;;
+  *) echo "usage: tools/build.sh [release|asan] [folder]" >&2; exit 2 ;;
+esac
+cmake -S . -B "$dir" "${flags[@]}" >/dev/null
+cmake --build "$dir" -j "$(nproc)"

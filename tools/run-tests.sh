@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds the normal and the sanitizer build, and runs every test in
+# both. Exits non-zero when anything fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh
+tools/build.sh release
+tools/build.sh asan
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 300
+ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 600
