@@ -1,0 +1,25 @@
+// The one-line description of a drive: port, model, serial number and capacity.
+#pragma once
+
+#include "vexa/Vexa.h"
+
+#include <cstddef>
+
+namespace rw::res {
+class Module;
+}
+
+namespace rw {
+
+// The format ids of a description: one-part port number, two-part port number.
+inline constexpr int kFormatOnePartPort = 177;  // "Port %d: %s - Serial# %s - %g GB"
+inline constexpr int kFormatTwoPartPort = 7500; // "Port %d-%d: %s - Serial# %s - %g GB%s"
+inline constexpr int kTextEncryptedSuffix = 8502;
+
+// Writes the description of `drive` with format `formatId` (loaded from `module`) into `out`.
+// The buffer is left unchanged when a record cannot be read, the format does not fit the
+// arguments, or the line (with its terminator) does not fit `capacity` bytes.
+void describeDrive(res::Module* module, int formatId, VexaHandle drive, char* out,
+                   std::size_t capacity);
+
+} // namespace rw

@@ -1,0 +1,48 @@
+// The driver actions of the wizards: the submit sequences run on Finish and the three queries
+// (name check, size query, drive number). Each operation opens its own Vexa for the call.
+#pragma once
+
+#include "entry/WizardData.h"
+#include "vexa/Requests.h"
+#include "vexa/Vexa.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace rw {
+
+// The completion page's base request: size 60, the wizard record's member table (as the
+// 32-bit reference Vexa::shareTable gives for it) and member count, raidLevel 5, stripSize 32,
+// checkFlags 0, the record's master, size, policy and name; objectHandle null.
+VolumeRequest makeVolumeRequest(WizardData& data);
+
+// Creates the recovery volume (CreateVolume). objectHandle is the master drive only when the
+// master holds a partition (its data is kept).
+_Error submitCreate(WizardData& data, VolumeRequest& request);
+
+// Modifies a recovery volume (swap, policy switch, rename) or converts a RAID 1 volume into a
+// recovery volume (conversion, then rename). The rename follows only when every action before
+// it succeeded. Returns the first failure, else success.
+_Error submitModification(WizardData& data, VolumeRequest& request);
+
+// Converts a recovery volume into RAID 1, then renames it when the name changed and the
+// conversion succeeded.
+_Error submitConversionToRaid1(WizardData& data, VolumeRequest& request);
+
+// Asks the driver whether it accepts `name` as a volume name (CreateVolume with CheckName).
+_Error checkVolumeName(const char* name);
+
+// Asks the driver for the size of a recovery volume over the record's member table. On
+// success `sizeMb` holds the answer; on failure it keeps its value.
+_Error queryVolumeSize(WizardData& data, std::uint32_t& sizeMb);
+
+// The number under which the system knows the disk as a physical drive. On failure `number`
+// keeps its value.
+_Error queryDriveNumber(VexaHandle disk, std::uint32_t& number);
+
+// "\\.\PHYSICALDRIVE<n>": the device path of physical drive `number`, at most 20 characters.
+// Nothing when the path does not fit (a cut path would name another drive).
+std::optional<std::string> devicePathOf(std::uint32_t number);
+
+} // namespace rw
