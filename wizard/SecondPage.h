@@ -1,0 +1,22 @@
+// The volume name and master drive page of the create and RAID 1 conversion wizards.
+// The page's own filling and checks come with the page itself; for now it is built with its
+// layout, titles and flags, and follows the sheet's reading direction.
+#pragma once
+
+#include "entry/WizardData.h"
+#include "platform/ui/Page.h"
+
+namespace rw {
+
+class SecondPage : public ui::Page {
+public:
+    static constexpr int kLayoutId = 137;
+
+    explicit SecondPage(WizardData* record);
+    ~SecondPage() override;
+
+    const char* className() const override { return "SecondPage"; }
+    bool onInitDialog() override;
+};
+
+} // namespace rw

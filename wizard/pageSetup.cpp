@@ -1,0 +1,44 @@
+#include "wizard/pageSetup.h"
+
+#include "platform/ui/Page.h"
+#include "platform/ui/Styles.h"
+#include "strings/strLoad.h"
+
+namespace rw {
+
+int wizardNameId(std::int32_t mode) {
+    switch (mode) {
+    case kModeCreate:
+        return 176;
+    case kModeModify:
+        return 207;
+    case kModeConvertRaid1:
+        return 206;
+    case kModeToRaid1:
+        return 240;
+    default:
+        return 0;
+    }
+}
+
+std::string loadPageText(const WizardData* record, int id) {
+    if (record == nullptr || record->strings == nullptr || id == 0)
+        return {};
+    const char* text = record->strings->load(id);
+    return text != nullptr ? std::string(text) : std::string();
+}
+
+void setUpWatermarkPage(ui::Page& page, const WizardData* record) {
+    page.setFlags(ui::PSP_USETITLE | ui::PSP_HIDEHEADER);
+    page.setTitle(loadPageText(record, wizardNameId(record ? record->wizardMode : -1)));
+}
+
+void setUpHeaderPage(ui::Page& page, const WizardData* record, int headerTitleId,
+                     int headerSubtitleId) {
+    page.setFlags(ui::PSP_USETITLE | ui::PSP_USEHEADERTITLE | ui::PSP_USEHEADERSUBTITLE);
+    page.setTitle(loadPageText(record, wizardNameId(record ? record->wizardMode : -1)));
+    page.setHeaderTitle(loadPageText(record, headerTitleId));
+    page.setHeaderSubtitle(loadPageText(record, headerSubtitleId));
+}
+
+} // namespace rw

@@ -1,0 +1,32 @@
+// What every page's constructor does with the wizard record: load its title and header texts
+// through the sheet's string loader and set its page flags.
+#pragma once
+
+#include "entry/WizardData.h"
+
+#include <cstdint>
+#include <string>
+
+namespace rw::ui {
+class Page;
+}
+
+namespace rw {
+
+// The wizard name of a mode, which is the title of every page and the caption of the mode's
+// messages: 176, 207, 206 or 240 for modes 0 to 3; 0 for any other value.
+int wizardNameId(std::int32_t mode);
+
+// Text `id` through the record's string loader; empty when the id has no text or there is no
+// loader.
+std::string loadPageText(const WizardData* record, int id);
+
+// A watermark page (welcome, completion): its own title, the wizard name; no header band.
+void setUpWatermarkPage(ui::Page& page, const WizardData* record);
+
+// A page with the header band: its own title, the wizard name, and the header title and
+// subtitle of texts `headerTitleId` and `headerSubtitleId`.
+void setUpHeaderPage(ui::Page& page, const WizardData* record, int headerTitleId,
+                     int headerSubtitleId);
+
+} // namespace rw
