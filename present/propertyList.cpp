@@ -1,0 +1,171 @@
+#include "present/propertyList.h"
+
+#include "entry/WizardData.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Styles.h"
+#include "present/capacity.h"
+#include "present/formatResource.h"
+#include "present/partitionLookup.h"
+#include "storage/driverReads.h"
+#include "storage/resourceText.h"
+#include "storage/volumeActions.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace rw {
+
+namespace L = vexa::layout;
+
+namespace {
+
+enum TextId : int {
+    kNoPartition = 162,
+    kYes = 186,
+    kNo = 187,
+    kRowSystemDrive = 188,
+    kRowSize = 189,
+    kSizeFormat = 190,
+    kRowPartition = 192,
+    kRowPort = 194,
+    kRowPortLocation = 195,
+    kInternal = 197,
+    kExternal = 198,
+    kRowGeneration = 181,
+    kRowModel = 182,
+    kRowSerial = 183,
+    kNotReported = 184,
+};
+
+constexpr int kScrollAllowance = 17;
+constexpr int kCellPadding = 15;
+constexpr int kBorderAllowance = 4;
+
+std::string trimmed(const std::string& text) {
+    constexpr const char* kWhite = " \t\n\v\f\r";
+    const std::size_t first = text.find_first_not_of(kWhite);
+    if (first == std::string::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(kWhite);
+    return text.substr(first, last - first + 1);
+}
+
+std::string partitionText(VexaHandle drive) {
+    std::uint32_t number = 0;
+    if (queryDriveNumber(drive, number) != 0)
+        return {};
+    const std::optional<std::string> path = devicePathOf(number);
+    return path ? lookupPartitions(*path) : std::string();
+}
+
+void addRow(ui::ListView& list, int nameId, const std::string& value, bool clearFirst = false) {
+    addPropertyRow(list, resourceText(nameId), value, clearFirst);
+}
+
+} // namespace
+
+void fillDriveProperties(ui::ComboBox& combo, ui::ListView& list, bool forMaster) {
+    const int selected = combo.curSel();
+    if (selected < 0)
+        return;
+    const VexaHandle drive = combo.itemData(selected);
+    if (drive == 0 || drive == static_cast<VexaHandle>(ui::CB_ERR))
+        return;
+    WizardData& data = *wizardRecord();
+
+    Vexa vexa(false);
+    reads::ObjectBuffer disk;
+    if (reads::readObject(vexa, drive, disk) != 0) {
+        // Nothing is known about this drive: no rows of the drive shown before, and for the
+        // master nothing known to be kept.
+        list.deleteAllItems();
+        if (forMaster)
+            data.masterHasPartition = 0;
+        fitColumns(list, 0);
+        return;
+    }
+    const std::uint8_t diskFlags = disk.u8(L::object::diskFlags);
+    const bool sizeReported = (diskFlags & L::kSizeNotReported) == 0;
+
+    addRow(list, kRowSystemDrive, resourceText((diskFlags & L::kSystemDisk) != 0 ? kYes : kNo),
+           true);
+
+    std::string partitions = partitionText(drive);
+    if (forMaster)
+        data.masterHasPartition = 1;
+    if (partitions.empty()) {
+        partitions = resourceText(kNoPartition);
+        if (forMaster)
+            data.masterHasPartition = 0;
+    }
+    addRow(list, kRowPartition, partitions);
+
+    if (sizeReported) {
+        const std::string format = resourceText(kSizeFormat);
+        addRow(list, kRowSize,
+               formatResource(format.c_str(), roundCapacityGb(disk.u32(L::object::capacityMb)))
+                   .value_or(std::string()));
+    }
+
+    reads::ObjectBuffer port;
+    if (reads::readObject(vexa, disk.u32(L::object::portHandle), port) == 0) {
+        const std::uint8_t portFlags = port.u8(L::object::portFlags);
+        std::string number = std::to_string(disk.u8(L::object::portNumber));
+        if ((portFlags & L::kSubPort) != 0)
+            number += "-" + std::to_string(disk.u8(L::object::subPortNumber));
+        addRow(list, kRowPort, number);
+        addRow(list, kRowPortLocation,
+               resourceText((portFlags & L::kExternalPort) != 0 ? kExternal : kInternal));
+    }
+
+    if (sizeReported)
+        addRow(list, kRowGeneration, std::to_string(disk.u32(L::object::generation)));
+
+    addRow(list, kRowModel, disk.text(L::object::model));
+
+    const std::string serial = trimmed(disk.text(L::object::serialNumber));
+    const bool unreported = serial.empty() || static_cast<unsigned char>(serial[0]) == 0xFF;
+    addRow(list, kRowSerial, unreported ? resourceText(kNotReported) : serial);
+
+    fitColumns(list, 0);
+}
+
+int addPropertyRow(ui::ListView& list, const std::string& name, const std::string& value,
+                   bool clearFirst) {
+    if (clearFirst)
+        list.deleteAllItems();
+    const int row = list.insertItem(list.itemCount(), name);
+    if (row != -1)
+        list.setItemText(row, 1, value);
+    return row;
+}
+
+void fitColumns(ui::ListView& list, int extraWidth) {
+    if (!list.hasWindow())
+        return;
+    const int scroll = list.itemCount() > list.countPerPage() ? kScrollAllowance : 0;
+    int columns = 0;
+    while (list.column(columns) != nullptr)
+        ++columns;
+    if (columns == 0)
+        return;
+
+    int total = 0;
+    int width = 0;
+    for (int j = 0; j < columns; ++j) {
+        width = list.stringWidth(list.column(j)->header);
+        for (int row = 0; row < list.itemCount(); ++row)
+            width = std::max(width, list.stringWidth(list.itemText(row, j)));
+        width += kCellPadding;
+        if (j == 0)
+            list.setColumnWidth(0, extraWidth + width);
+        else if (j != columns - 1)
+            list.setColumnWidth(j, width);
+        total += width;
+    }
+    const int available = list.windowWidth() - scroll - kBorderAllowance;
+    list.setColumnWidth(columns - 1, total < available ? available - total + width : width);
+}
+
+} // namespace rw

@@ -1,0 +1,224 @@
+#include "storage/inventory.h"
+
+#include "entry/WizardData.h"
+#include "entry/showMessage.h"
+#include "platform/resources/Module.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Styles.h"
+#include "present/driveDescription.h"
+#include "storage/driverReads.h"
+#include "storage/resourceText.h"
+#include "strings/strLoad.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace rw {
+
+namespace L = vexa::layout;
+using reads::HandleList;
+using reads::ObjectBuffer;
+
+namespace {
+
+constexpr int kMessageRoom = 5000;
+constexpr int kSuffixRoom = 256;
+constexpr std::size_t kDescriptionRoom = 250;
+constexpr std::int32_t kAny = -1;
+constexpr std::int32_t kStateNormalMask = 128;
+constexpr std::int32_t kUsageAvailable = 8;
+
+// Counters of one encryption group.
+struct DriveGroup {
+    std::uint32_t systemDrives = 0;
+    std::uint32_t otherDrives = 0;
+    bool canPair() const { return otherDrives >= 2 || (otherDrives == 1 && systemDrives >= 1); }
+};
+
+// A drive's record and its port's record, both read.
+bool readDriveAndPort(Vexa& vexa, VexaHandle drive, ObjectBuffer& disk, ObjectBuffer& port) {
+    if (reads::readObject(vexa, drive, disk) != 0)
+        return false;
+    return reads::readObject(vexa, disk.u32(L::object::portHandle), port) == 0;
+}
+
+void showRefusal(ui::Window* owner, res::Module* module, int captionId, int textId) {
+    StringLoader loader(res::currentResourceModule());
+    std::vector<char> caption(kMessageRoom, '\0');
+    std::vector<char> text(kMessageRoom, '\0');
+    loader.loadInto(module, captionId, caption.data(), kMessageRoom);
+    loader.loadInto(module, textId, text.data(), kMessageRoom);
+    caption.back() = '\0';
+    text.back() = '\0';
+    showMessage(owner, text.data(), caption.data(), ui::MB_ICONERROR);
+}
+
+} // namespace
+
+bool canCreateRecoveryVolume(ui::Window* owner, res::Module* module, int captionId, int textId) {
+    bool result = false;
+    {
+        Vexa vexa(false);
+        reads::SystemBuffer system;
+        // Without the system record the volume limit is unknown: refuse rather than open a
+        // wizard whose volume the driver may not be able to make.
+        const bool systemRead = reads::readSystem(vexa, system) == 0;
+        const std::uint32_t volumes = vexa.getCount(Volume, 0, kAny, kAny);
+
+        HandleList drives;
+        if (reads::listHandles(vexa, Disk, 0, kAny, kAny, drives) == 0) {
+            DriveGroup groups[2];
+            for (std::uint32_t i = 0; i < drives.visited(); ++i) {
+                ObjectBuffer disk, port;
+                // Any drive whose records cannot be read is left uncounted, the last one too.
+                if (!readDriveAndPort(vexa, drives.handles[i], disk, port))
+                    continue;
+                DriveGroup& group = groups[disk.u32(L::object::encryptionState) == 0 ? 0 : 1];
+                if ((disk.u8(L::object::diskFlags) & L::kSystemDisk) != 0)
+                    ++group.systemDrives;
+                else
+                    ++group.otherDrives;
+            }
+            result = groups[0].canPair() || groups[1].canPair();
+        }
+        if (!systemRead || system.u32(L::system::maxVolumes) <= volumes)
+            result = false;
+    }
+    if (!result && module != nullptr)
+        showRefusal(owner, module, captionId, textId);
+    return result;
+}
+
+bool otherVolumeExists(const char* name, std::int32_t levelCode) {
+    const std::string given = name != nullptr ? name : "";
+    Vexa vexa(false);
+    HandleList volumes;
+    const _Error listed = reads::listHandles(vexa, Volume, 0, kAny, kAny, volumes);
+    if (volumes.count == 0)
+        return false;
+    if (listed != 0)
+        return true;
+    for (std::uint32_t i = 0; i < volumes.visited(); ++i) {
+        ObjectBuffer volume;
+        if (reads::readObject(vexa, volumes.handles[i], volume) != 0)
+            continue;
+        if (levelCode == kKindCreate && volume.text(L::object::volumeName) != given)
+            return true;
+        if (static_cast<std::int64_t>(volume.u32(L::object::raidLevel)) == levelCode)
+            return true;
+    }
+    return false;
+}
+
+bool anySystemDisk(const VexaHandle* handles, std::uint32_t byteCount) {
+    if (handles == nullptr)
+        return false;
+    Vexa vexa(false);
+    for (std::uint32_t i = 0; i < byteCount / 4; ++i) {
+        if (handles[i] == 0)
+            continue;
+        ObjectBuffer disk;
+        if (reads::readObject(vexa, handles[i], disk) != 0)
+            continue;
+        if ((disk.u8(L::object::diskFlags) & L::kSystemDisk) != 0)
+            return true;
+    }
+    return false;
+}
+
+std::pair<std::uint32_t, std::uint32_t> memberStates(VexaHandle volumeHandle) {
+    constexpr std::uint32_t kNotFound = 1;
+    std::uint32_t master = kNotFound, recovery = kNotFound;
+    Vexa vexa(false);
+    ObjectBuffer volume;
+    if (reads::readObject(vexa, volumeHandle, volume) != 0)
+        return {master, recovery};
+    HandleList members;
+    if (reads::listHandles(vexa, ArrayMember, volume.u32(L::object::arrayHandle), kAny, kAny,
+                           members) != 0)
+        return {master, recovery};
+    for (std::uint32_t i = 0; i < members.visited(); ++i) {
+        ObjectBuffer disk;
+        if (reads::readObject(vexa, members.handles[i], disk) != 0)
+            continue;
+        const std::uint32_t state = disk.u32(L::object::diskState);
+        if ((disk.u8(L::object::diskFlags) & L::kMasterDisk) != 0 && master == kNotFound)
+            master = state;
+        else if (recovery == kNotFound)
+            recovery = state;
+    }
+    return {master, recovery};
+}
+
+void fillDriveList(ui::ComboBox& combo, bool includeAll) {
+    const WizardData& data = *wizardRecord();
+    res::Module* module =
+        data.resourceModule != nullptr ? data.resourceModule : res::currentResourceModule();
+    Vexa vexa(false);
+    HandleList drives;
+    if (reads::listHandles(vexa, Disk, 0, kStateNormalMask, kUsageAvailable, drives) != 0)
+        return;
+    for (std::uint32_t i = 0; i < drives.visited(); ++i) {
+        const VexaHandle drive = drives.handles[i];
+        ObjectBuffer disk, port;
+        if (!readDriveAndPort(vexa, drive, disk, port))
+            continue;
+        const bool subPort = (port.u8(L::object::portFlags) & L::kSubPort) != 0;
+        char description[kDescriptionRoom] = {};
+        describeDrive(module, subPort ? kFormatTwoPartPort : kFormatOnePartPort, drive, description,
+                      sizeof description);
+        std::string text(description);
+        if (disk.u32(L::object::encryptionState) == 1)
+            text += resourceTextInto(kTextEncryptedSuffix, kSuffixRoom);
+        if (!includeAll &&
+            ((disk.u8(L::object::diskFlags) & L::kSystemDisk) != 0 || drive == data.masterHandle))
+            continue;
+        const int index = combo.addString(text);
+        if (index >= 0)
+            combo.setItemData(index, drive);
+    }
+}
+
+void selectDefaultDrive(ui::ComboBox& combo, bool forMaster) {
+    constexpr int kEmpty = -1;
+    int systemItem = kEmpty, internalItem = kEmpty, plainItem = kEmpty;
+    int externalItem = kEmpty, preferredItem = kEmpty;
+    {
+        Vexa vexa(false);
+        for (int i = 0; i < combo.count(); ++i) {
+            ObjectBuffer disk, port;
+            if (!readDriveAndPort(vexa, combo.itemData(i), disk, port))
+                continue;
+            const bool system = (disk.u8(L::object::diskFlags) & L::kSystemDisk) != 0;
+            const std::uint8_t flags = port.u8(L::object::portFlags);
+            const bool external = (flags & L::kExternalPort) != 0;
+            const bool preferred = (flags & L::kRecoveryPreferred) != 0;
+            if (system && systemItem == kEmpty)
+                systemItem = i;
+            else if (!external && internalItem == kEmpty)
+                internalItem = i;
+            else if (!preferred && plainItem == kEmpty)
+                plainItem = i;
+            else if (external)
+                externalItem = i;
+            else if (preferred)
+                preferredItem = i;
+        }
+    }
+    if (combo.count() == 0)
+        return;
+    int choice = 0;
+    if (forMaster)
+        choice = systemItem != kEmpty     ? systemItem
+                 : internalItem != kEmpty ? internalItem
+                 : plainItem != kEmpty    ? plainItem
+                                          : 0;
+    else
+        choice = externalItem != kEmpty    ? externalItem
+                 : preferredItem != kEmpty ? preferredItem
+                                           : 0;
+    combo.setCurSel(choice);
+}
+
+} // namespace rw
