@@ -31,4 +31,30 @@ VEXA_API bool partitionServiceDown();
 // be used.
 VEXA_API std::optional<std::vector<Partition>> partitionsOfDrive(std::uint32_t driveNumber);
 
+// The path of the machine file in use (VEXA_MACHINE, else the default in the user's state
+// folder).
+VEXA_API std::string machinePath();
+
+// Why the machine file cannot be used ("machine file PATH: FIELD: REASON"), or nullopt when it
+// can. Asking does not report anything on standard error.
+VEXA_API std::optional<std::string> machineProblem();
+
+// The handles of every object of the machine, in file order; missing disks and arrays without a
+// volume included. nullopt when the machine file cannot be used.
+struct Objects {
+    std::vector<VexaHandle> ports, disks, arrays, volumes;
+};
+VEXA_API std::optional<Objects> machineObjects();
+
+// Replaces the machine file in use, whatever it holds, with the built-in sample machine
+// (folders created). False with `error` set when it cannot be written.
+VEXA_API bool resetToSample(std::string& error);
+
+// The built-in sample machine, as JSON text.
+VEXA_API std::string sampleMachine();
+
+// How many times this process has read and parsed a machine file (the parsed copy is kept
+// while the file is unchanged).
+VEXA_API std::uint64_t machineFileReads();
+
 } // namespace vexa::sim

@@ -1,0 +1,34 @@
+// The common part of the typed views over an ObjectRecord: a copy of the record's bytes, read
+// field by field through the layout's offsets.
+#pragma once
+
+#include "storage/records/RecordBuffers.h"
+
+#include <string>
+
+namespace rw {
+
+namespace objectField = vexa::layout::object;
+
+class ObjectRecordView {
+public:
+    // The object's own handle (offset 4).
+    VexaHandle handle() const { return u32(objectField::handle); }
+    const ObjectBuffer& bytes() const { return bytes_; }
+
+protected:
+    explicit ObjectRecordView(const ObjectBuffer& bytes) : bytes_(bytes) {}
+    std::uint32_t u32(vexa::layout::Field f) const {
+        return vexa::layout::readU32(bytes_.data(), f);
+    }
+    std::uint8_t u8(vexa::layout::Field f) const { return vexa::layout::readU8(bytes_.data(), f); }
+    // Cut at its NUL or at the end of its room.
+    std::string text(vexa::layout::Field f) const {
+        return vexa::layout::readText(bytes_.data(), f);
+    }
+
+private:
+    ObjectBuffer bytes_;
+};
+
+} // namespace rw

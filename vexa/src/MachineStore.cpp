@@ -1,0 +1,378 @@
+#include "MachineStore.h"
+
+#include "SampleMachine.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <pwd.h>
+#include <set>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace vexa::detail {
+namespace {
+
+struct Identity {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    std::int64_t mtimeSec = 0, mtimeNsec = 0, ctimeSec = 0, ctimeNsec = 0;
+    bool operator==(const Identity&) const = default;
+};
+
+Identity identityOf(const struct stat& st) {
+    return {st.st_dev,          st.st_ino,         st.st_size,        st.st_mtim.tv_sec,
+            st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+}
+
+struct CacheEntry {
+    Identity identity;
+    SnapshotPtr snapshot;
+};
+
+std::mutex& cacheMutex() {
+    static std::mutex m;
+    return m;
+}
+std::unordered_map<std::string, CacheEntry>& cache() {
+    static std::unordered_map<std::string, CacheEntry> c;
+    return c;
+}
+std::set<std::string>& reported() {
+    static std::set<std::string> r;
+    return r;
+}
+std::uint64_t& readCount() {
+    static std::uint64_t n = 0;
+    return n;
+}
+
+std::string errnoText(int err) {
+    return std::strerror(err);
+}
+
+std::string homeFolder() {
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return h;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
+        return pw->pw_dir;
+    return "/tmp";
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+std::string baseName(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// mkdir -p, new folders private to the user.
+bool makeFolders(const std::string& folder, std::string& error) {
+    if (folder.empty() || folder == "/" || folder == ".")
+        return true;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return true;
+        error = folder + " is not a folder";
+        return false;
+    }
+    if (!makeFolders(folderOf(folder), error))
+        return false;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = "cannot create the folder " + folder + ": " + errnoText(errno);
+        return false;
+    }
+    return true;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes `text` as the new content of `path`: a temporary file in the same folder, flushed to
+// disk, renamed over the old file, then the folder flushed, so that a crash at any moment leaves
+// either the old or the new file. `identity` receives the new file's identity.
+bool replaceFile(const std::string& path, const std::string& text, Identity& identity,
+                 std::string& error) {
+    const std::string folder = folderOf(path);
+    std::string tmp = folder + "/." + baseName(path) + ".XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0) {
+        error = "cannot create a temporary file in " + folder + ": " + errnoText(errno);
+        return false;
+    }
+    struct stat old {};
+    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    struct stat st {};
+    bool ok =
+        ::fchmod(fd, mode) == 0 && writeAll(fd, text) && ::fsync(fd) == 0 && ::fstat(fd, &st) == 0;
+    const int writeErr = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        error = "cannot write " + tmp + ": " + errnoText(writeErr);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        error = "cannot replace " + path + ": " + errnoText(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    // The rename may touch the change time: take the identity as it is now.
+    struct stat now {};
+    identity = ::stat(path.c_str(), &now) == 0 ? identityOf(now) : identityOf(st);
+    return true;
+}
+
+// The advisory lock that serialises writers across processes, held while the object lives.
+class WriterLock {
+public:
+    explicit WriterLock(const std::string& machine) {
+        const std::string lockPath = machine + ".lock";
+        fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0) {
+            error_ = "cannot open the lock file " + lockPath + ": " + errnoText(errno);
+            return;
+        }
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                error_ = "cannot lock " + lockPath + ": " + errnoText(errno);
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+        }
+    }
+    ~WriterLock() {
+        if (fd_ >= 0)
+            ::close(fd_); // releases the lock
+    }
+    WriterLock(const WriterLock&) = delete;
+    WriterLock& operator=(const WriterLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+    const std::string& error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    std::string error_;
+};
+
+SnapshotPtr problemSnapshot(const std::string& path, const std::string& problem) {
+    auto s = std::make_shared<Snapshot>();
+    s->path = path;
+    s->problem = "machine file " + path + ": " + problem;
+    return s;
+}
+
+void reportOnce(const Snapshot& s, const std::string& key) {
+    if (s.machine || !reported().insert(key + "\n" + s.problem).second)
+        return;
+    std::fprintf(stderr, "vexa: %s; every driver call fails until the file is mended\n",
+                 s.problem.c_str());
+    std::fflush(stderr);
+}
+
+std::string identityKey(const Identity& id) {
+    return std::to_string(id.dev) + ":" + std::to_string(id.ino) + ":" + std::to_string(id.size) +
+           ":" + std::to_string(id.mtimeSec) + "." + std::to_string(id.mtimeNsec);
+}
+
+// Reads and parses the file; caller holds the cache mutex.
+SnapshotPtr readFile(const std::string& path, Identity& identity) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return problemSnapshot(path, "cannot be read: " + errnoText(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno;
+        ::close(fd);
+        return problemSnapshot(path, S_ISREG(st.st_mode) ? "cannot be read: " + errnoText(err)
+                                                         : "is not a regular file");
+    }
+    identity = identityOf(st);
+    std::string text;
+    text.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    text.resize(got);
+    ++readCount();
+    try {
+        auto s = std::make_shared<Snapshot>();
+        s->path = path;
+        s->machine = std::make_shared<const Machine>(parseMachine(text));
+        return s;
+    } catch (const MachineError& e) {
+        return problemSnapshot(path, e.where + ": " + e.reason);
+    } catch (const std::exception& e) {
+        return problemSnapshot(path, std::string("cannot be used: ") + e.what());
+    }
+}
+
+// The snapshot of `path`, from the cache when the file is unchanged. `fresh` bypasses the
+// cache (writers, under the lock). Caller holds the cache mutex.
+SnapshotPtr load(const std::string& path, bool fresh, bool report) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        auto s = problemSnapshot(path, "cannot be read: " + errnoText(errno));
+        cache().erase(path);
+        if (report)
+            reportOnce(*s, "missing");
+        return s;
+    }
+    const Identity now = identityOf(st);
+    auto it = cache().find(path);
+    if (!fresh && it != cache().end() && it->second.identity == now) {
+        if (report)
+            reportOnce(*it->second.snapshot, identityKey(now));
+        return it->second.snapshot;
+    }
+    Identity read = now;
+    SnapshotPtr s = readFile(path, read);
+    if (cache().size() > 32)
+        cache().clear();
+    cache()[path] = {read, s};
+    if (report)
+        reportOnce(*s, identityKey(read));
+    return s;
+}
+
+std::string renderSample() {
+    return renderMachine(parseMachine(std::string(sampleMachineJson())));
+}
+
+bool writeSample(const std::string& path, bool onlyWhenMissing, std::string& error) {
+    if (!makeFolders(folderOf(path), error))
+        return false;
+    WriterLock lock(path);
+    if (!lock.held()) {
+        error = lock.error();
+        return false;
+    }
+    struct stat st {};
+    if (onlyWhenMissing && ::stat(path.c_str(), &st) == 0)
+        return true;
+    Identity identity;
+    if (!replaceFile(path, renderSample(), identity, error))
+        return false;
+    std::lock_guard guard(cacheMutex());
+    cache().erase(path);
+    return true;
+}
+
+} // namespace
+
+bool machinePathIsDefault() {
+    const char* env = std::getenv("VEXA_MACHINE");
+    return !env || !*env;
+}
+
+std::string machinePath() {
+    if (const char* env = std::getenv("VEXA_MACHINE"); env && *env)
+        return env;
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const std::string base =
+        state && state[0] == '/' ? std::string(state) : homeFolder() + "/.local/state";
+    return base + "/raidwiz/machine.json";
+}
+
+SnapshotPtr currentSnapshot(bool report) {
+    const std::string path = machinePath();
+    if (machinePathIsDefault() && ::access(path.c_str(), F_OK) != 0 && errno == ENOENT) {
+        std::string error;
+        if (!writeSample(path, true, error)) {
+            std::lock_guard guard(cacheMutex());
+            auto s = problemSnapshot(path, "cannot be created: " + error);
+            if (report)
+                reportOnce(*s, "create");
+            return s;
+        }
+    }
+    std::lock_guard guard(cacheMutex());
+    return load(path, false, report);
+}
+
+_Error updateMachine(const Change& change, SnapshotPtr& after) {
+    const std::string path = machinePath();
+    WriterLock lock(path);
+    if (!lock.held()) {
+        std::lock_guard guard(cacheMutex());
+        std::fprintf(stderr, "vexa: %s\n", lock.error().c_str());
+        return kErrSave;
+    }
+    SnapshotPtr current;
+    {
+        std::lock_guard guard(cacheMutex());
+        current = load(path, true, true);
+    }
+    after = current;
+    if (!current->machine)
+        return kErrMachine;
+    Json doc = current->machine->doc;
+    if (const _Error e = change(*current->machine, doc); e != 0)
+        return e;
+    std::shared_ptr<const Machine> next;
+    try {
+        next = std::make_shared<const Machine>(buildMachine(std::move(doc)));
+    } catch (const MachineError&) {
+        return kErrRefused; // the change would break a rule of the file: refused as a whole
+    }
+    Identity identity;
+    std::string error;
+    if (!replaceFile(path, renderMachine(*next), identity, error)) {
+        std::fprintf(stderr, "vexa: %s\n", error.c_str());
+        return kErrSave;
+    }
+    auto s = std::make_shared<Snapshot>();
+    s->path = path;
+    s->machine = std::move(next);
+    std::lock_guard guard(cacheMutex());
+    cache()[path] = {identity, s};
+    after = s;
+    return 0;
+}
+
+bool writeSampleMachine(std::string& error) {
+    return writeSample(machinePath(), false, error);
+}
+
+std::uint64_t machineFileReads() {
+    std::lock_guard guard(cacheMutex());
+    return readCount();
+}
+
+} // namespace vexa::detail
