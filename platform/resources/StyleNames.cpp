@@ -1,0 +1,192 @@
+#include "platform/resources/StyleNames.h"
+
+#include "platform/resources/ResourceTypes.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace rw::res {
+
+namespace {
+
+struct NamedStyle {
+    std::string_view name;
+    std::uint32_t value;
+};
+
+constexpr NamedStyle kStyles[] = {
+    // Window styles.
+    {"WS_OVERLAPPED", 0x00000000},
+    {"WS_POPUP", 0x80000000},
+    {"WS_CHILD", WS_CHILD},
+    {"WS_MINIMIZE", 0x20000000},
+    {"WS_VISIBLE", WS_VISIBLE},
+    {"WS_DISABLED", WS_DISABLED},
+    {"WS_CLIPSIBLINGS", 0x04000000},
+    {"WS_CLIPCHILDREN", 0x02000000},
+    {"WS_MAXIMIZE", 0x01000000},
+    {"WS_CAPTION", 0x00C00000},
+    {"WS_BORDER", WS_BORDER},
+    {"WS_DLGFRAME", 0x00400000},
+    {"WS_VSCROLL", WS_VSCROLL},
+    {"WS_HSCROLL", WS_HSCROLL},
+    {"WS_SYSMENU", 0x00080000},
+    {"WS_THICKFRAME", 0x00040000},
+    {"WS_GROUP", WS_GROUP},
+    {"WS_TABSTOP", WS_TABSTOP},
+    {"WS_MINIMIZEBOX", 0x00020000},
+    {"WS_MAXIMIZEBOX", 0x00010000},
+    // Extended window styles.
+    {"WS_EX_DLGMODALFRAME", 0x00000001},
+    {"WS_EX_NOPARENTNOTIFY", 0x00000004},
+    {"WS_EX_TOPMOST", 0x00000008},
+    {"WS_EX_ACCEPTFILES", 0x00000010},
+    {"WS_EX_TRANSPARENT", 0x00000020},
+    {"WS_EX_MDICHILD", 0x00000040},
+    {"WS_EX_TOOLWINDOW", 0x00000080},
+    {"WS_EX_WINDOWEDGE", 0x00000100},
+    {"WS_EX_CLIENTEDGE", 0x00000200},
+    {"WS_EX_CONTEXTHELP", 0x00000400},
+    {"WS_EX_RIGHT", 0x00001000},
+    {"WS_EX_LEFT", 0x00000000},
+    {"WS_EX_RTLREADING", WS_EX_RTLREADING},
+    {"WS_EX_LTRREADING", 0x00000000},
+    {"WS_EX_LEFTSCROLLBAR", 0x00004000},
+    {"WS_EX_RIGHTSCROLLBAR", 0x00000000},
+    {"WS_EX_CONTROLPARENT", 0x00010000},
+    {"WS_EX_STATICEDGE", 0x00020000},
+    {"WS_EX_APPWINDOW", 0x00040000},
+    {"WS_EX_LAYERED", 0x00080000},
+    {"WS_EX_NOINHERITLAYOUT", 0x00100000},
+    {"WS_EX_LAYOUTRTL", WS_EX_LAYOUTRTL},
+    // Dialog styles.
+    {"DS_ABSALIGN", 0x0001},
+    {"DS_SYSMODAL", 0x0002},
+    {"DS_3DLOOK", 0x0004},
+    {"DS_FIXEDSYS", 0x0008},
+    {"DS_NOFAILCREATE", 0x0010},
+    {"DS_LOCALEDIT", 0x0020},
+    {"DS_SETFONT", DS_SETFONT},
+    {"DS_MODALFRAME", 0x0080},
+    {"DS_NOIDLEMSG", 0x0100},
+    {"DS_SETFOREGROUND", 0x0200},
+    {"DS_CONTROL", 0x0400},
+    {"DS_CENTER", 0x0800},
+    {"DS_CENTERMOUSE", 0x1000},
+    {"DS_CONTEXTHELP", 0x2000},
+    {"DS_SHELLFONT", 0x0048},
+    // Edit styles.
+    {"ES_LEFT", 0x0000},
+    {"ES_CENTER", ES_CENTER},
+    {"ES_RIGHT", ES_RIGHT},
+    {"ES_MULTILINE", ES_MULTILINE},
+    {"ES_UPPERCASE", 0x0008},
+    {"ES_LOWERCASE", 0x0010},
+    {"ES_PASSWORD", ES_PASSWORD},
+    {"ES_AUTOVSCROLL", 0x0040},
+    {"ES_AUTOHSCROLL", ES_AUTOHSCROLL},
+    {"ES_NOHIDESEL", 0x0100},
+    {"ES_OEMCONVERT", 0x0400},
+    {"ES_READONLY", ES_READONLY},
+    {"ES_WANTRETURN", 0x1000},
+    {"ES_NUMBER", ES_NUMBER},
+    // Combo box styles.
+    {"CBS_SIMPLE", CBS_SIMPLE},
+    {"CBS_DROPDOWN", CBS_DROPDOWN},
+    {"CBS_DROPDOWNLIST", CBS_DROPDOWNLIST},
+    {"CBS_OWNERDRAWFIXED", 0x0010},
+    {"CBS_OWNERDRAWVARIABLE", 0x0020},
+    {"CBS_AUTOHSCROLL", 0x0040},
+    {"CBS_OEMCONVERT", 0x0080},
+    {"CBS_SORT", CBS_SORT},
+    {"CBS_HASSTRINGS", 0x0200},
+    {"CBS_NOINTEGRALHEIGHT", 0x0400},
+    {"CBS_DISABLENOSCROLL", 0x0800},
+    {"CBS_UPPERCASE", 0x2000},
+    {"CBS_LOWERCASE", 0x4000},
+    // Button styles.
+    {"BS_PUSHBUTTON", BS_PUSHBUTTON},
+    {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON},
+    {"BS_CHECKBOX", BS_CHECKBOX},
+    {"BS_AUTOCHECKBOX", BS_AUTOCHECKBOX},
+    {"BS_RADIOBUTTON", BS_RADIOBUTTON},
+    {"BS_3STATE", 0x0005},
+    {"BS_AUTO3STATE", 0x0006},
+    {"BS_GROUPBOX", BS_GROUPBOX},
+    {"BS_USERBUTTON", 0x0008},
+    {"BS_AUTORADIOBUTTON", BS_AUTORADIOBUTTON},
+    {"BS_PUSHBOX", 0x000A},
+    {"BS_OWNERDRAW", 0x000B},
+    {"BS_LEFTTEXT", 0x0020},
+    {"BS_RIGHTBUTTON", 0x0020},
+    {"BS_TEXT", 0x0000},
+    {"BS_ICON", BS_ICON},
+    {"BS_BITMAP", 0x0080},
+    {"BS_LEFT", 0x0100},
+    {"BS_RIGHT", 0x0200},
+    {"BS_CENTER", 0x0300},
+    {"BS_TOP", BS_TOP},
+    {"BS_BOTTOM", 0x0800},
+    {"BS_VCENTER", 0x0C00},
+    {"BS_PUSHLIKE", 0x1000},
+    {"BS_MULTILINE", BS_MULTILINE},
+    {"BS_NOTIFY", 0x4000},
+    {"BS_FLAT", 0x8000},
+    // Static styles.
+    {"SS_LEFT", SS_LEFT},
+    {"SS_CENTER", SS_CENTER},
+    {"SS_RIGHT", SS_RIGHT},
+    {"SS_ICON", 0x0003},
+    {"SS_BLACKRECT", 0x0004},
+    {"SS_GRAYRECT", 0x0005},
+    {"SS_WHITERECT", 0x0006},
+    {"SS_BLACKFRAME", 0x0007},
+    {"SS_GRAYFRAME", 0x0008},
+    {"SS_WHITEFRAME", 0x0009},
+    {"SS_SIMPLE", 0x000B},
+    {"SS_LEFTNOWORDWRAP", 0x000C},
+    {"SS_OWNERDRAW", 0x000D},
+    {"SS_BITMAP", 0x000E},
+    {"SS_ETCHEDHORZ", 0x0010},
+    {"SS_ETCHEDVERT", 0x0011},
+    {"SS_ETCHEDFRAME", 0x0012},
+    {"SS_NOPREFIX", 0x0080},
+    {"SS_NOTIFY", 0x0100},
+    {"SS_CENTERIMAGE", 0x0200},
+    {"SS_RIGHTJUST", 0x0400},
+    {"SS_SUNKEN", 0x1000},
+    {"SS_ENDELLIPSIS", 0x4000},
+    {"SS_PATHELLIPSIS", 0x8000},
+    {"SS_WORDELLIPSIS", 0xC000},
+    // List view styles.
+    {"LVS_ICON", 0x0000},
+    {"LVS_REPORT", LVS_REPORT},
+    {"LVS_SMALLICON", 0x0002},
+    {"LVS_LIST", 0x0003},
+    {"LVS_SINGLESEL", LVS_SINGLESEL},
+    {"LVS_SHOWSELALWAYS", LVS_SHOWSELALWAYS},
+    {"LVS_SORTASCENDING", 0x0010},
+    {"LVS_SORTDESCENDING", 0x0020},
+    {"LVS_SHAREIMAGELISTS", 0x0040},
+    {"LVS_NOLABELWRAP", 0x0080},
+    {"LVS_AUTOARRANGE", 0x0100},
+    {"LVS_EDITLABELS", 0x0200},
+    {"LVS_ALIGNTOP", 0x0000},
+    {"LVS_ALIGNLEFT", 0x0800},
+    {"LVS_OWNERDATA", 0x1000},
+    {"LVS_NOSCROLL", 0x2000},
+    {"LVS_NOCOLUMNHEADER", 0x4000},
+    {"LVS_NOSORTHEADER", 0x8000},
+};
+
+} // namespace
+
+std::optional<std::uint32_t> styleByName(std::string_view name) {
+    const auto* found = std::find_if(std::begin(kStyles), std::end(kStyles),
+                                     [&](const NamedStyle& s) { return s.name == name; });
+    if (found == std::end(kStyles))
+        return std::nullopt;
+    return found->value;
+}
+
+} // namespace rw::res
