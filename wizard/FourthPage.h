@@ -1,6 +1,6 @@
-// The update policy page of the create, modify and RAID 1 conversion wizards.
-// The page's own filling and checks come with the page itself; for now it is built with its
-// layout, titles and flags, and follows the sheet's reading direction.
+// The update policy page of the create, modify and RAID 1 conversion wizards: continuous or
+// on request. On Next it stores the choice; in the modify wizard it refuses to go on while
+// nothing at all would change.
 #pragma once
 
 #include "entry/WizardData.h"
@@ -12,11 +12,29 @@ class FourthPage : public ui::Page {
 public:
     static constexpr int kLayoutId = 140;
 
+    // Controls of layout 140.
+    static constexpr int kGroupId = 1031;
+    static constexpr int kIntroId = 1049;
+    static constexpr int kContinuousId = 1007;
+    static constexpr int kOnRequestId = 1003;
+
     explicit FourthPage(WizardData* record);
     ~FourthPage() override;
 
     const char* className() const override { return "FourthPage"; }
     bool onInitDialog() override;
+    bool onSetActive() override;
+    int onWizardNext() override;
+    void onCommand(int controlId, int notifyCode) override;
+
+private:
+    // The modify wizard's test: true when the name, the policy or the swap wish differs from
+    // the volume as the driver has it. Shows 209 when nothing differs; false (silently) when
+    // the volume cannot be read.
+    bool somethingChanged();
+    void choose(int radioId);
+
+    WizardData* record_;
 };
 
 } // namespace rw

@@ -1,11 +1,25 @@
 #include "wizard/SecondPage.h"
 
+#include "platform/ui/Styles.h"
+#include "present/driveDescription.h"
+#include "present/formatResource.h"
+#include "present/propertyList.h"
+#include "storage/inventory.h"
+#include "storage/pageChecks.h"
+#include "strings/strLoad.h"
+#include "vexa/Vexa.h"
 #include "wizard/pageSetup.h"
 #include "wizard/takeSheetLayout.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <optional>
 
 namespace rw {
 
 namespace {
+
 // Header title and subtitle: the RAID 1 conversion has its own.
 int headerTitleId(const WizardData* record) {
     return record != nullptr && record->wizardMode == kModeConvertRaid1 ? 229 : 172;
@@ -13,18 +27,133 @@ int headerTitleId(const WizardData* record) {
 int headerSubtitleId(const WizardData* record) {
     return record != nullptr && record->wizardMode == kModeConvertRaid1 ? 230 : 173;
 }
+
+enum TextId : int {
+    kTextVolumeName = 149,
+    kTextMasterDrives = 151,
+    kTextNameHint = 159,
+    kTextParameter = 179,
+    kTextValue = 180,
+    kTextNameTemplate = 208,
+};
+
+constexpr int kNameInputLimit = 16;
+// The record keeps at most this many bytes of the name the user typed.
+constexpr std::size_t kNameCut = 19;
+constexpr std::size_t kDescriptionRoom = 250;
+constexpr std::uint32_t kNameChecks = 0x12; // NameAndVolume, and a bit without meaning
+
 } // namespace
 
-SecondPage::SecondPage(WizardData* record) : Page(kLayoutId) {
-    setUpHeaderPage(*this, record, headerTitleId(record), headerSubtitleId(record));
+SecondPage::SecondPage(WizardData* record)
+    : Page(kLayoutId), record_(record != nullptr ? record : wizardRecord()) {
+    setUpHeaderPage(*this, record_, headerTitleId(record_), headerSubtitleId(record_));
 }
 
 SecondPage::~SecondPage() = default;
 
+std::string SecondPage::firstFreeVolumeName(const char* nameTemplate) {
+    Vexa vexa(false);
+    std::optional<std::string> previous;
+    for (int n = 0;; ++n) {
+        std::optional<std::string> name = formatResource(nameTemplate, n);
+        // A template that cannot take the number, or one whose text no longer changes with
+        // it, will never give another name: stop rather than search forever.
+        if (!name || (previous && *name == *previous))
+            return std::string();
+        if (vexa.getHandle(name->c_str()) == 0)
+            return *name;
+        if (n == INT_MAX)
+            return std::string();
+        previous = std::move(name);
+    }
+}
+
 bool SecondPage::onInitDialog() {
     Page::onInitDialog();
     takeSheetLayout(this);
+    edit(kNameEditId).setLimitText(kNameInputLimit);
+
+    ui::ListView& properties = list(kPropertiesId);
+    properties.insertColumn(0, loadPageText(record_, kTextParameter), ui::LVCFMT_LEFT);
+    properties.insertColumn(1, loadPageText(record_, kTextValue), ui::LVCFMT_LEFT);
+    fitColumns(properties, 0);
+
+    if (record_->wizardMode == kModeCreate)
+        fillForCreate();
+    else if (record_->wizardMode == kModeConvertRaid1)
+        fillForConversion();
     return true;
+}
+
+void SecondPage::fillForCreate() {
+    setText(kNameLabelId, loadPageText(record_, kTextVolumeName));
+    setText(kNameHintId, loadPageText(record_, kTextNameHint));
+
+    const std::string nameTemplate = loadPageText(record_, kTextNameTemplate);
+    setText(kNameEditId, firstFreeVolumeName(nameTemplate.c_str()));
+
+    setText(kDriveGroupId, loadPageText(record_, kTextMasterDrives));
+    fitColumns(list(kPropertiesId), 0);
+
+    ui::ComboBox& drives = combo(kDriveListId);
+    fillDriveList(drives, true);
+    selectDefaultDrive(drives, true);
+    fillDriveProperties(drives, list(kPropertiesId), true);
+}
+
+void SecondPage::fillForConversion() {
+    // Filled by the page itself, so the input limit does not cut a longer name.
+    setText(kNameEditId, std::string(record_->volumeName,
+                                     ::strnlen(record_->volumeName, sizeof record_->volumeName)));
+    setText(kNameLabelId, loadPageText(record_, kTextVolumeName));
+    setText(kNameHintId, loadPageText(record_, kTextNameHint));
+    setText(kDriveGroupId, loadPageText(record_, kTextMasterDrives));
+
+    ui::ComboBox& drives = combo(kDriveListId);
+    const std::uint32_t members =
+        std::min<std::uint32_t>(record_->memberCount, static_cast<std::uint32_t>(kMemberSlots));
+    for (std::uint32_t i = 0; i < members; ++i) {
+        const VexaHandle drive = record_->memberHandles[i];
+        char description[kDescriptionRoom] = "";
+        describeDrive(record_->resourceModule, kFormatOnePartPort, drive, description,
+                      sizeof description);
+        const int index = drives.addString(description);
+        drives.setItemData(index, drive);
+    }
+    selectDefaultDrive(drives, true);
+    fillDriveProperties(drives, list(kPropertiesId), true);
+}
+
+bool SecondPage::onSetActive() {
+    // The name and the list keep what the user left in them.
+    setWizardButtons(ui::PSWIZB_BACK | ui::PSWIZB_NEXT);
+    return Page::onSetActive();
+}
+
+void SecondPage::onCommand(int controlId, int notifyCode) {
+    if (controlId == kDriveListId && notifyCode == ui::CBN_SELCHANGE)
+        fillDriveProperties(combo(kDriveListId), list(kPropertiesId), true);
+}
+
+int SecondPage::onWizardNext() {
+    // The name as typed (at most 259 bytes), of which the record keeps 19.
+    const std::string typed = text(kNameEditId);
+    const std::size_t kept = std::min(typed.size(), sizeof record_->volumeName - 1);
+    std::memset(record_->volumeName, 0, sizeof record_->volumeName);
+    std::memcpy(record_->volumeName, typed.data(), kept);
+    record_->volumeName[kNameCut] = '\0';
+
+    // With no entry selected this is the list's error value, which no driver read accepts.
+    ui::ComboBox& drives = combo(kDriveListId);
+    record_->masterHandle = drives.itemData(drives.curSel());
+
+    PageContext context;
+    context.owner = this;
+    context.caption = title();
+    if (runPageChecks(context, kNameChecks) != 0)
+        return -1;
+    return Page::onWizardNext();
 }
 
 } // namespace rw

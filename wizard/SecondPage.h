@@ -1,10 +1,12 @@
-// The volume name and master drive page of the create and RAID 1 conversion wizards.
-// The page's own filling and checks come with the page itself; for now it is built with its
-// layout, titles and flags, and follows the sheet's reading direction.
+// The volume name and master drive page of the create and RAID 1 conversion wizards: proposes
+// or shows the volume's name, lists the drives that may serve as master drive with the
+// selected drive's properties, and on Next records name and master and runs the name checks.
 #pragma once
 
 #include "entry/WizardData.h"
 #include "platform/ui/Page.h"
+
+#include <string>
 
 namespace rw {
 
@@ -12,11 +14,33 @@ class SecondPage : public ui::Page {
 public:
     static constexpr int kLayoutId = 137;
 
+    // Controls of layout 137.
+    static constexpr int kNameLabelId = 1040;
+    static constexpr int kNameEditId = 1035;
+    static constexpr int kNameHintId = 1022;
+    static constexpr int kDriveGroupId = 1020;
+    static constexpr int kDriveListId = 1005;
+    static constexpr int kPropertiesId = 1046;
+
     explicit SecondPage(WizardData* record);
     ~SecondPage() override;
 
     const char* className() const override { return "SecondPage"; }
     bool onInitDialog() override;
+    bool onSetActive() override;
+    int onWizardNext() override;
+    void onCommand(int controlId, int notifyCode) override;
+
+    // The first name of text 208's form ("Recovery_%04d") that no volume has, trying 0, 1, 2,
+    // ... in order. Empty when the template cannot be formatted with a number, or when it
+    // stops changing with the number (no later number could give a free name).
+    static std::string firstFreeVolumeName(const char* nameTemplate);
+
+private:
+    void fillForCreate();
+    void fillForConversion();
+
+    WizardData* record_;
 };
 
 } // namespace rw

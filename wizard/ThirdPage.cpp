@@ -1,11 +1,29 @@
 #include "wizard/ThirdPage.h"
 
+#include "entry/showMessage.h"
+#include "platform/ui/Styles.h"
+#include "present/driveDescription.h"
+#include "present/propertyList.h"
+#include "storage/driverReads.h"
+#include "storage/inventory.h"
+#include "storage/pageChecks.h"
+#include "storage/volumeActions.h"
+#include "vexa/RecordLayout.h"
+#include "vexa/Vexa.h"
 #include "wizard/pageSetup.h"
 #include "wizard/takeSheetLayout.h"
 
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+
 namespace rw {
 
+namespace L = vexa::layout;
+
 namespace {
+
 // Header title and subtitle: the RAID 1 conversion has its own. The library's own table has no
 // text 228, so the create wizard's subtitle stays empty unless a satellite supplies one.
 int headerTitleId(const WizardData* record) {
@@ -14,10 +32,29 @@ int headerTitleId(const WizardData* record) {
 int headerSubtitleId(const WizardData* record) {
     return record != nullptr && record->wizardMode == kModeConvertRaid1 ? 234 : 228;
 }
+
+enum TextId : int {
+    kTextRecoveryDrives = 157,
+    kTextParameter = 179,
+    kTextValue = 180,
+    kTextWarning = 224,
+    kTextLargeVolumeQuestion = 7502,
+    kTextSystemVolumeTooLarge = 7503,
+    kTextEncryptionDiffers = 8501,
+};
+
+constexpr std::uint32_t kAllChecks = 0xFFFFFFFF;
+constexpr std::size_t kDescriptionRoom = 250;
+// The member table's size in bytes: the form in which the size query and the create request
+// hand it to the driver.
+constexpr std::uint32_t kMemberTableBytes = kMemberSlots * sizeof(VexaHandle);
+constexpr std::int32_t kAny = -1;
+
 } // namespace
 
-ThirdPage::ThirdPage(WizardData* record) : Page(kLayoutId) {
-    setUpHeaderPage(*this, record, headerTitleId(record), headerSubtitleId(record));
+ThirdPage::ThirdPage(WizardData* record)
+    : Page(kLayoutId), record_(record != nullptr ? record : wizardRecord()) {
+    setUpHeaderPage(*this, record_, headerTitleId(record_), headerSubtitleId(record_));
 }
 
 ThirdPage::~ThirdPage() = default;
@@ -25,6 +62,166 @@ ThirdPage::~ThirdPage() = default;
 bool ThirdPage::onInitDialog() {
     Page::onInitDialog();
     takeSheetLayout(this);
+    setText(kWarningId, loadPageText(record_, kTextWarning));
+
+    ui::ListView& properties = list(kPropertiesId);
+    properties.insertColumn(0, loadPageText(record_, kTextParameter), ui::LVCFMT_LEFT);
+    properties.insertColumn(1, loadPageText(record_, kTextValue), ui::LVCFMT_LEFT);
+    fitColumns(properties, 0);
+    return true;
+}
+
+bool ThirdPage::onSetActive() {
+    setWizardButtons(ui::PSWIZB_BACK | ui::PSWIZB_NEXT);
+    // The candidates depend on the master drive chosen on the page before: rebuild each time.
+    combo(kDriveListId).resetContent();
+    if (record_->volumeKind == kKindConvertRaid1)
+        fillForConversion();
+    else
+        fillForCreate();
+    // With nothing selected the property list would still describe a drive that is no longer
+    // offered (for example the drive that has just become the master).
+    if (combo(kDriveListId).curSel() == ui::CB_ERR)
+        list(kPropertiesId).deleteAllItems();
+    return Page::onSetActive();
+}
+
+void ThirdPage::fillForCreate() {
+    setText(kDriveGroupId, loadPageText(record_, kTextRecoveryDrives));
+    fitColumns(list(kPropertiesId), 0);
+    ui::ComboBox& drives = combo(kDriveListId);
+    fillDriveList(drives, false);
+    selectDefaultDrive(drives, false);
+    fillDriveProperties(drives, list(kPropertiesId), false);
+}
+
+void ThirdPage::rereadMembers() {
+    Vexa vexa(false);
+    const VexaHandle volumeHandle = vexa.getHandle(record_->volumeName);
+    reads::ObjectBuffer volume;
+    if (reads::readObject(vexa, volumeHandle, volume) != 0)
+        return;
+    const VexaHandle arrayHandle = volume.u32(L::object::arrayHandle);
+    std::array<VexaHandle, kMemberSlots> handles{};
+    std::uint32_t byteCount = static_cast<std::uint32_t>(sizeof handles);
+    if (vexa.getHandles(handles.data(), &byteCount, MemberDisk, arrayHandle, kAny, kAny) != 0)
+        return;
+    record_->memberCount = vexa.getCount(MemberDisk, arrayHandle, kAny, kAny);
+    const std::uint32_t copied =
+        std::min<std::uint32_t>(record_->memberCount, static_cast<std::uint32_t>(kMemberSlots));
+    std::copy_n(handles.begin(), copied, record_->memberHandles);
+}
+
+void ThirdPage::fillForConversion() {
+    rereadMembers();
+    setText(kDriveGroupId, loadPageText(record_, kTextRecoveryDrives));
+
+    // Every member but the master: for a RAID 1 volume, the other member.
+    ui::ComboBox& drives = combo(kDriveListId);
+    const std::uint32_t slots =
+        std::min<std::uint32_t>(record_->memberCount, static_cast<std::uint32_t>(kMemberSlots));
+    for (std::uint32_t i = 0; i < slots; ++i) {
+        const VexaHandle drive = record_->memberHandles[i];
+        if (drive == 0 || drive == record_->masterHandle)
+            continue;
+        char description[kDescriptionRoom] = "";
+        describeDrive(record_->resourceModule, kFormatOnePartPort, drive, description,
+                      sizeof description);
+        const int index = drives.addString(description);
+        drives.setItemData(index, drive);
+    }
+    selectDefaultDrive(drives, false);
+    fillDriveProperties(drives, list(kPropertiesId), false);
+}
+
+void ThirdPage::onCommand(int controlId, int notifyCode) {
+    if (controlId == kDriveListId && notifyCode == ui::CBN_SELCHANGE)
+        fillDriveProperties(combo(kDriveListId), list(kPropertiesId), false);
+}
+
+void ThirdPage::showError(int textId) {
+    const std::string text = loadPageText(record_, textId);
+    showMessage(this, text.c_str(), title().c_str(), ui::MB_ICONERROR);
+}
+
+int ThirdPage::onWizardNext() {
+    ui::ComboBox& drives = combo(kDriveListId);
+    const int selected = drives.curSel();
+    const VexaHandle recovery = selected == ui::CB_ERR ? 0 : drives.itemData(selected);
+
+    // When the system record cannot be read, neither flag is known. Both are taken the way
+    // that keeps the user from harm: no large-volume support (the user is asked before a volume
+    // the boot firmware may not show), and equal encryption states required (a mixed pair is
+    // refused rather than an encrypted master copied onto an unencrypted drive, or the other
+    // way round, against a rule the system may have).
+    bool largeVolumeSupport = false;
+    bool sameEncryptionRequired = true;
+    {
+        Vexa vexa(false);
+        reads::SystemBuffer system;
+        if (reads::readSystem(vexa, system) == 0) {
+            largeVolumeSupport =
+                (system.u32(L::system::capabilities) & L::kLargeVolumeSupport) != 0;
+            sameEncryptionRequired =
+                (system.u8(L::system::policyFlags) & L::kSameEncryptionRequired) != 0;
+        }
+    }
+
+    std::fill(std::begin(record_->memberHandles), std::end(record_->memberHandles), 0u);
+    record_->memberHandles[0] = record_->masterHandle;
+    record_->memberHandles[1] = recovery;
+    record_->memberCount = kMemberTableBytes;
+
+    PageContext context;
+    context.owner = this;
+    context.caption = title();
+    if (runPageChecks(context, kAllChecks) != 0)
+        return -1;
+    if (!sizeRulesAllow(largeVolumeSupport))
+        return -1;
+    if (!encryptionRuleAllows(sameEncryptionRequired, recovery))
+        return -1;
+    return Page::onWizardNext();
+}
+
+bool ThirdPage::sizeRulesAllow(bool largeVolumeSupport) {
+    // The convert wizard has the RAID 1 volume's size already; the size found here is not kept.
+    std::optional<std::uint32_t> size;
+    if (record_->volumeSizeMb != 0) {
+        size = record_->volumeSizeMb;
+    } else {
+        std::uint32_t queried = 0;
+        if (queryVolumeSize(*record_, queried) == 0)
+            size = queried;
+    }
+    if (!size)
+        return true; // no size: the two-terabyte rules do not apply
+
+    if (*size >= kTwoTerabytesMb && anySystemDisk(record_->memberHandles, kMemberTableBytes)) {
+        showError(kTextSystemVolumeTooLarge);
+        return false;
+    }
+    if (!largeVolumeSupport && *size > kTwoTerabytesMb) {
+        const std::string question = loadPageText(record_, kTextLargeVolumeQuestion);
+        const int answer = showMessage(this, question.c_str(), title().c_str(),
+                                       ui::MB_YESNO | ui::MB_ICONINFORMATION);
+        if (answer != ui::IDYES)
+            return false;
+    }
+    return true;
+}
+
+bool ThirdPage::encryptionRuleAllows(bool sameEncryptionRequired, VexaHandle recovery) {
+    Vexa vexa(false);
+    reads::ObjectBuffer master, target;
+    if (reads::readObject(vexa, record_->masterHandle, master) != 0 ||
+        reads::readObject(vexa, recovery, target) != 0)
+        return false; // stays without a message
+    if (sameEncryptionRequired &&
+        master.u32(L::object::encryptionState) != target.u32(L::object::encryptionState)) {
+        showError(kTextEncryptionDiffers);
+        return false;
+    }
     return true;
 }
 

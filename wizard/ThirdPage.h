@@ -1,6 +1,7 @@
-// The recovery drive page of the create and RAID 1 conversion wizards.
-// The page's own filling and checks come with the page itself; for now it is built with its
-// layout, titles and flags, and follows the sheet's reading direction.
+// The recovery drive page of the create and RAID 1 conversion wizards: lists the drives that
+// may be overwritten (rebuilt on every visit, since they depend on the master drive), and on
+// Next puts master and recovery drive into the member table, runs every page check and then
+// the two-terabyte and encryption rules of a new recovery volume.
 #pragma once
 
 #include "entry/WizardData.h"
@@ -12,11 +13,36 @@ class ThirdPage : public ui::Page {
 public:
     static constexpr int kLayoutId = 151;
 
+    // Controls of layout 151.
+    static constexpr int kWarningId = 1023;
+    static constexpr int kDriveGroupId = 1025;
+    static constexpr int kDriveListId = 1006;
+    static constexpr int kPropertiesId = 1047;
+
+    // Two terabytes in MiB.
+    static constexpr std::uint32_t kTwoTerabytesMb = 2097152;
+
     explicit ThirdPage(WizardData* record);
     ~ThirdPage() override;
 
     const char* className() const override { return "ThirdPage"; }
     bool onInitDialog() override;
+    bool onSetActive() override;
+    int onWizardNext() override;
+    void onCommand(int controlId, int notifyCode) override;
+
+private:
+    void fillForCreate();
+    void fillForConversion();
+    // Reads the RAID 1 volume's member drives again, by the volume's name; keeps the table as
+    // it is when any step fails.
+    void rereadMembers();
+    // The size and encryption rules of Next; true when Next may go on.
+    bool sizeRulesAllow(bool largeVolumeSupport);
+    bool encryptionRuleAllows(bool sameEncryptionRequired, VexaHandle recovery);
+    void showError(int textId);
+
+    WizardData* record_;
 };
 
 } // namespace rw
