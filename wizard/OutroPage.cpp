@@ -1,20 +1,186 @@
 #include "wizard/OutroPage.h"
 
+#include "entry/showMessage.h"
+#include "platform/ui/Styles.h"
+#include "present/formatResource.h"
+#include "storage/volumeActions.h"
 #include "wizard/pageSetup.h"
 #include "wizard/takeSheetLayout.h"
 
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
 namespace rw {
 
-OutroPage::OutroPage(WizardData* record) : Page(kLayoutId) {
+namespace {
+
+struct CompletionIds {
+    int title;
+    int failure;
+};
+
+CompletionIds completionIds(std::int32_t mode) {
+    switch (mode) {
+    case kModeCreate:
+        return {170, 178};
+    case kModeModify:
+        return {201, 217};
+    case kModeConvertRaid1:
+        return {200, 216};
+    case kModeToRaid1:
+        return {249, 246};
+    default:
+        return {0, 0};
+    }
+}
+
+// The template of control 1034 for modes 0 to 2.
+int templateId(const WizardData& record) {
+    switch (record.wizardMode) {
+    case kModeCreate:
+        return record.masterHasPartition == 1 ? 171 : 252;
+    case kModeModify:
+        return 203;
+    case kModeConvertRaid1:
+        return 202;
+    default:
+        return 0;
+    }
+}
+
+int policyNameId(std::int32_t policy) {
+    return policy == kPolicyOnRequest ? 223 : 222;
+}
+
+bool sizedMode(std::int32_t mode) {
+    return mode == kModeCreate || mode == kModeModify || mode == kModeConvertRaid1;
+}
+
+std::string recordName(const WizardData& record) {
+    return std::string(record.volumeName, ::strnlen(record.volumeName, sizeof record.volumeName));
+}
+
+} // namespace
+
+OutroPage::OutroPage(WizardData* record) : Page(kLayoutId), record_(record) {
     setUpWatermarkPage(*this, record);
 }
 
 OutroPage::~OutroPage() = default;
 
+std::string OutroPage::completionText(const WizardData& record) {
+    if (record.wizardMode == kModeToRaid1)
+        return loadPageText(&record, 244);
+    if (!sizedMode(record.wizardMode))
+        return {};
+    const std::string format = loadPageText(&record, templateId(record));
+    const std::string policy = loadPageText(&record, policyNameId(record.updatePolicy));
+    // A template that asks for other arguments than the name and the policy (a satellite's
+    // mistake) is shown as it stands rather than formatted from arguments that are not there.
+    const std::optional<std::string> text =
+        formatResource(format.c_str(), recordName(record), policy);
+    return text ? *text : format;
+}
+
 bool OutroPage::onInitDialog() {
     Page::onInitDialog();
     takeSheetLayout(this);
+    WizardData& record = *record_;
+
+    setText(kTitleId, loadPageText(&record, completionIds(record.wizardMode).title));
+    if (ui::Control* title = control(kTitleId))
+        title->setFont(record.titleFont, true);
+    buildTexts();
+
+    if (sizedMode(record.wizardMode)) {
+        sizeFromQuery_ = record.wizardMode == kModeCreate || record.volumeSizeMb == 0;
+        if (record.volumeSizeMb == 0)
+            querySize();
+        rememberMemberTable();
+    }
+    freshlyBuilt_ = true;
     return true;
+}
+
+bool OutroPage::onSetActive() {
+    setWizardButtons(ui::PSWIZB_BACK | ui::PSWIZB_FINISH);
+    if (!freshlyBuilt_) {
+        buildTexts();
+        refreshSize();
+    }
+    freshlyBuilt_ = false;
+    return Page::onSetActive();
+}
+
+int OutroPage::onWizardBack() {
+    if (sizeFromQuery_) {
+        withdrawnSizeMb_ = record_->volumeSizeMb;
+        record_->volumeSizeMb = 0;
+    }
+    return Page::onWizardBack();
+}
+
+bool OutroPage::onWizardFinish() {
+    WizardData& record = *record_;
+    VolumeRequest request = makeVolumeRequest(record);
+    _Error result = 0;
+    switch (record.wizardMode) {
+    case kModeCreate:
+        result = submitCreate(record, request);
+        break;
+    case kModeModify:
+    case kModeConvertRaid1:
+        result = submitModification(record, request);
+        break;
+    case kModeToRaid1:
+        result = submitConversionToRaid1(record, request);
+        break;
+    default:
+        break;
+    }
+    if (result != 0) {
+        const std::string text = loadPageText(&record, completionIds(record.wizardMode).failure);
+        showMessage(this, text.c_str(), title().c_str(), ui::MB_ICONERROR | ui::MB_OK);
+    }
+    // The wizard closes whatever the driver answered; nothing is retried.
+    return true;
+}
+
+void OutroPage::buildTexts() {
+    setText(kTextId, completionText(*record_));
+}
+
+void OutroPage::querySize() {
+    std::uint32_t sizeMb = record_->volumeSizeMb;
+    if (queryVolumeSize(*record_, sizeMb) == 0)
+        record_->volumeSizeMb = sizeMb;
+}
+
+void OutroPage::refreshSize() {
+    if (!sizeFromQuery_)
+        return;
+    WizardData& record = *record_;
+    // A size already in the record was found by the recovery drive page for the table now
+    // chosen; otherwise the withdrawn size serves again only for the same table.
+    if (record.volumeSizeMb == 0) {
+        if (withdrawnSizeMb_ != 0 && !memberTableChanged())
+            record.volumeSizeMb = withdrawnSizeMb_;
+        else
+            querySize();
+    }
+    withdrawnSizeMb_ = 0;
+    rememberMemberTable();
+}
+
+bool OutroPage::memberTableChanged() const {
+    return record_->memberCount != sizedCount_ ||
+           !std::equal(sizedTable_.begin(), sizedTable_.end(), record_->memberHandles);
+}
+
+void OutroPage::rememberMemberTable() {
+    std::copy(record_->memberHandles, record_->memberHandles + kMemberSlots, sizedTable_.begin());
+    sizedCount_ = record_->memberCount;
 }
 
 } // namespace rw

@@ -1,20 +1,99 @@
 #include "wizard/SecondPageConvTando.h"
 
+#include "platform/ui/Control.h"
+#include "platform/ui/Sheet.h"
+#include "platform/ui/Styles.h"
+#include "storage/driverReads.h"
+#include "storage/pageChecks.h"
 #include "wizard/pageSetup.h"
 #include "wizard/takeSheetLayout.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 namespace rw {
 
-SecondPageConvTando::SecondPageConvTando(WizardData* record) : Page(kLayoutId) {
+namespace L = vexa::layout;
+
+namespace {
+
+constexpr int kNameLimit = 16;
+// The record keeps at most this many bytes of a name.
+constexpr std::size_t kNameCut = 19;
+
+// The name field's text into the record (at most 259 bytes), then cut after 19 bytes.
+void storeName(WizardData& record, const std::string& name) {
+    std::fill(std::begin(record.volumeName), std::end(record.volumeName), '\0');
+    name.copy(record.volumeName, std::min(name.size(), sizeof record.volumeName - 1));
+    record.volumeName[kNameCut] = '\0';
+}
+
+} // namespace
+
+SecondPageConvTando::SecondPageConvTando(WizardData* record) : Page(kLayoutId), record_(record) {
     setUpHeaderPage(*this, record, 241, 242);
 }
 
 SecondPageConvTando::~SecondPageConvTando() = default;
 
+void SecondPageConvTando::bindControls() {
+    raidLevelList_ = &combo(kRaidLevelId);
+    stripSizeList_ = &combo(kStripSizeId);
+}
+
 bool SecondPageConvTando::onInitDialog() {
     Page::onInitDialog();
+    bindControls();
     takeSheetLayout(this);
+    WizardData& record = *record_;
+
+    edit(kNameId).setLimitText(kNameLimit);
+    setText(kNameLabelId, loadPageText(&record, 149));
+    setText(kNameHintId, loadPageText(&record, 159));
+    setText(kRaidLevelLabelId, loadPageText(&record, 247));
+    setText(kStripSizeLabelId, loadPageText(&record, 248));
+
+    raidLevelList_->addString(loadPageText(&record, 250));
+    raidLevelList_->setCurSel(0);
+    stripSizeList_->enable(false);
+    stripSizeList_->addString(loadPageText(&record, 251));
+    stripSizeList_->setCurSel(0);
+
+    // The field shows the name as the console passed it; the record keeps 19 bytes of it.
+    setText(kNameId,
+            std::string(record.volumeName, ::strnlen(record.volumeName, sizeof record.volumeName)));
+    record.volumeName[kNameCut] = '\0';
+    setText(kNameLabelId, loadPageText(&record, 149));
+
+    findMaster();
     return true;
+}
+
+void SecondPageConvTando::findMaster() {
+    WizardData& record = *record_;
+    Vexa vexa(false);
+    const std::uint32_t slots = std::min<std::uint32_t>(record.memberCount, kMemberSlots);
+    for (std::uint32_t i = 0; i < slots; ++i) {
+        reads::ObjectBuffer disk;
+        if (reads::readObject(vexa, record.memberHandles[i], disk) != 0)
+            continue;
+        if ((disk.u8(L::object::diskFlags) & L::kMasterDisk) != 0) {
+            record.masterHandle = record.memberHandles[i];
+            return;
+        }
+    }
+}
+
+bool SecondPageConvTando::onSetActive() {
+    setWizardButtons(ui::PSWIZB_BACK | ui::PSWIZB_NEXT);
+    return Page::onSetActive();
+}
+
+int SecondPageConvTando::onWizardNext() {
+    storeName(*record_, text(kNameId));
+    const PageContext context{sheet(), title()};
+    return runPageChecks(context, PageChecks::NameAndVolume) == 0 ? 0 : -1;
 }
 
 } // namespace rw

@@ -1,11 +1,43 @@
 #include "wizard/SecondPageModTando.h"
 
+#include "platform/resources/Module.h"
+#include "platform/ui/Sheet.h"
+#include "platform/ui/Styles.h"
+#include "present/driveDescription.h"
+#include "storage/driverReads.h"
+#include "storage/inventory.h"
+#include "storage/pageChecks.h"
 #include "wizard/pageSetup.h"
 #include "wizard/takeSheetLayout.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <optional>
+#include <utility>
+
 namespace rw {
 
-SecondPageModTando::SecondPageModTando(WizardData* record) : Page(kLayoutId) {
+namespace L = vexa::layout;
+
+namespace {
+
+constexpr int kNameLimit = 16;
+constexpr std::size_t kDescriptionRoom = 250;
+constexpr int kMissingDriveText = 161;
+// The record keeps at most this many bytes of an edited name.
+constexpr std::size_t kNameCut = 19;
+
+// The name field's text into the record (at most 259 bytes), then cut after 19 bytes.
+void storeName(WizardData& record, const std::string& name) {
+    std::fill(std::begin(record.volumeName), std::end(record.volumeName), '\0');
+    name.copy(record.volumeName, std::min(name.size(), sizeof record.volumeName - 1));
+    record.volumeName[kNameCut] = '\0';
+}
+
+} // namespace
+
+SecondPageModTando::SecondPageModTando(WizardData* record) : Page(kLayoutId), record_(record) {
     setUpHeaderPage(*this, record, 231, 232);
 }
 
@@ -14,7 +46,97 @@ SecondPageModTando::~SecondPageModTando() = default;
 bool SecondPageModTando::onInitDialog() {
     Page::onInitDialog();
     takeSheetLayout(this);
+    const WizardData& record = *record_;
+
+    edit(kNameId).setLimitText(kNameLimit);
+    if (record.resourceModule != nullptr)
+        if (const res::Icon* icon = record.resourceModule->icon(kSwapIcon))
+            button(kSwapId).setIcon(kSwapIcon, icon);
+
+    setText(kNameLabelId, loadPageText(&record, 149));
+    setText(kNameHintId, loadPageText(&record, 159));
+    setText(kSwapGroupId, loadPageText(&record, 160));
+    setText(kMasterLabelId, loadPageText(&record, 156));
+    setText(kRecoveryLabelId, loadPageText(&record, 158));
+
+    if (record.volumeKind == kKindModify)
+        fillFromRecord();
     return true;
+}
+
+void SecondPageModTando::fillFromRecord() {
+    WizardData& record = *record_;
+    setText(kNameId,
+            std::string(record.volumeName, ::strnlen(record.volumeName, sizeof record.volumeName)));
+    setText(kNameLabelId, loadPageText(&record, 149));
+    record.swapRequested = 0;
+
+    const std::string missing = loadPageText(&record, kMissingDriveText);
+    // The driver's view does not change while the page is filled: one answer serves every
+    // member drive.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> states;
+    const std::uint32_t slots = std::min<std::uint32_t>(record.memberCount, kMemberSlots);
+    for (std::uint32_t i = 0; i < slots; ++i) {
+        const VexaHandle drive = record.memberHandles[i];
+        bool portRead = false;
+        bool isMaster = false;
+        bool subPort = false;
+        {
+            Vexa vexa(false);
+            reads::ObjectBuffer disk;
+            if (reads::readObject(vexa, drive, disk) != 0)
+                continue;
+            isMaster = (disk.u8(L::object::diskFlags) & L::kMasterDisk) != 0;
+            reads::ObjectBuffer port;
+            portRead = reads::readObject(vexa, disk.u32(L::object::portHandle), port) == 0;
+            subPort = portRead && (port.u8(L::object::portFlags) & L::kSubPort) != 0;
+        }
+        char description[kDescriptionRoom] = {};
+        describeDrive(record.resourceModule, subPort ? kFormatTwoPartPort : kFormatOnePartPort,
+                      drive, description, sizeof description);
+        if (portRead) {
+            if (isMaster) {
+                record.masterHandle = drive;
+                setText(kMasterId, description);
+            } else {
+                setText(kRecoveryId, description);
+            }
+        }
+        if (!states)
+            states = memberStates(record.volumeHandle);
+        if (states->first == L::kStateMissing)
+            setText(kMasterId, missing);
+        if (states->second == L::kStateMissing)
+            setText(kRecoveryId, missing);
+    }
+
+    const auto [masterState, recoveryState] = memberStates(record.volumeHandle);
+    if (masterState != L::kStateNormal || recoveryState != L::kStateNormal)
+        button(kSwapId).enable(false);
+}
+
+bool SecondPageModTando::onSetActive() {
+    setWizardButtons(ui::PSWIZB_BACK | ui::PSWIZB_NEXT);
+    return Page::onSetActive();
+}
+
+void SecondPageModTando::onCommand(int controlId, int notifyCode) {
+    if (controlId == kSwapId && notifyCode == ui::BN_CLICKED)
+        swapDrives();
+}
+
+void SecondPageModTando::swapDrives() {
+    const std::string recovery = text(kRecoveryId);
+    const std::string master = text(kMasterId);
+    setText(kRecoveryId, master);
+    setText(kMasterId, recovery);
+    record_->swapRequested = record_->swapRequested == 0 ? 1 : 0;
+}
+
+int SecondPageModTando::onWizardNext() {
+    storeName(*record_, text(kNameId));
+    const PageContext context{sheet(), title()};
+    return runPageChecks(context, PageChecks::NameAndVolume) == 0 ? 0 : -1;
 }
 
 } // namespace rw
