@@ -231,5 +231,38 @@ TEST(EnglishResources, HoldTheArtworkAndIcon) {
     EXPECT_NE(module->icon(155), nullptr);
 }
 
+TEST(EnglishResources, AreTheOnesBuiltIntoTheLibrary) {
+    // The library's own module is made from the same script when the library is built; a stale
+    // copy would show other texts than the ones checked above.
+    rw::res::Module* shipped = shippedModule(kEnglishScript);
+    ASSERT_NE(shipped, nullptr);
+    rw::res::Module* own = rw::res::ownModule();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->resources().strings, shipped->resources().strings);
+    ASSERT_EQ(own->resources().dialogs.size(), shipped->resources().dialogs.size());
+    for (const auto& [id, dialog] : shipped->resources().dialogs) {
+        const rw::res::DialogTemplate* built = own->dialog(id);
+        ASSERT_NE(built, nullptr) << id;
+        ASSERT_EQ(built->controls.size(), dialog.controls.size()) << id;
+        for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
+            EXPECT_EQ(built->controls[i].id, dialog.controls[i].id) << id;
+            EXPECT_EQ(built->controls[i].style, dialog.controls[i].style) << id;
+            EXPECT_EQ(built->controls[i].text, dialog.controls[i].text) << id;
+        }
+    }
+    for (int id : {132, 134}) {
+        const rw::res::Bitmap* built = own->bitmap(id);
+        const rw::res::Bitmap* file = shipped->bitmap(id);
+        ASSERT_NE(built, nullptr) << id;
+        ASSERT_NE(file, nullptr) << id;
+        EXPECT_EQ(built->file, file->file) << id;
+    }
+    const rw::res::Icon* builtIcon = own->icon(155);
+    const rw::res::Icon* fileIcon = shipped->icon(155);
+    ASSERT_NE(builtIcon, nullptr);
+    ASSERT_NE(fileIcon, nullptr);
+    EXPECT_EQ(builtIcon->file, fileIcon->file);
+}
+
 } // namespace
 } // namespace rw::test

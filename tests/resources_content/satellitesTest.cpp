@@ -139,9 +139,9 @@ TEST_P(SatelliteModule, CarriesTheSwapIcon) {
 INSTANTIATE_TEST_SUITE_P(Shipped, SatelliteModule,
                          ::testing::Values(Satellite{kGermanScript, 0x0407, false},
                                            Satellite{kHebrewScript, 0x040D, true}),
-                         [](const ::testing::TestParamInfo<Satellite>& info) {
-                             return info.param.rightToLeft ? std::string("HEB")
-                                                           : std::string("DEU");
+                         [](const ::testing::TestParamInfo<Satellite>& param) {
+                             return param.param.rightToLeft ? std::string("HEB")
+                                                            : std::string("DEU");
                          });
 
 } // namespace
