@@ -1,0 +1,335 @@
+// The completion page: its texts in every mode, the size query and what going Back does to it,
+// and Finish with a driver that refuses.
+#include "PageMachines.h"
+#include "WizardRun.h"
+
+#include "entry/WizardData.h"
+#include "platform/resources/Module.h"
+#include "strings/strLoad.h"
+#include "wizard/OutroPage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace rw::test {
+namespace {
+
+using namespace pg2;
+
+const std::string kText171 =
+    "Completing this action will create a new recovery volume.\n\nTo view volume creation "
+    "progress, right-click on the volume in the Zentar(R) Corvane Console and select Show Volume "
+    "Creation Progress.\n\nYou may continue to use other applications during the creation "
+    "process.\n\nSelect 'Finish' to create the volume.";
+const std::string kText252 = "Completing this action will create a new recovery volume.\n\n\n"
+                             "Select 'Finish' to create the volume.";
+const std::string kText202 =
+    "Completing this action will convert the selected RAID 1 volume to a recovery volume.\n\n"
+    "Select 'Finish' to convert the volume.";
+const std::string kText244 =
+    "Completing this action will convert the selected recovery volume to a RAID 1 volume.\n\n"
+    "Select 'Finish' to convert the volume.";
+
+std::string modifyText(const std::string& name, const std::string& policy) {
+    return "Completing this action will apply the following modifications to the recovery "
+           "volume:\n\n- Volume Name:\t " +
+           name + "\n- Update Policy:\t " + policy;
+}
+
+json withoutPartitions(json machine) {
+    for (json& d : machine["disks"])
+        d["partitions"] = json::array();
+    return machine;
+}
+
+struct TextCase {
+    const char* label;
+    json machine;
+    Wizard wizard;
+    const char* volume;
+    const char* script; // reaches the completion page and dumps it
+    const char* title;
+    std::string text;
+};
+
+class CompletionTexts : public WizardTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(CompletionTexts, ShowTheModesTitleInTheTitleFontAndItsText) {
+    const TextCase& c = GetParam();
+    useMachine(c.machine);
+    const WizardRun run = runWizard(c.wizard, c.volume, c.script);
+
+    const json page = run.dump();
+    ASSERT_EQ(page.value("class", ""), "OutroPage");
+    EXPECT_EQ(textOf(page, 1033), c.title);
+    const json title = controlOf(page, 1033);
+    ASSERT_TRUE(title.contains("font"));
+    EXPECT_EQ(title["font"]["face"], "Verdana Bold");
+    EXPECT_EQ(title["font"]["weight"], 700);
+    EXPECT_EQ(textOf(page, 1034), c.text);
+    EXPECT_FALSE(controlOf(page, 1034).contains("font"));
+
+    // Back and Finish, no Next.
+    const std::vector<json> buttons = run.all("buttons");
+    ASSERT_FALSE(buttons.empty());
+    EXPECT_EQ(buttons.back()["back"], true);
+    EXPECT_EQ(buttons.back()["next"], false);
+    EXPECT_EQ(buttons.back()["finish"], true);
+    EXPECT_TRUE(run.messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryMode, CompletionTexts,
+    ::testing::Values(
+        TextCase{"CreateMasterWithPartition", freeDrives(), Wizard::Create, "",
+                 "next\nnext\nnext\nnext\ndump\n", "Completing the Create Recovery Volume Wizard",
+                 kText171},
+        TextCase{"CreateMasterWithoutPartition", withoutPartitions(freeDrives()), Wizard::Create,
+                 "", "next\nnext\nnext\nnext\ndump\n",
+                 "Completing the Create Recovery Volume Wizard", kText252},
+        TextCase{"ModifyContinuous", withVolume("Data1", 5, 2), Wizard::Modify, "Data1",
+                 "next\nclick 1017\nnext\nnext\ndump\n",
+                 "Completing the Modify Recovery Volume Wizard", modifyText("Data1", "Continuous")},
+        TextCase{"ModifyOnRequest", withVolume("Data1", 5, 2), Wizard::Modify, "Data1",
+                 "next\nnext\nclick 1003\nnext\ndump\n",
+                 "Completing the Modify Recovery Volume Wizard", modifyText("Data1", "On Request")},
+        TextCase{"ModifyRenamed", withVolume("Data1", 5, 1), Wizard::Modify, "Data1",
+                 "next\ntype 1035 Data2\nnext\nnext\ndump\n",
+                 "Completing the Modify Recovery Volume Wizard", modifyText("Data2", "On Request")},
+        TextCase{"ToRecovery", withVolume("Mirror", 1, 2), Wizard::ToRecovery, "Mirror",
+                 "next\nnext\nnext\nnext\ndump\n", "Completing the Convert RAID Volume Wizard",
+                 kText202},
+        TextCase{"ToRaid1", withVolume("Backup", 5, 2), Wizard::ToRaid1, "Backup",
+                 "next\nnext\ndump\n", "Completing the Convert Recovery Volume Wizard", kText244}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Going Back and changing a choice is reflected when the page comes to the front again.
+TEST_F(WizardTest, CompletionTextFollowsAChangeMadeAfterBack) {
+    useMachine(withVolume("Data1", 5, 2));
+    const WizardRun run = runWizard(Wizard::Modify, "Data1",
+                                    "next\nclick 1017\nnext\nnext\ndump\n"
+                                    "back\nclick 1003\nnext\ndump\n"
+                                    "back\nback\ntype 1035 Renamed\nnext\nnext\ndump\n");
+    EXPECT_EQ(textOf(run.dump(0), 1034), modifyText("Data1", "Continuous"));
+    EXPECT_EQ(textOf(run.dump(1), 1034), modifyText("Data1", "On Request"));
+    EXPECT_EQ(textOf(run.dump(2), 1034), modifyText("Renamed", "On Request"));
+}
+
+TEST_F(WizardTest, CreateWithAMasterWithoutPartitionAfterBackShowsTheShortText) {
+    json m = freeDrives();
+    useMachine(m);
+    // First the system drive (with a partition) as master, then MODEL-ONE (none).
+    const WizardRun run = runWizard(Wizard::Create, "",
+                                    "next\nnext\nnext\nnext\ndump\n"
+                                    "back\nback\nback\nselect 1005 \"Port 1\"\n"
+                                    "next\nnext\nnext\ndump\n");
+    EXPECT_EQ(textOf(run.dump(0), 1034), kText171);
+    EXPECT_EQ(textOf(run.dump(1), 1034), kText252);
+}
+
+std::vector<std::uint32_t> sizesAsked(const std::vector<json>& lines) {
+    std::vector<std::uint32_t> sizes;
+    for (const json& l : lines)
+        sizes.push_back(l["request"]["volumeSizeMb"].get<std::uint32_t>());
+    return sizes;
+}
+
+// The create wizard's size: asked once for the first display, not again after Back with the
+// same drives, asked afresh after Back with other drives; Finish sends the size of the drives
+// chosen last.
+TEST_F(WizardTest, CreateSizeIsAskedForTheDrivesChosenNow) {
+    useMachine(freeDrives());
+    const std::string toCompletion = "next\nnext\nnext\nnext\n";
+    WizardRun run = runWizard(Wizard::Create, "", toCompletion + "cancel\n");
+    // The recovery drive page asks on its Next (without keeping the answer), the completion
+    // page once when it is first shown.
+    EXPECT_EQ(journal("QuerySize").size(), 2u);
+    EXPECT_EQ(wizardRecord()->volumeSizeMb, 476940u); // system drive d0 with d3
+
+    machine().clearJournal();
+    run = runWizard(Wizard::Create, "", toCompletion + "back\nnext\nback\nnext\ncancel\n");
+    EXPECT_EQ(journal("QuerySize").size(), 2u) << "same drives: no new size query";
+    EXPECT_EQ(wizardRecord()->volumeSizeMb, 476940u);
+
+    machine().clearJournal();
+    run = runWizard(Wizard::Create, "",
+                    toCompletion + "back\nback\nback\nselect 1005 \"Port 1\"\nnext\nnext\nnext\n"
+                                   "finish\n");
+    const std::vector<json> queries = journal("QuerySize");
+    EXPECT_EQ(queries.size(), 4u);
+    const std::vector<json> creates = journal("CreateVolume");
+    ASSERT_EQ(creates.size(), 1u);
+    const json& request = creates[0]["request"];
+    EXPECT_EQ(request["masterHandle"], kD1);
+    EXPECT_EQ(request["memberHandles"][0], kD1);
+    EXPECT_EQ(request["memberHandles"][1], kD3);
+    EXPECT_EQ(request["volumeSizeMb"], 953869) << "the size of d1 with d3, not of d0 with d3";
+    EXPECT_TRUE(run.messages().empty());
+}
+
+TEST_F(WizardTest, FailedSizeQueryIsSilentAndTheCreateRequestCarriesZero) {
+    json m = freeDrives();
+    m["faults"] = {{"actionFails", {{"QuerySize", 5}}}};
+    useMachine(m);
+    const WizardRun run = runWizard(Wizard::Create, "", "next\nnext\nnext\nnext\nfinish\n");
+    EXPECT_TRUE(run.messages().empty());
+    const std::vector<json> creates = journal("CreateVolume");
+    ASSERT_EQ(creates.size(), 1u);
+    EXPECT_EQ(creates[0]["request"]["volumeSizeMb"], 0);
+    EXPECT_EQ(run.closeResult(), 12325);
+}
+
+// The modify and convert wizards carry the volume's own size: no size query, even after Back.
+TEST_F(WizardTest, ExistingVolumesKeepTheirOwnSize) {
+    struct Case {
+        json machine;
+        Wizard wizard;
+        const char* volume;
+        const char* script;
+        const char* submit;
+    };
+    const Case cases[] = {
+        {withVolume("Data1", 5, 2), Wizard::Modify, "Data1",
+         "next\nclick 1017\nnext\nnext\nback\nnext\nfinish\n", "SwapMasterAndRecovery"},
+        {withVolume("Mirror", 1, 2), Wizard::ToRecovery, "Mirror",
+         "next\nnext\nnext\nnext\nback\nback\nnext\nnext\nfinish\n", "ModifyVolume"},
+        {withVolume("Backup", 5, 2), Wizard::ToRaid1, "Backup", "next\nnext\nback\nnext\nfinish\n",
+         "ModifyVolume"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.volume);
+        useMachine(c.machine);
+        const WizardRun run = runWizard(c.wizard, c.volume, c.script);
+        EXPECT_TRUE(journal("QuerySize").empty());
+        EXPECT_EQ(wizardRecord()->volumeSizeMb, 953869u);
+        EXPECT_EQ(journal(c.submit).size(), 1u);
+        EXPECT_TRUE(run.messages().empty());
+    }
+}
+
+struct FailureCase {
+    const char* label;
+    json machine;
+    Wizard wizard;
+    const char* volume;
+    const char* script; // ends with finish
+    const char* failingAction;
+    const char* text;
+    const char* caption;
+    int result;
+};
+
+json failing(json machine, const char* action) {
+    machine["faults"] = {{"actionFails", {{action, 5}}}};
+    return machine;
+}
+
+class FinishRefused : public WizardTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FinishRefused, ShowsTheModesFailureOnceAndCloses) {
+    const FailureCase& c = GetParam();
+    useMachine(failing(c.machine, c.failingAction));
+    const json before = machine().read();
+    const WizardRun run = runWizard(c.wizard, c.volume, c.script);
+
+    const std::vector<json> messages = run.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0]["text"], c.text);
+    EXPECT_EQ(messages[0]["caption"], c.caption);
+    EXPECT_EQ(messages[0]["style"], 16);
+    EXPECT_EQ(messages[0]["owner"], "page");
+    EXPECT_EQ(run.closeResult(), 12325);
+    EXPECT_EQ(run.value, c.result);
+    EXPECT_EQ(machine().read()["volumes"], before["volumes"]);
+    EXPECT_EQ(machine().read()["arrays"], before["arrays"]);
+    // The message comes after Finish and before the sheet closes.
+    std::size_t messageAt = 0, closeAt = 0;
+    for (std::size_t i = 0; i < run.events.size(); ++i) {
+        if (run.events[i]["event"] == "message")
+            messageAt = i;
+        if (run.events[i]["event"] == "close")
+            closeAt = i;
+    }
+    EXPECT_LT(messageAt, closeAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryMode, FinishRefused,
+    ::testing::Values(
+        FailureCase{"Create", freeDrives(), Wizard::Create, "", "next\nnext\nnext\nnext\nfinish\n",
+                    "CreateVolume", "Creation of recovery volume failed.",
+                    "Create Recovery Volume Wizard", 12325},
+        FailureCase{"ModifySwap", withVolume("Data1", 5, 2), Wizard::Modify, "Data1",
+                    "next\nclick 1017\nnext\nnext\nfinish\n", "SwapMasterAndRecovery",
+                    "Modification of recovery volume failed.", "Modify Recovery Volume Wizard", -1},
+        FailureCase{"ModifyRename", withVolume("Data1", 5, 2), Wizard::Modify, "Data1",
+                    "next\ntype 1035 Data2\nnext\nnext\nfinish\n", "Rename",
+                    "Modification of recovery volume failed.", "Modify Recovery Volume Wizard", -1},
+        FailureCase{"ToRecovery", withVolume("Mirror", 1, 2), Wizard::ToRecovery, "Mirror",
+                    "next\nnext\nnext\nnext\nfinish\n", "ModifyVolume",
+                    "Conversion of RAID 1 volume failed.", "Convert RAID Volume Wizard", -1},
+        FailureCase{"ToRaid1", withVolume("Backup", 5, 2), Wizard::ToRaid1, "Backup",
+                    "next\nnext\nfinish\n", "ModifyVolume",
+                    "Failed to convert the recovery volume to RAID 1.",
+                    "Convert Recovery Volume Wizard", -1}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A satellite's template that asks for other arguments than the two the page passes is shown
+// as it stands; it never makes the formatter read arguments that are not there.
+TEST(CompletionTemplate, FormatsOnlyWhatFitsItsArguments) {
+    struct Case {
+        std::string templ;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Name %s, policy %s", "Name Data1, policy Continuous"},
+        {"%2$s / %1$s", "Continuous / Data1"},
+        {"Name %s, policy %s, more %s %s", "Name %s, policy %s, more %s %s"},
+        {"Size %d GB for %s", "Size %d GB for %s"},
+        {"Width %*s", "Width %*s"},
+        {"Done 100%", "Done 100%"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templ);
+        res::ResourceSet set;
+        set.strings[203] = c.templ;
+        set.strings[222] = "Continuous";
+        set.strings[223] = "On Request";
+        res::Module satellite("/satellite/RaidWizTando_XXX.rc", set);
+        StringLoader loader(&satellite);
+        WizardData record{};
+        record.strings = &loader;
+        record.wizardMode = kModeModify;
+        record.updatePolicy = kPolicyContinuous;
+        std::strcpy(record.volumeName, "Data1");
+        EXPECT_EQ(OutroPage::completionText(record), c.expected);
+    }
+}
+
+// A template missing from the module gives an empty text, and a policy other than 1 counts as
+// continuous.
+TEST(CompletionTemplate, MissingTextsAndOtherPolicies) {
+    res::ResourceSet set;
+    set.strings[203] = "%s|%s";
+    set.strings[222] = "Continuous";
+    set.strings[223] = "On Request";
+    res::Module satellite("/satellite/RaidWizTando_XXX.rc", set);
+    StringLoader loader(&satellite);
+    WizardData record{};
+    record.strings = &loader;
+    record.wizardMode = kModeModify;
+    std::strcpy(record.volumeName, "V");
+    for (const auto& [policy, name] : {std::pair{1, "On Request"}, std::pair{2, "Continuous"},
+                                       std::pair{4, "Continuous"}, std::pair{0, "Continuous"}}) {
+        record.updatePolicy = policy;
+        EXPECT_EQ(OutroPage::completionText(record), std::string("V|") + name);
+    }
+    record.wizardMode = kModeToRaid1; // 244 is not in this module
+    EXPECT_EQ(OutroPage::completionText(record), "");
+}
+
+} // namespace
+} // namespace rw::test
