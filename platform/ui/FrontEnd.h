@@ -39,7 +39,18 @@ public:
 
 // The front end in use. Until one is set, a headless one answers: fixed metrics (those of the
 // scripted front end), every message box answered by its default button, sheets not shown (-1).
+//
+// The fixed metrics, which the base class answers and the scripted front end keeps:
+//   message font {"DejaVu Sans", height -12, weight 400}; 96 dots per inch;
+//   dialog base units cx 6, cy 13 for an 8-point layout font, scaled by points / 8 and
+//   rounded to the nearest pixel (a layout without a size counts as 8 points);
+//   text width 6 pixels per character (UTF-8 code point), 7 in a font of weight 700 or more;
+//   list view rows 17 pixels high, the header 20.
 RW_UI_API FrontEnd& frontEnd();
 RW_UI_API void setFrontEnd(FrontEnd* frontEnd); // null: back to the headless one
+
+// The default button of a message box of `style`: IDYES for a Yes/No question (MB_YESNO,
+// MB_YESNOCANCEL), IDOK otherwise.
+RW_UI_API int defaultMessageAnswer(std::uint32_t style);
 
 } // namespace rw::ui

@@ -7,6 +7,7 @@
 #include "platform/resources/Module.h"
 #include "platform/ui/Api.h"
 #include "platform/ui/Page.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
 #include <cstdint>
@@ -30,6 +31,11 @@ struct SheetBitmap {
     res::Module* module = nullptr;
     const res::Bitmap* bitmap() const { return module ? module->bitmap(id) : nullptr; }
 };
+
+// What a front end outside the wizard library shows of a sheet bitmap (the module class itself
+// is internal to the library): the bitmap, or null, and its module's file name ("" for none).
+RW_UI_API const res::Bitmap* sheetBitmap(const SheetBitmap& bitmap);
+RW_UI_API std::string sheetBitmapModuleName(const SheetBitmap& bitmap);
 
 class RW_UI_API Sheet : public Window {
 public:
@@ -57,14 +63,23 @@ public:
     // ID_WIZFINISH (12325) for Finish, ID_WIZCANCEL (2) for Cancel, -1 when it cannot be shown.
     int doModal();
 
-    // Starts a run: activates the start page. Front ends call it from their modal loop.
+    // Starts a run: activates the start page. Front ends call it from their modal loop; when
+    // the sheet cannot be shown (no pages, or a page whose layout is missing from its module)
+    // it stays closed and the modal run returns -1.
     void start();
+    bool canShow() const;
     bool isOpen() const { return open_; }
     int closeResult() const { return closeResult_; }
 
     // The wizard buttons as last carried out (PSWIZB_* bits).
     std::uint32_t wizardButtons() const { return buttons_; }
     void postWizardButtons(std::uint32_t buttons);
+    // The wizard buttons as the user sees them: Finish, once requested, takes the place of
+    // Next; Cancel is always there.
+    bool backEnabled() const { return (buttons_ & PSWIZB_BACK) != 0; }
+    bool nextShown() const { return (buttons_ & PSWIZB_FINISH) == 0; }
+    bool nextEnabled() const { return nextShown() && (buttons_ & PSWIZB_NEXT) != 0; }
+    bool finishShown() const { return (buttons_ & PSWIZB_FINISH) != 0; }
     // Carries out every posted request; the press*/user* calls do this before returning.
     void dispatchPosted();
 
@@ -74,10 +89,15 @@ public:
     bool pressBack();
     bool pressFinish();
     void pressCancel();
-    // Control actions on the active page, with the notification the platform would send.
-    void userSelect(int controlId, int index); // CBN_SELCHANGE
-    void userClick(int controlId);             // BN_CLICKED, radio/check state updated first
-    void userType(int controlId, const std::string& text);
+    // Control actions on the active page, with the notification the platform would send. Each
+    // returns false, doing nothing, when the active page has no such control of that kind or
+    // the control is disabled or hidden (the user cannot reach it).
+    bool userSelect(int controlId, int index); // CBN_SELCHANGE
+    // BN_CLICKED; an auto radio button is checked first and the other auto radio buttons of its
+    // group (the controls between two WS_GROUP marks; every control of a page without marks)
+    // cleared, an auto check box toggled.
+    bool userClick(int controlId);
+    bool userType(int controlId, const std::string& text); // EN_CHANGE; cut to the edit's limit
 
     void setObserver(SheetObserver* observer) { observer_ = observer; }
     SheetObserver* observer() const { return observer_; }
