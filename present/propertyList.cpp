@@ -6,7 +6,7 @@
 #include "present/capacity.h"
 #include "present/formatResource.h"
 #include "present/partitionLookup.h"
-#include "storage/driverReads.h"
+#include "storage/records/Records.h"
 #include "storage/resourceText.h"
 #include "storage/volumeActions.h"
 
@@ -15,8 +15,6 @@
 #include <string>
 
 namespace rw {
-
-namespace L = vexa::layout;
 
 namespace {
 
@@ -75,21 +73,18 @@ void fillDriveProperties(ui::ComboBox& combo, ui::ListView& list, bool forMaster
     WizardData& data = *wizardRecord();
 
     Vexa vexa(false);
-    reads::ObjectBuffer disk;
-    if (reads::readObject(vexa, drive, disk) != 0) {
-        // Nothing is known about this drive: no rows of the drive shown before, and for the
-        // master nothing known to be kept.
+    const std::optional<DiskRecord> disk = readDisk(vexa, drive);
+    if (!disk) {
+        // Nothing is known about this drive: no rows of the drive shown before stay, and for
+        // the master nothing is known to be kept.
         list.deleteAllItems();
         if (forMaster)
             data.masterHasPartition = 0;
         fitColumns(list, 0);
         return;
     }
-    const std::uint8_t diskFlags = disk.u8(L::object::diskFlags);
-    const bool sizeReported = (diskFlags & L::kSizeNotReported) == 0;
 
-    addRow(list, kRowSystemDrive, resourceText((diskFlags & L::kSystemDisk) != 0 ? kYes : kNo),
-           true);
+    addRow(list, kRowSystemDrive, resourceText(disk->systemDisk() ? kYes : kNo), true);
 
     std::string partitions = partitionText(drive);
     if (forMaster)
@@ -101,30 +96,27 @@ void fillDriveProperties(ui::ComboBox& combo, ui::ListView& list, bool forMaster
     }
     addRow(list, kRowPartition, partitions);
 
-    if (sizeReported) {
+    if (!disk->sizeNotReported()) {
         const std::string format = resourceText(kSizeFormat);
         addRow(list, kRowSize,
-               formatResource(format.c_str(), roundCapacityGb(disk.u32(L::object::capacityMb)))
+               formatResource(format.c_str(), roundCapacityGb(disk->capacityMb()))
                    .value_or(std::string()));
     }
 
-    reads::ObjectBuffer port;
-    if (reads::readObject(vexa, disk.u32(L::object::portHandle), port) == 0) {
-        const std::uint8_t portFlags = port.u8(L::object::portFlags);
-        std::string number = std::to_string(disk.u8(L::object::portNumber));
-        if ((portFlags & L::kSubPort) != 0)
-            number += "-" + std::to_string(disk.u8(L::object::subPortNumber));
+    if (const std::optional<PortRecord> port = readPort(vexa, disk->portHandle())) {
+        std::string number = std::to_string(disk->portNumber());
+        if (port->subPort())
+            number += "-" + std::to_string(disk->subPortNumber());
         addRow(list, kRowPort, number);
-        addRow(list, kRowPortLocation,
-               resourceText((portFlags & L::kExternalPort) != 0 ? kExternal : kInternal));
+        addRow(list, kRowPortLocation, resourceText(port->external() ? kExternal : kInternal));
     }
 
-    if (sizeReported)
-        addRow(list, kRowGeneration, std::to_string(disk.u32(L::object::generation)));
+    if (!disk->sizeNotReported())
+        addRow(list, kRowGeneration, std::to_string(disk->generation()));
 
-    addRow(list, kRowModel, disk.text(L::object::model));
+    addRow(list, kRowModel, disk->model());
 
-    const std::string serial = trimmed(disk.text(L::object::serialNumber));
+    const std::string serial = trimmed(disk->serialNumber());
     const bool unreported = serial.empty() || static_cast<unsigned char>(serial[0]) == 0xFF;
     addRow(list, kRowSerial, unreported ? resourceText(kNotReported) : serial);
 

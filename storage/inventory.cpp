@@ -6,19 +6,16 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Styles.h"
 #include "present/driveDescription.h"
-#include "storage/driverReads.h"
+#include "storage/handleList.h"
+#include "storage/records/Records.h"
 #include "storage/resourceText.h"
 #include "strings/strLoad.h"
 
-#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace rw {
-
-namespace L = vexa::layout;
-using reads::HandleList;
-using reads::ObjectBuffer;
 
 namespace {
 
@@ -36,11 +33,20 @@ struct DriveGroup {
     bool canPair() const { return otherDrives >= 2 || (otherDrives == 1 && systemDrives >= 1); }
 };
 
-// A drive's record and its port's record, both read.
-bool readDriveAndPort(Vexa& vexa, VexaHandle drive, ObjectBuffer& disk, ObjectBuffer& port) {
-    if (reads::readObject(vexa, drive, disk) != 0)
-        return false;
-    return reads::readObject(vexa, disk.u32(L::object::portHandle), port) == 0;
+struct DriveAndPort {
+    DiskRecord disk;
+    PortRecord port;
+};
+
+// A drive's record and its port's record, or nothing when either cannot be read.
+std::optional<DriveAndPort> readDriveAndPort(Vexa& vexa, VexaHandle drive) {
+    std::optional<DiskRecord> disk = readDisk(vexa, drive);
+    if (!disk)
+        return std::nullopt;
+    std::optional<PortRecord> port = readPort(vexa, disk->portHandle());
+    if (!port)
+        return std::nullopt;
+    return DriveAndPort{*disk, *port};
 }
 
 void showRefusal(ui::Window* owner, res::Module* module, int captionId, int textId) {
@@ -60,29 +66,28 @@ bool canCreateRecoveryVolume(ui::Window* owner, res::Module* module, int caption
     bool result = false;
     {
         Vexa vexa(false);
-        reads::SystemBuffer system;
         // Without the system record the volume limit is unknown: refuse rather than open a
         // wizard whose volume the driver may not be able to make.
-        const bool systemRead = reads::readSystem(vexa, system) == 0;
+        const std::optional<SystemRecord> system = readSystem(vexa);
         const std::uint32_t volumes = vexa.getCount(Volume, 0, kAny, kAny);
 
         HandleList drives;
-        if (reads::listHandles(vexa, Disk, 0, kAny, kAny, drives) == 0) {
+        if (listHandles(vexa, Disk, 0, kAny, kAny, drives) == 0) {
             DriveGroup groups[2];
             for (std::uint32_t i = 0; i < drives.visited(); ++i) {
-                ObjectBuffer disk, port;
                 // Any drive whose records cannot be read is left uncounted, the last one too.
-                if (!readDriveAndPort(vexa, drives.handles[i], disk, port))
+                const std::optional<DriveAndPort> drive = readDriveAndPort(vexa, drives.handles[i]);
+                if (!drive)
                     continue;
-                DriveGroup& group = groups[disk.u32(L::object::encryptionState) == 0 ? 0 : 1];
-                if ((disk.u8(L::object::diskFlags) & L::kSystemDisk) != 0)
+                DriveGroup& group = groups[drive->disk.encryptionState() == 0 ? 0 : 1];
+                if (drive->disk.systemDisk())
                     ++group.systemDrives;
                 else
                     ++group.otherDrives;
             }
             result = groups[0].canPair() || groups[1].canPair();
         }
-        if (!systemRead || system.u32(L::system::maxVolumes) <= volumes)
+        if (!system || system->maxVolumes() <= volumes)
             result = false;
     }
     if (!result && module != nullptr)
@@ -94,18 +99,18 @@ bool otherVolumeExists(const char* name, std::int32_t levelCode) {
     const std::string given = name != nullptr ? name : "";
     Vexa vexa(false);
     HandleList volumes;
-    const _Error listed = reads::listHandles(vexa, Volume, 0, kAny, kAny, volumes);
+    const _Error listed = listHandles(vexa, Volume, 0, kAny, kAny, volumes);
     if (volumes.count == 0)
         return false;
     if (listed != 0)
         return true;
     for (std::uint32_t i = 0; i < volumes.visited(); ++i) {
-        ObjectBuffer volume;
-        if (reads::readObject(vexa, volumes.handles[i], volume) != 0)
+        const std::optional<VolumeRecord> volume = readVolume(vexa, volumes.handles[i]);
+        if (!volume)
             continue;
-        if (levelCode == kKindCreate && volume.text(L::object::volumeName) != given)
+        if (levelCode == kKindCreate && volume->volumeName() != given)
             return true;
-        if (static_cast<std::int64_t>(volume.u32(L::object::raidLevel)) == levelCode)
+        if (static_cast<std::int64_t>(volume->raidLevel()) == levelCode)
             return true;
     }
     return false;
@@ -118,10 +123,8 @@ bool anySystemDisk(const VexaHandle* handles, std::uint32_t byteCount) {
     for (std::uint32_t i = 0; i < byteCount / 4; ++i) {
         if (handles[i] == 0)
             continue;
-        ObjectBuffer disk;
-        if (reads::readObject(vexa, handles[i], disk) != 0)
-            continue;
-        if ((disk.u8(L::object::diskFlags) & L::kSystemDisk) != 0)
+        const std::optional<DiskRecord> disk = readDisk(vexa, handles[i]);
+        if (disk && disk->systemDisk())
             return true;
     }
     return false;
@@ -131,19 +134,18 @@ std::pair<std::uint32_t, std::uint32_t> memberStates(VexaHandle volumeHandle) {
     constexpr std::uint32_t kNotFound = 1;
     std::uint32_t master = kNotFound, recovery = kNotFound;
     Vexa vexa(false);
-    ObjectBuffer volume;
-    if (reads::readObject(vexa, volumeHandle, volume) != 0)
+    const std::optional<VolumeRecord> volume = readVolume(vexa, volumeHandle);
+    if (!volume)
         return {master, recovery};
     HandleList members;
-    if (reads::listHandles(vexa, ArrayMember, volume.u32(L::object::arrayHandle), kAny, kAny,
-                           members) != 0)
+    if (listHandles(vexa, ArrayMember, volume->arrayHandle(), kAny, kAny, members) != 0)
         return {master, recovery};
     for (std::uint32_t i = 0; i < members.visited(); ++i) {
-        ObjectBuffer disk;
-        if (reads::readObject(vexa, members.handles[i], disk) != 0)
+        const std::optional<DiskRecord> disk = readDisk(vexa, members.handles[i]);
+        if (!disk)
             continue;
-        const std::uint32_t state = disk.u32(L::object::diskState);
-        if ((disk.u8(L::object::diskFlags) & L::kMasterDisk) != 0 && master == kNotFound)
+        const std::uint32_t state = disk->diskState();
+        if (disk->masterDisk() && master == kNotFound)
             master = state;
         else if (recovery == kNotFound)
             recovery = state;
@@ -157,22 +159,20 @@ void fillDriveList(ui::ComboBox& combo, bool includeAll) {
         data.resourceModule != nullptr ? data.resourceModule : res::currentResourceModule();
     Vexa vexa(false);
     HandleList drives;
-    if (reads::listHandles(vexa, Disk, 0, kStateNormalMask, kUsageAvailable, drives) != 0)
+    if (listHandles(vexa, Disk, 0, kStateNormalMask, kUsageAvailable, drives) != 0)
         return;
     for (std::uint32_t i = 0; i < drives.visited(); ++i) {
         const VexaHandle drive = drives.handles[i];
-        ObjectBuffer disk, port;
-        if (!readDriveAndPort(vexa, drive, disk, port))
+        const std::optional<DriveAndPort> records = readDriveAndPort(vexa, drive);
+        if (!records)
             continue;
-        const bool subPort = (port.u8(L::object::portFlags) & L::kSubPort) != 0;
         char description[kDescriptionRoom] = {};
-        describeDrive(module, subPort ? kFormatTwoPartPort : kFormatOnePartPort, drive, description,
-                      sizeof description);
+        describeDrive(module, records->port.subPort() ? kFormatTwoPartPort : kFormatOnePartPort,
+                      drive, description, sizeof description);
         std::string text(description);
-        if (disk.u32(L::object::encryptionState) == 1)
+        if (records->disk.encryptionState() == 1)
             text += resourceTextInto(kTextEncryptedSuffix, kSuffixRoom);
-        if (!includeAll &&
-            ((disk.u8(L::object::diskFlags) & L::kSystemDisk) != 0 || drive == data.masterHandle))
+        if (!includeAll && (records->disk.systemDisk() || drive == data.masterHandle))
             continue;
         const int index = combo.addString(text);
         if (index >= 0)
@@ -187,13 +187,12 @@ void selectDefaultDrive(ui::ComboBox& combo, bool forMaster) {
     {
         Vexa vexa(false);
         for (int i = 0; i < combo.count(); ++i) {
-            ObjectBuffer disk, port;
-            if (!readDriveAndPort(vexa, combo.itemData(i), disk, port))
+            const std::optional<DriveAndPort> records = readDriveAndPort(vexa, combo.itemData(i));
+            if (!records)
                 continue;
-            const bool system = (disk.u8(L::object::diskFlags) & L::kSystemDisk) != 0;
-            const std::uint8_t flags = port.u8(L::object::portFlags);
-            const bool external = (flags & L::kExternalPort) != 0;
-            const bool preferred = (flags & L::kRecoveryPreferred) != 0;
+            const bool system = records->disk.systemDisk();
+            const bool external = records->port.external();
+            const bool preferred = records->port.recoveryPreferred();
             if (system && systemItem == kEmpty)
                 systemItem = i;
             else if (!external && internalItem == kEmpty)

@@ -3,17 +3,15 @@
 #include "entry/WizardData.h"
 #include "entry/showMessage.h"
 #include "platform/ui/Styles.h"
-#include "storage/driverReads.h"
+#include "storage/records/Records.h"
 #include "storage/resourceText.h"
 #include "storage/volumeActions.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace rw {
-
-namespace L = vexa::layout;
-using reads::ObjectBuffer;
 
 namespace {
 
@@ -39,18 +37,16 @@ std::int32_t refuse(const PageContext& context, int messageId) {
 
 // The rules for a RAID 1 volume about to become a recovery volume: healthy, no failed member,
 // alone on its array.
-std::int32_t checkRaid1Volume(const PageContext& context, Vexa& vexa, const ObjectBuffer& volume) {
-    const VexaHandle arrayHandle = volume.u32(L::object::arrayHandle);
-    ObjectBuffer array;
-    const _Error arrayResult = reads::readObject(vexa, arrayHandle, array);
+std::int32_t checkRaid1Volume(const PageContext& context, Vexa& vexa, const VolumeRecord& volume) {
+    const VexaHandle arrayHandle = volume.arrayHandle();
+    const std::optional<ArrayRecord> array = readArray(vexa, arrayHandle);
     const std::uint32_t failedMembers =
         vexa.getCount(MemberDisk, arrayHandle, kFailedOrSmartMask, kAny);
-    if (arrayResult != 0 || volume.u32(L::object::volumeState) != 1 ||
-        array.u32(L::object::arrayState) != 1)
+    if (!array || volume.volumeState() != 1 || array->arrayState() != 1)
         return refuse(context, failedMembers != 0 ? kMemberFailed : kNotStable);
     if (failedMembers != 0)
         return refuse(context, kMemberFailed);
-    if (array.u32(L::object::volumeCount) > 1)
+    if (array->volumeCount() > 1)
         return refuse(context, kSeveralVolumes);
     return 0;
 }
@@ -62,23 +58,23 @@ std::int32_t runPageChecks(const PageContext& context, std::uint32_t checks) {
     Vexa vexa(false);
 
     // The result is the code of the most recent driver read until a rule decides.
-    ObjectBuffer master;
-    const _Error masterRead = reads::readObject(vexa, data.masterHandle, master);
+    ObjectBuffer masterBytes;
+    const _Error masterRead = readObjectRecord(vexa, data.masterHandle, masterBytes);
     std::int32_t result = masterRead;
 
     if ((checks & PageChecks::Capacity) != 0) {
-        ObjectBuffer recovery;
-        const _Error recoveryRead = reads::readObject(vexa, data.memberHandles[1], recovery);
+        ObjectBuffer recoveryBytes;
+        const _Error recoveryRead = readObjectRecord(vexa, data.memberHandles[1], recoveryBytes);
         result = recoveryRead;
         if (masterRead == 0 && recoveryRead == 0 && data.masterHasPartition != 0 &&
-            master.u32(L::object::capacityMb) > recovery.u32(L::object::capacityMb))
+            DiskRecord(masterBytes).capacityMb() > DiskRecord(recoveryBytes).capacityMb())
             return refuse(context, kRecoveryTooSmall);
     }
 
     const bool create = data.wizardMode == kModeCreate;
-    ObjectBuffer volume;
+    ObjectBuffer volumeBytes{};
     if (!create)
-        result = reads::readObject(vexa, data.volumeHandle, volume);
+        result = readObjectRecord(vexa, data.volumeHandle, volumeBytes);
 
     if ((checks & PageChecks::NameAndVolume) == 0)
         return result;
@@ -88,12 +84,14 @@ std::int32_t runPageChecks(const PageContext& context, std::uint32_t checks) {
         return refuse(context, kNameInvalid);
     if (result != 0)
         return result;
-    const bool nameChanged = create || name != volume.text(L::object::volumeName);
+    // From here on the volume's record was read (or there is none: the create wizard).
+    const VolumeRecord volume(volumeBytes);
+    const bool nameChanged = create || name != volume.volumeName();
     if (nameChanged && vexa.getHandle(name.c_str()) != 0)
         return refuse(context, kNameTaken);
     if ((name.empty() || nameChanged) && checkVolumeName(name.c_str()) != 0)
         return refuse(context, kNameInvalid);
-    if (create || volume.u32(L::object::raidLevel) != 1)
+    if (create || volume.raidLevel() != 1)
         return 0;
     return checkRaid1Volume(context, vexa, volume);
 }

@@ -1,6 +1,6 @@
 #include "storage/volumeActions.h"
 
-#include "storage/driverReads.h"
+#include "storage/records/Records.h"
 
 #include <cstring>
 #include <string>
@@ -62,14 +62,14 @@ _Error submitCreate(WizardData& data, VolumeRequest& request) {
 
 _Error submitModification(WizardData& data, VolumeRequest& request) {
     Vexa vexa(false);
-    reads::ObjectBuffer volume;
-    if (const _Error read = reads::readObject(vexa, data.volumeHandle, volume); read != 0)
+    ObjectBuffer bytes;
+    if (const _Error read = readObjectRecord(vexa, data.volumeHandle, bytes); read != 0)
         return read;
-    const std::uint32_t level = volume.u32(L::object::raidLevel);
+    const VolumeRecord volume(bytes);
+    const std::uint32_t level = volume.raidLevel();
     const bool convert = level == kLevelRaid1;
-    const bool policyChanged =
-        !convert && volume.u32(L::object::updatePolicy) != request.get(R::updatePolicy);
-    const bool nameChanged = volume.text(L::object::volumeName) != request.volumeName();
+    const bool policyChanged = !convert && volume.updatePolicy() != request.get(R::updatePolicy);
+    const bool nameChanged = volume.volumeName() != request.volumeName();
 
     _Error result = 0;
     if (convert) {
@@ -90,9 +90,10 @@ _Error submitModification(WizardData& data, VolumeRequest& request) {
 
 _Error submitConversionToRaid1(WizardData& data, VolumeRequest& request) {
     Vexa vexa(false);
-    reads::ObjectBuffer volume;
-    if (const _Error read = reads::readObject(vexa, data.volumeHandle, volume); read != 0)
+    ObjectBuffer bytes;
+    if (const _Error read = readObjectRecord(vexa, data.volumeHandle, bytes); read != 0)
         return read;
+    const VolumeRecord volume(bytes);
     request.set(R::checkFlags, 0);
     request.set(R::masterHandle, 0);
     request.set(R::objectHandle, data.volumeHandle);
@@ -100,7 +101,7 @@ _Error submitConversionToRaid1(WizardData& data, VolumeRequest& request) {
     request.set(R::stripSize, kStripSize);
     request.set(R::updatePolicy, static_cast<std::uint32_t>(kPolicyContinuous));
     _Error result = vexa.applyAction(data.volumeHandle, ModifyVolume, request.data());
-    if (result == 0 && volume.text(L::object::volumeName) != request.volumeName())
+    if (result == 0 && volume.volumeName() != request.volumeName())
         result = sendRename(vexa, data, request);
     return result;
 }
