@@ -1,0 +1,203 @@
+// The wizard library's exported functions. Each runs one wizard from start to end: choose the
+// module of the texts, claim the machine-wide guard, run the checks that decide whether the
+// wizard may open, begin the run in the wizard record, build and run the sheet, then tear down
+// in reverse order. Nothing is thrown across them; every refusal returns -1.
+#include "lib/TandoWiz.h"
+
+#include "entry/WizardData.h"
+#include "entry/showMessage.h"
+#include "entry/wizardGuard.h"
+#include "platform/resources/Module.h"
+#include "platform/ui/FrontEnd.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+#include "storage/inventory.h"
+#include "strings/languageSelection.h"
+#include "strings/strLoad.h"
+#include "vexa/RecordLayout.h"
+#include "vexa/Vexa.h"
+#include "wizard/TandoSheet.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+
+namespace {
+
+namespace L = vexa::layout;
+using rw::res::Module;
+using rw::ui::Window;
+
+// Satellites are resource scripts: <code>/RaidWizTando_<code>.rc below the installation folder.
+constexpr const char* kSatellitePattern = "RaidWizTando_%s.rc";
+constexpr std::uint32_t kErrorStyle = rw::ui::MB_ICONERROR | rw::ui::MB_OK; // 16
+
+// Wizard names: the caption of each entry point's messages.
+constexpr int kCreateWizardName = 176;
+constexpr int kModifyWizardName = 207;
+constexpr int kConvertRaid1WizardName = 206;
+constexpr int kToRaid1WizardName = 240;
+
+constexpr int kWizardOpenText = 154;
+constexpr int kCannotCreateText = 153;
+constexpr int kArrayHasMoreVolumesText = 215;
+
+// The module whose resources supply the wizard's texts: a satellite only for a caller with a
+// window, and only when one can be loaded.
+Module* chooseModule(Window* parent) {
+    if (parent == nullptr)
+        return rw::res::ownModule();
+    const rw::ModuleChoice choice = rw::chooseResourceModule(kSatellitePattern);
+    if (choice.moduleToUse != nullptr)
+        return choice.moduleToUse;
+    return choice.defaultModule != nullptr ? choice.defaultModule : rw::res::ownModule();
+}
+
+// An error box of texts from `module`, shown before or without a sheet.
+void showError(Window* owner, Module* module, int textId, int captionId) {
+    StringLoader loader(module);
+    rw::showMessage(owner, loader.load(textId), loader.load(captionId), kErrorStyle);
+}
+
+// Steps 2 and 3 of every entry point: claims the guard, or tells the user that another wizard
+// is open. False when the call must end; the record is then untouched.
+bool claimGuard(Window* parent, Module* module, int wizardName, rw::WizardGuard& guard) {
+    guard = rw::acquireWizardGuard(rw::kWizardGuardName);
+    if (guard.result == rw::kWizardGuardOwned)
+        return true;
+    showError(parent, module, kWizardOpenText, wizardName);
+    guard.handle.close();
+    return false;
+}
+
+// A volume name argument fits the record's 259 characters and its terminator, or the call is
+// refused: a cut name would name another volume than the caller meant.
+bool volumeNameFits(const char* volumeName) {
+    return volumeName != nullptr &&
+           ::strnlen(volumeName, rw::kVolumeNameRoom) < rw::kVolumeNameRoom;
+}
+
+// Begins the run: the record is cleared, then its head is filled.
+void beginRun(Module* module, std::int32_t mode, std::int32_t kind, const char* volumeName) {
+    rw::clearWizardRecord();
+    rw::WizardData* record = rw::wizardRecord();
+    record->resourceModule = module;
+    if (volumeName != nullptr)
+        std::memcpy(record->volumeName, volumeName, std::strlen(volumeName) + 1);
+    record->volumeKind = kind;
+    record->wizardMode = mode;
+}
+
+// Builds the sheet, runs it modally and destroys it; returns its close result.
+int runSheet(const char* caption) {
+    rw::TandoSheet sheet(rw::wizardRecord(), caption, 0);
+    return sheet.doModal();
+}
+
+// Reads the ObjectRecord of `handle` into `record`.
+bool readObject(Vexa& vexa, VexaHandle handle,
+                std::array<std::uint8_t, L::kObjectRecordSize>& record) {
+    record.fill(0);
+    L::writeU32(record.data(), L::object::size, L::kObjectRecordSize);
+    return vexa.getTable(ObjectTable, record.data(), handle) == 0;
+}
+
+template <typename Body> std::int32_t noThrow(Body body) {
+    try {
+        return body();
+    } catch (...) {
+        return -1;
+    }
+}
+
+} // namespace
+
+TANDOWIZ_API std::int32_t TandoWizCreate(void* parentWindow) {
+    return noThrow([&]() -> std::int32_t {
+        Window* parent = static_cast<Window*>(parentWindow);
+        Module* module = chooseModule(parent);
+        rw::WizardGuard guard;
+        if (!claimGuard(parent, module, kCreateWizardName, guard))
+            return -1;
+        if (!rw::canCreateRecoveryVolume(parent, module, kCreateWizardName, kCannotCreateText))
+            return -1;
+        if (rw::otherVolumeExists("", rw::kKindCreate)) {
+            showError(parent, module, kCannotCreateText, kCreateWizardName);
+            return -1;
+        }
+        beginRun(module, rw::kModeCreate, rw::kKindCreate, nullptr);
+        const int result = runSheet("Create Tando Volume");
+        return result == rw::ui::ID_WIZCANCEL ? -1 : result;
+    });
+}
+
+TANDOWIZ_API std::int32_t TandoWizModify(const char* volumeName, void* parentWindow) {
+    return noThrow([&]() -> std::int32_t {
+        if (!volumeNameFits(volumeName))
+            return -1;
+        Window* parent = static_cast<Window*>(parentWindow);
+        Module* module = chooseModule(parent);
+        rw::WizardGuard guard;
+        if (!claimGuard(parent, module, kModifyWizardName, guard))
+            return -1;
+        beginRun(module, rw::kModeModify, rw::kKindModify, volumeName);
+        runSheet("Modify Tando Volume");
+        return -1;
+    });
+}
+
+TANDOWIZ_API std::int32_t TandoWizConvertTandoToRAID1(const char* volumeName, void* parentWindow) {
+    return noThrow([&]() -> std::int32_t {
+        if (!volumeNameFits(volumeName))
+            return -1;
+        Window* parent = static_cast<Window*>(parentWindow);
+        Module* module = chooseModule(parent);
+        rw::WizardGuard guard;
+        if (!claimGuard(parent, module, kToRaid1WizardName, guard))
+            return -1;
+        beginRun(module, rw::kModeToRaid1, rw::kKindToRaid1, volumeName);
+        runSheet("Convert RAID1 to Tando Volume");
+        return -1;
+    });
+}
+
+TANDOWIZ_API std::int32_t TandoWizConvertRAID1ToTando(const char* volumeName, void* parentWindow) {
+    return noThrow([&]() -> std::int32_t {
+        if (!volumeNameFits(volumeName))
+            return -1;
+        Window* parent = static_cast<Window*>(parentWindow);
+        Module* module = chooseModule(parent);
+        rw::WizardGuard guard;
+        if (!claimGuard(parent, module, kConvertRaid1WizardName, guard))
+            return -1;
+        beginRun(module, rw::kModeConvertRaid1, rw::kKindConvertRaid1, volumeName);
+
+        Vexa vexa(false);
+        std::array<std::uint8_t, L::kObjectRecordSize> volume{};
+        if (!readObject(vexa, vexa.getHandle(volumeName), volume))
+            return -1;
+        std::array<std::uint8_t, L::kObjectRecordSize> array{};
+        if (!readObject(vexa, L::readU32(volume.data(), L::object::arrayHandle), array))
+            return -1;
+        if (L::readU32(array.data(), L::object::volumeCount) > 1) {
+            showError(parent, module, kArrayHasMoreVolumesText, kConvertRaid1WizardName);
+            return -1;
+        }
+        // Another volume on the machine: a recovery volume cannot be made, for the reasons
+        // that text 153 gives (the number of volumes among them).
+        if (rw::otherVolumeExists(volumeName, rw::kKindCreate)) {
+            showError(parent, module, kCannotCreateText, kConvertRaid1WizardName);
+            return -1;
+        }
+        runSheet("Convert RAID1 to Tando Volume");
+        return -1;
+    });
+}
+
+TANDOWIZ_API void TandoWizSetFrontEnd(rw::ui::FrontEnd* frontEnd) {
+    rw::ui::setFrontEnd(frontEnd);
+}
+
+TANDOWIZ_API void TandoWizSetInstallDir(const char* folder) {
+    rw::setInstallDir(folder != nullptr ? std::string(folder) : std::string());
+}
