@@ -2,18 +2,16 @@
 
 #include "entry/showMessage.h"
 #include "platform/ui/Styles.h"
-#include "storage/driverReads.h"
-#include "vexa/RecordLayout.h"
+#include "storage/records/VolumeRecord.h"
 #include "vexa/Vexa.h"
 #include "wizard/pageSetup.h"
 #include "wizard/takeSheetLayout.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace rw {
-
-namespace L = vexa::layout;
 
 namespace {
 
@@ -98,16 +96,16 @@ int FourthPage::onWizardNext() {
 
 bool FourthPage::somethingChanged() {
     Vexa vexa(false);
-    reads::ObjectBuffer volume;
-    if (reads::readObject(vexa, record_->volumeHandle, volume) != 0)
+    const std::optional<VolumeRecord> volume = readVolume(vexa, record_->volumeHandle);
+    if (!volume)
         return false;
 
     // Exact, case-sensitive comparison: a change of letter case is a change.
     const std::string name(record_->volumeName,
                            ::strnlen(record_->volumeName, sizeof record_->volumeName));
-    const bool sameName = volume.text(L::object::volumeName) == name;
+    const bool sameName = volume->volumeName() == name;
     const bool samePolicy =
-        static_cast<std::int32_t>(volume.u32(L::object::updatePolicy)) == record_->updatePolicy;
+        static_cast<std::int32_t>(volume->updatePolicy()) == record_->updatePolicy;
     if (sameName && samePolicy && record_->swapRequested == 0) {
         const std::string text = loadPageText(record_, kTextNothingChanged);
         showMessage(this, text.c_str(), title().c_str(), ui::MB_ICONINFORMATION);

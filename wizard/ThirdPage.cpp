@@ -4,11 +4,10 @@
 #include "platform/ui/Styles.h"
 #include "present/driveDescription.h"
 #include "present/propertyList.h"
-#include "storage/driverReads.h"
 #include "storage/inventory.h"
 #include "storage/pageChecks.h"
+#include "storage/records/Records.h"
 #include "storage/volumeActions.h"
-#include "vexa/RecordLayout.h"
 #include "vexa/Vexa.h"
 #include "wizard/pageSetup.h"
 #include "wizard/takeSheetLayout.h"
@@ -19,8 +18,6 @@
 #include <string>
 
 namespace rw {
-
-namespace L = vexa::layout;
 
 namespace {
 
@@ -97,11 +94,11 @@ void ThirdPage::fillForCreate() {
 
 void ThirdPage::rereadMembers() {
     Vexa vexa(false);
-    const VexaHandle volumeHandle = vexa.getHandle(record_->volumeName);
-    reads::ObjectBuffer volume;
-    if (reads::readObject(vexa, volumeHandle, volume) != 0)
+    const std::optional<VolumeRecord> volume =
+        readVolume(vexa, vexa.getHandle(record_->volumeName));
+    if (!volume)
         return;
-    const VexaHandle arrayHandle = volume.u32(L::object::arrayHandle);
+    const VexaHandle arrayHandle = volume->arrayHandle();
     std::array<VexaHandle, kMemberSlots> handles{};
     std::uint32_t byteCount = static_cast<std::uint32_t>(sizeof handles);
     if (vexa.getHandles(handles.data(), &byteCount, MemberDisk, arrayHandle, kAny, kAny) != 0)
@@ -158,12 +155,9 @@ int ThirdPage::onWizardNext() {
     bool sameEncryptionRequired = true;
     {
         Vexa vexa(false);
-        reads::SystemBuffer system;
-        if (reads::readSystem(vexa, system) == 0) {
-            largeVolumeSupport =
-                (system.u32(L::system::capabilities) & L::kLargeVolumeSupport) != 0;
-            sameEncryptionRequired =
-                (system.u8(L::system::policyFlags) & L::kSameEncryptionRequired) != 0;
+        if (const std::optional<SystemRecord> system = readSystem(vexa)) {
+            largeVolumeSupport = system->largeVolumeSupport();
+            sameEncryptionRequired = system->sameEncryptionRequired();
         }
     }
 
@@ -213,12 +207,11 @@ bool ThirdPage::sizeRulesAllow(bool largeVolumeSupport) {
 
 bool ThirdPage::encryptionRuleAllows(bool sameEncryptionRequired, VexaHandle recovery) {
     Vexa vexa(false);
-    reads::ObjectBuffer master, target;
-    if (reads::readObject(vexa, record_->masterHandle, master) != 0 ||
-        reads::readObject(vexa, recovery, target) != 0)
+    const std::optional<DiskRecord> master = readDisk(vexa, record_->masterHandle);
+    const std::optional<DiskRecord> target = readDisk(vexa, recovery);
+    if (!master || !target)
         return false; // stays without a message
-    if (sameEncryptionRequired &&
-        master.u32(L::object::encryptionState) != target.u32(L::object::encryptionState)) {
+    if (sameEncryptionRequired && master->encryptionState() != target->encryptionState()) {
         showError(kTextEncryptionDiffers);
         return false;
     }
