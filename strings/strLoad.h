@@ -3,6 +3,8 @@
 // and the name of the module it came from.
 #pragma once
 
+#include <cstdint>
+
 namespace rw::res {
 class Module;
 }
@@ -27,3 +29,12 @@ private:
     rw::res::Module* savedModule = nullptr;
     rw::res::Module* module = nullptr;
 };
+
+namespace rw {
+
+// The process-wide LocaleDebug setting as the loaders read it (0 until the first loader).
+std::uint32_t localeDebugSetting();
+// For tests: forget the setting, so that the next loader reads the registry again.
+void resetLocaleDebugForTests();
+
+} // namespace rw

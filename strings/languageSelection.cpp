@@ -1,0 +1,173 @@
+#include "strings/languageSelection.h"
+
+#include "platform/locale/Locale.h"
+#include "platform/resources/Module.h"
+
+#include <climits>
+#include <cstring>
+#include <optional>
+
+namespace rw {
+
+const char* const kLanguageCodes[] = {"ARA", "CHS", "CHT", "CSY", "DAN", "DEU", "ELL", "ENU", "ESP",
+                                      "FIN", "FRA", "HEB", "HUN", "ITA", "JPN", "KOR", "NLD", "NOR",
+                                      "PLK", "PTB", "PTG", "RUS", "SVE", "THA", "TRK", ""};
+
+namespace {
+
+constexpr int kConsoleLayout = 102;
+// The satellite's file name and path, terminators included: the platform's limits.
+constexpr std::size_t kNameRoom = NAME_MAX + 1;
+constexpr std::size_t kPathRoom = PATH_MAX;
+
+char languageCode[4] = "ENU";
+std::string installFolder;
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
+// The code pages of two languages are the same text; an unknown language matches nothing.
+bool sameCodePage(std::uint16_t a, std::uint16_t b) {
+    const std::optional<std::string> pageA = locale::ansiCodePage(a);
+    const std::optional<std::string> pageB = locale::ansiCodePage(b);
+    return pageA && pageB && equalNoCase(*pageA, *pageB);
+}
+
+// A code as the locale data gives it: letters and digits only, so that it is a plain folder
+// and file name part.
+bool isPlainCode(const char* code) {
+    if (!code || !*code)
+        return false;
+    for (const char* p = code; *p; ++p)
+        if (!((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9')))
+            return false;
+    return true;
+}
+
+// `pattern` with each "%s" replaced by `code` and "%%" by '%'; nothing when the pattern holds
+// another '%' form or the result does not fit the name's room.
+std::optional<std::string> fillPattern(const char* pattern, const char* code) {
+    if (!pattern)
+        return std::nullopt;
+    std::string name;
+    for (const char* p = pattern; *p; ++p) {
+        if (*p != '%') {
+            name += *p;
+            continue;
+        }
+        if (p[1] == 's')
+            name += code;
+        else if (p[1] == '%')
+            name += '%';
+        else
+            return std::nullopt;
+        ++p;
+    }
+    if (name.empty() || name.size() >= kNameRoom || name.find('/') != std::string::npos)
+        return std::nullopt;
+    return name;
+}
+
+} // namespace
+
+InstalledLanguages findInstalledLanguages() {
+    InstalledLanguages list;
+    const std::string folder = installDir();
+    for (const char* const* code = kLanguageCodes; **code; ++code) {
+        const std::string path = folder + "/" + *code + "/Shell_" + *code + ".rc";
+        res::Module* module = res::loadModule(path);
+        if (!module)
+            continue;
+        const res::DialogTemplate* layout = module->dialog(kConsoleLayout);
+        if (layout && list.count < kMaxInstalledLanguages)
+            list.ids[list.count++] = layout->language;
+        res::freeModule(module);
+    }
+    return list;
+}
+
+const char* pickLanguageCode(const InstalledLanguages& list) {
+    const std::uint16_t system = locale::systemDefaultLangId();
+    std::uint16_t chosen = locale::kEnglishUS;
+    const int count = list.count < 0                        ? 0
+                      : list.count > kMaxInstalledLanguages ? kMaxInstalledLanguages
+                                                            : list.count;
+    bool found = false;
+    for (int i = 0; i < count; ++i) {
+        if (list.ids[i] == system) {
+            chosen = list.ids[i];
+            found = true;
+        }
+    }
+    if (!found) {
+        const std::uint16_t defaultLocale =
+            locale::convertDefaultLocale(locale::primaryLanguage(system));
+        for (int i = 0; i < count; ++i) {
+            if (list.ids[i] == defaultLocale && sameCodePage(system, list.ids[i])) {
+                chosen = list.ids[i];
+                found = true;
+            }
+        }
+    }
+    if (!found) {
+        for (int i = 0; i < count; ++i) {
+            if (locale::primaryLanguage(list.ids[i]) == locale::primaryLanguage(system) &&
+                sameCodePage(system, list.ids[i]))
+                chosen = list.ids[i];
+        }
+    }
+    const std::optional<std::string> code = locale::abbreviatedLanguageName(chosen);
+    if (code && code->size() == 3) {
+        std::memcpy(languageCode, code->c_str(), 4);
+    }
+    return languageCode;
+}
+
+ModuleChoice chooseResourceModule(const char* namePattern) {
+    const InstalledLanguages list = findInstalledLanguages();
+    ModuleChoice choice;
+    choice.defaultModule = res::currentResourceModule();
+    choice.moduleToUse = choice.defaultModule;
+    const char* code = pickLanguageCode(list);
+    if (!isPlainCode(code))
+        return choice;
+    const std::optional<std::string> name = fillPattern(namePattern, code);
+    if (!name)
+        return choice;
+    const std::string path = installDir() + "/" + code + "/" + *name;
+    if (path.size() >= kPathRoom)
+        return choice;
+    if (res::Module* satellite = res::loadModule(path))
+        choice.moduleToUse = satellite;
+    return choice;
+}
+
+const char* currentLanguageCode() {
+    return languageCode;
+}
+
+void setInstallDir(std::string folder) {
+    installFolder = std::move(folder);
+}
+
+std::string installDir() {
+    if (!installFolder.empty())
+        return installFolder;
+    const std::string& own = res::ownModule()->path();
+    const std::size_t slash = own.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : own.substr(0, slash);
+}
+
+} // namespace rw

@@ -1,0 +1,105 @@
+// The loader's buffers: capacities of 10, 20, 30 ... and what an allocation failure does.
+#include "AllocationProbe.h"
+#include "TestEnvironment.h"
+
+#include "platform/resources/Module.h"
+#include "strings/strLoad.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using rw::res::Module;
+
+Module makeModule(std::map<int, std::string> strings) {
+    rw::res::ResourceSet set;
+    set.strings = std::move(strings);
+    return Module("/m.rc", std::move(set));
+}
+
+constexpr std::size_t kSlot = sizeof(char*);
+
+class LoaderBuffers : public ::testing::Test {
+protected:
+    rw::test::TestSettings settings;
+    Module m = makeModule({{9, "123456789"},
+                           {10, "1234567890"},
+                           {19, "1234567890123456789"},
+                           {1, "a"},
+                           {2, "123456"}});
+};
+
+TEST_F(LoaderBuffers, CapacityNeedsTenToSpare) {
+    struct Case {
+        int id;
+        std::vector<std::size_t> allocations; // slot array, tried buffers, the kept copy
+    };
+    const Case cases[] = {
+        {1, {kSlot, 10, 20, 20}},      // the first try, 10, is never accepted
+        {9, {kSlot, 10, 20, 20}},      // 9 < 20 - 10
+        {10, {kSlot, 10, 20, 30, 30}}, // 10 is not below 20 - 10
+        {19, {kSlot, 10, 20, 30, 30}}, {228, {kSlot, 10, 20}}, // missing: no copy
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        StringLoader loader(&m);
+        rw::test::startAllocationProbe();
+        const char* text = loader.load(c.id);
+        const std::vector<std::size_t> sizes = rw::test::stopAllocationProbe();
+        EXPECT_EQ(sizes, c.allocations);
+        if (c.id != 228) {
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(std::string(text), m.findString(c.id)->c_str());
+        } else {
+            EXPECT_EQ(text, nullptr);
+        }
+    }
+}
+
+TEST_F(LoaderBuffers, SlotArrayGrowsByOnePerLoad) {
+    StringLoader loader(&m);
+    rw::test::startAllocationProbe();
+    loader.load(1);
+    loader.load(228); // a missing text takes a slot too
+    loader.load(1);
+    const std::vector<std::size_t> sizes = rw::test::stopAllocationProbe();
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{kSlot, 10, 20, 20, 2 * kSlot, 10, 20, 3 * kSlot, 10,
+                                               20, 20}));
+}
+
+TEST_F(LoaderBuffers, DecoratedTextMustFitWithItsDecoration) {
+    settings.writeUser(settings.keyWith("\"LocaleDebug\"=dword:00000001"));
+    StringLoader loader(&m);
+    // The room is that of a decorated single space, "[  (#9,m.rc)]": 13 characters. 13 + 9 is
+    // not below 20, so 30; then a scratch block of 30 + 261 for the decoration.
+    rw::test::startAllocationProbe();
+    const char* nine = loader.load(9);
+    EXPECT_EQ(rw::test::stopAllocationProbe(),
+              (std::vector<std::size_t>{kSlot, 10, 20, 30, 291, 30}));
+    EXPECT_STREQ(nine, "[123456789 (#9,m.rc)]");
+    // 13 + 6 = 19 is below 20.
+    rw::test::startAllocationProbe();
+    const char* six = loader.load(2);
+    EXPECT_EQ(rw::test::stopAllocationProbe(),
+              (std::vector<std::size_t>{2 * kSlot, 10, 20, 281, 20}));
+    EXPECT_STREQ(six, "[123456 (#2,m.rc)]");
+    EXPECT_STREQ(nine, "[123456789 (#9,m.rc)]"); // earlier texts stay valid
+}
+
+TEST_F(LoaderBuffers, AllocationFailureGivesNullAndKeepsEarlierTexts) {
+    StringLoader loader(&m);
+    const char* kept = loader.load(9);
+    ASSERT_STREQ(kept, "123456789");
+    // The slot array, a trial buffer, the accepted buffer, the copy.
+    for (int failAt : {0, 1, 2, 3}) {
+        SCOPED_TRACE(failAt);
+        rw::test::startAllocationProbe(failAt);
+        const char* text = loader.load(1);
+        rw::test::stopAllocationProbe();
+        EXPECT_EQ(text, nullptr);
+        EXPECT_STREQ(kept, "123456789");
+    }
+    EXPECT_STREQ(loader.load(1), "a");
+}
+
+} // namespace
