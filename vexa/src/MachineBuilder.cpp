@@ -24,6 +24,11 @@ std::string element(const std::string& path, std::size_t i) {
     return path + "[" + std::to_string(i) + "]";
 }
 
+// A whole number of at least 0, whether the document was parsed or built in code.
+bool isUnsigned(const Json& v) {
+    return v.is_number_unsigned() || (v.is_number_integer() && v.get<std::int64_t>() >= 0);
+}
+
 const Json* field(const Json& obj, std::string_view key) {
     auto it = obj.find(key);
     return it == obj.end() ? nullptr : &*it;
@@ -43,7 +48,7 @@ std::uint64_t readUnsigned(const Json& obj, std::string_view key, const std::str
     const Json* v = field(obj, key);
     if (!v)
         return fallback;
-    if (!v->is_number_unsigned())
+    if (!isUnsigned(*v))
         fail(member(path, key), "must be a whole number from 0 to " + std::to_string(max));
     const auto n = v->get<std::uint64_t>();
     if (n > max)
@@ -465,7 +470,7 @@ private:
                 continue;
             const std::string path = member(element(e.sectionName, e.indexInSection), "handle");
             const Json& h = *e.explicitHandle;
-            if (!h.is_number_unsigned() || h.get<std::uint64_t>() == 0 ||
+            if (!isUnsigned(h) || h.get<std::uint64_t>() == 0 ||
                 h.get<std::uint64_t>() > 0xFFFFFFFFu)
                 fail(path, "must be a whole number from 1 to 4294967295");
             const auto value = static_cast<VexaHandle>(h.get<std::uint64_t>());

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <pwd.h>
@@ -33,6 +35,8 @@ Identity identityOf(const struct stat& st) {
 
 struct CacheEntry {
     Identity identity;
+    std::string text;
+    bool trusted = false;
     SnapshotPtr snapshot;
 };
 
@@ -151,6 +155,21 @@ bool replaceFile(const std::string& path, const std::string& text, Identity& ide
     return true;
 }
 
+// Temporary files of writers that died before their rename. Only called under the writers'
+// lock, when no other writer can be half-way.
+void removeStaleTemporaries(const std::string& path) {
+    const std::string prefix = "." + baseName(path) + ".";
+    DIR* dir = ::opendir(folderOf(path).c_str());
+    if (!dir)
+        return;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix))
+            ::unlinkat(::dirfd(dir), name.c_str(), 0);
+    }
+    ::closedir(dir);
+}
+
 // The advisory lock that serialises writers across processes, held while the object lives.
 class WriterLock {
 public:
@@ -204,20 +223,23 @@ std::string identityKey(const Identity& id) {
            ":" + std::to_string(id.mtimeSec) + "." + std::to_string(id.mtimeNsec);
 }
 
-// Reads and parses the file; caller holds the cache mutex.
-SnapshotPtr readFile(const std::string& path, Identity& identity) {
+// Reads the whole file; `identity` is that of the file actually read.
+bool readWholeFile(const std::string& path, Identity& identity, std::string& text,
+                   std::string& problem) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return problemSnapshot(path, "cannot be read: " + errnoText(errno));
+    if (fd < 0) {
+        problem = "cannot be read: " + errnoText(errno);
+        return false;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const int err = errno;
         ::close(fd);
-        return problemSnapshot(path, S_ISREG(st.st_mode) ? "cannot be read: " + errnoText(err)
-                                                         : "is not a regular file");
+        problem =
+            S_ISREG(st.st_mode) ? "cannot be read: " + errnoText(err) : "is not a regular file";
+        return false;
     }
     identity = identityOf(st);
-    std::string text;
     text.resize(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
     while (got < text.size()) {
@@ -230,6 +252,10 @@ SnapshotPtr readFile(const std::string& path, Identity& identity) {
     }
     ::close(fd);
     text.resize(got);
+    return true;
+}
+
+SnapshotPtr parseText(const std::string& path, const std::string& text) {
     ++readCount();
     try {
         auto s = std::make_shared<Snapshot>();
@@ -241,6 +267,15 @@ SnapshotPtr readFile(const std::string& path, Identity& identity) {
     } catch (const std::exception& e) {
         return problemSnapshot(path, std::string("cannot be used: ") + e.what());
     }
+}
+
+// File times have a coarse grain: a file rewritten in place within one tick can keep its size
+// and times. A cached copy is trusted on its identity alone only once the file's modification
+// time lies well in the past; until then its text is compared as well (no parse either way).
+bool settled(const Identity& id) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - id.mtimeSec > 2;
 }
 
 // The snapshot of `path`, from the cache when the file is unchanged. `fresh` bypasses the
@@ -256,16 +291,33 @@ SnapshotPtr load(const std::string& path, bool fresh, bool report) {
     }
     const Identity now = identityOf(st);
     auto it = cache().find(path);
-    if (!fresh && it != cache().end() && it->second.identity == now) {
+    const bool cached = !fresh && it != cache().end() && it->second.identity == now;
+    if (cached && it->second.trusted) {
         if (report)
             reportOnce(*it->second.snapshot, identityKey(now));
         return it->second.snapshot;
     }
     Identity read = now;
-    SnapshotPtr s = readFile(path, read);
+    std::string text, problem;
+    if (!readWholeFile(path, read, text, problem)) {
+        auto s = problemSnapshot(path, problem);
+        cache().erase(path);
+        if (report)
+            reportOnce(*s, "unreadable");
+        return s;
+    }
+    if (it != cache().end() && text == it->second.text) {
+        // Same text, same machine: the parsed copy stays.
+        it->second.identity = read;
+        it->second.trusted = settled(read);
+        if (report)
+            reportOnce(*it->second.snapshot, identityKey(read));
+        return it->second.snapshot;
+    }
+    SnapshotPtr s = parseText(path, text);
     if (cache().size() > 32)
         cache().clear();
-    cache()[path] = {read, s};
+    cache()[path] = {read, std::move(text), settled(read), s};
     if (report)
         reportOnce(*s, identityKey(read));
     return s;
@@ -286,6 +338,7 @@ bool writeSample(const std::string& path, bool onlyWhenMissing, std::string& err
     struct stat st {};
     if (onlyWhenMissing && ::stat(path.c_str(), &st) == 0)
         return true;
+    removeStaleTemporaries(path);
     Identity identity;
     if (!replaceFile(path, renderSample(), identity, error))
         return false;
@@ -348,12 +401,17 @@ _Error updateMachine(const Change& change, SnapshotPtr& after) {
     std::shared_ptr<const Machine> next;
     try {
         next = std::make_shared<const Machine>(buildMachine(std::move(doc)));
-    } catch (const MachineError&) {
-        return kErrRefused; // the change would break a rule of the file: refused as a whole
+    } catch (const MachineError& e) {
+        // The change would break a rule of the file: refused as a whole, nothing written.
+        std::fprintf(stderr, "vexa: change refused, it would leave %s: %s\n", e.where.c_str(),
+                     e.reason.c_str());
+        return kErrRefused;
     }
+    removeStaleTemporaries(path);
     Identity identity;
     std::string error;
-    if (!replaceFile(path, renderMachine(*next), identity, error)) {
+    std::string text = renderMachine(*next);
+    if (!replaceFile(path, text, identity, error)) {
         std::fprintf(stderr, "vexa: %s\n", error.c_str());
         return kErrSave;
     }
@@ -361,7 +419,7 @@ _Error updateMachine(const Change& change, SnapshotPtr& after) {
     s->path = path;
     s->machine = std::move(next);
     std::lock_guard guard(cacheMutex());
-    cache()[path] = {identity, s};
+    cache()[path] = {identity, std::move(text), false, s};
     after = s;
     return 0;
 }

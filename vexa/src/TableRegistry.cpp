@@ -36,7 +36,7 @@ std::uint32_t shareTable(const VexaHandle* table, std::uint32_t slots) {
     Registry& r = registry();
     std::lock_guard guard(r.mutex);
     if (auto it = r.tokenOf.find(table); it != r.tokenOf.end()) {
-        r.byToken[it->second - 1].slots = slots;
+        r.byToken[it->second - kTokenBase - 1].slots = slots;
         return it->second;
     }
     r.byToken.push_back({table, slots});

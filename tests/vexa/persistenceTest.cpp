@@ -1,0 +1,211 @@
+// Saving: other processes see the change, writers do not lose each other's changes, a process
+// killed while saving never leaves a file that does not parse, handles stay stable, the default
+// machine file is created from the sample, and the parsed copy is reused while the file stays.
+#include "Machines.h"
+#include "vexa/SimulatedMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+
+namespace rw::test {
+namespace {
+
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p)
+        return out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p))
+        out += buf;
+    ::pclose(p);
+    return out;
+}
+
+TEST(VexaPersistence, AVolumeCreatedHereIsSeenByAnotherProcess) {
+    TempMachine tm(raid1Machine());
+    std::array<VexaHandle, 50> t{};
+    t[0] = kD1;
+    t[1] = kD2;
+    Vexa vexa(false);
+    auto r = volumeRequest(t, 200, "Recovery_0000", 5, 0, 2, kD1, kD1);
+    ASSERT_EQ(vexa.applyAction(0, CreateVolume, r.data()), 0);
+    EXPECT_EQ(run(binFolder() + "/vexa_helper volumes"), "Mirror\nRecovery_0000\n");
+}
+
+TEST(VexaPersistence, WritersInSeveralProcessesLoseNothing) {
+    Json m = raid1Machine();
+    m["volumes"] = Json::array();
+    m["arrays"] = Json::array();
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i);
+        m["arrays"].push_back({{"id", "a" + n}, {"handle", 100 + i}, {"members", Json::array()}});
+        m["volumes"].push_back(
+            {{"id", "v" + n}, {"handle", 200 + i}, {"name", "V" + n}, {"array", "a" + n}});
+    }
+    TempMachine tm(m);
+    constexpr int kRenames = 15;
+    std::vector<pid_t> children;
+    for (int i = 0; i < 4; ++i) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            static const std::array<VexaHandle, 50> empty{};
+            int failures = 0;
+            for (int k = 1; k <= kRenames; ++k) {
+                Vexa vexa(false);
+                ::VolumeRequest req;
+                req.set(vexa::layout::volumeRequest::objectHandle,
+                        static_cast<VexaHandle>(200 + i));
+                req.set(vexa::layout::volumeRequest::memberHandles,
+                        Vexa::shareTable(empty.data(), 50));
+                req.setVolumeName("P" + std::to_string(i) + "-" + std::to_string(k));
+                failures += vexa.applyAction(0, ModifyVolume, req.data()) != 0;
+            }
+            ::_exit(failures == 0 ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const Json after = tm.read();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(after["volumes"][static_cast<std::size_t>(i)]["name"],
+                  "P" + std::to_string(i) + "-" + std::to_string(kRenames));
+    EXPECT_EQ(tm.journal().size(), 4u * kRenames);
+}
+
+TEST(VexaPersistence, KillingAWriterAgainAndAgainNeverLeavesABrokenFile) {
+    TempMachine tm(recoveryMachine());
+    std::mt19937 random(12345);
+    const std::string helper = binFolder() + "/vexa_helper";
+    for (int round = 0; round < 25; ++round) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::execl(helper.c_str(), helper.c_str(), "churn", std::to_string(kV0).c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 20000));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the helper stopped by itself, status " << status;
+        Json parsed;
+        ASSERT_NO_THROW(parsed = Json::parse(fileText(tm.path()))) << "round " << round;
+        const std::string name = parsed["volumes"][0]["name"];
+        EXPECT_TRUE(name == "Keep" || name == "Short" || name == "A longer name 01") << name;
+        EXPECT_FALSE(vexa::sim::machineProblem().has_value());
+    }
+    // The next save sweeps away what killed writers left behind.
+    Vexa vexa(false);
+    ASSERT_EQ(vexa.applyAction(kV0, SwitchUpdatePolicy, nullptr), 0);
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(tm.dir()))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"journal.jsonl", "machine.json", "machine.json.lock"}));
+}
+
+TEST(VexaPersistence, HandlesAreWrittenBackAndStayWhenTheFileGrows) {
+    Json m = recoveryMachine();
+    for (auto& section : {"ports", "disks", "arrays", "volumes"})
+        for (auto& o : m[section])
+            o.erase("handle");
+    TempMachine tm(m);
+    VexaHandle before = 0;
+    {
+        Vexa vexa(false);
+        before = vexa.getHandle("Keep");
+        ASSERT_NE(before, 0u);
+        ASSERT_EQ(vexa.applyAction(before, SwitchUpdatePolicy, nullptr), 0);
+    }
+    Json saved = tm.read();
+    EXPECT_EQ(saved["volumes"][0]["handle"], before);
+    for (const auto& d : saved["disks"])
+        EXPECT_TRUE(d.contains("handle"));
+    // A disk added at the front of the list takes a new handle; the others keep theirs.
+    Json extra = disk("new", "p0", 5);
+    saved["disks"].insert(saved["disks"].begin(), extra);
+    tm.write(saved);
+    Vexa vexa(false);
+    EXPECT_EQ(vexa.getHandle("Keep"), before);
+    std::array<std::uint8_t, 1477> rec{};
+    vexa::layout::writeU32(rec.data(), vexa::layout::object::size, 1477);
+    const VexaHandle oldFirst = saved["disks"][1]["handle"];
+    ASSERT_EQ(vexa.getTable(ObjectTable, rec.data(), oldFirst), 0);
+    EXPECT_EQ(vexa::layout::readText(rec.data(), vexa::layout::object::model), "Model d0");
+}
+
+TEST(VexaPersistence, DefaultMachineFileIsCreatedFromTheSample) {
+    TempMachine tm(Json::object());
+    ::unsetenv("VEXA_MACHINE");
+    const std::string state = tm.dir() + "/state";
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    const std::string path = state + "/raidwiz/machine.json";
+    EXPECT_EQ(vexa::sim::machinePath(), path);
+    {
+        Vexa vexa(false);
+        EXPECT_EQ(vexa.getCount(Disk, 0, -1, -1), 6u);
+        EXPECT_EQ(vexa.getCount(Volume, 0, -1, -1), 0u);
+        EXPECT_EQ(vexa.getCount(Disk, 0, 128, 8), 6u);
+    }
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const std::string first = fileText(path);
+    { Vexa again(false); }
+    EXPECT_EQ(fileText(path), first) << "created once";
+    std::string error;
+    ASSERT_TRUE(vexa::sim::resetToSample(error)) << error;
+    EXPECT_EQ(fileText(path), first) << "reset writes the same sample";
+    ::unsetenv("XDG_STATE_HOME");
+}
+
+TEST(VexaPersistence, ResetReplacesEvenABrokenFile) {
+    TempMachine tm(Json::object());
+    std::ofstream(tm.path(), std::ios::trunc) << "{ broken";
+    std::string error;
+    ASSERT_TRUE(vexa::sim::resetToSample(error)) << error;
+    EXPECT_FALSE(vexa::sim::machineProblem().has_value());
+    Vexa vexa(false);
+    EXPECT_EQ(vexa.getCount(Disk, 0, -1, -1), 6u);
+}
+
+TEST(VexaPersistence, TheParsedCopyIsReusedWhileTheFileStays) {
+    Json m = raid1Machine();
+    for (int i = 0; i < 195; ++i)
+        m["disks"].push_back(disk("x" + std::to_string(i), "p0", 1000));
+    TempMachine tm(m);
+    { Vexa warm(false); }
+    const std::uint64_t reads = vexa::sim::machineFileReads();
+    for (int i = 0; i < 200; ++i) {
+        Vexa vexa(false);
+        std::array<std::uint8_t, 1477> rec{};
+        vexa::layout::writeU32(rec.data(), vexa::layout::object::size, 1477);
+        ASSERT_EQ(vexa.getTable(ObjectTable, rec.data(), kD1), 0);
+    }
+    EXPECT_EQ(vexa::sim::machineFileReads(), reads);
+
+    // Rewritten in place at once, same size: the text tells the change.
+    m["disks"][1]["model"] = "Model XX";
+    tm.write(m);
+    Vexa vexa(false);
+    std::array<std::uint8_t, 1477> rec{};
+    vexa::layout::writeU32(rec.data(), vexa::layout::object::size, 1477);
+    ASSERT_EQ(vexa.getTable(ObjectTable, rec.data(), kD1), 0);
+    EXPECT_EQ(vexa::layout::readText(rec.data(), vexa::layout::object::model), "Model XX");
+    EXPECT_EQ(vexa::sim::machineFileReads(), reads + 1);
+}
+
+} // namespace
+} // namespace rw::test
