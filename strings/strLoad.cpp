@@ -91,11 +91,11 @@ void resetLocaleDebugForTests() {
 
 } // namespace rw
 
-StringLoader::StringLoader(rw::res::Module* module_) {
-    if (module_) {
+StringLoader::StringLoader(rw::res::Module* moduleToUse) {
+    if (moduleToUse) {
         savedModule = rw::res::currentResourceModule();
-        module = module_;
-        rw::res::setCurrentResourceModule(module_);
+        module = moduleToUse;
+        rw::res::setCurrentResourceModule(moduleToUse);
     }
     if (!localeDebugRead) {
         localeDebugRead = true;
@@ -163,11 +163,11 @@ const char* StringLoader::load(int id, rw::res::Module* fallbackModule) {
     return copy;
 }
 
-int StringLoader::loadInto(rw::res::Module* module_, int id, char* buffer, int capacity) {
-    if (!module_ || !buffer || capacity <= 0)
+int StringLoader::loadInto(rw::res::Module* from, int id, char* buffer, int capacity) {
+    if (!from || !buffer || capacity <= 0)
         return 0;
-    const int n = module_->loadString(id, buffer, capacity);
-    if (n > 0 && localeDebug && decorationRoom(module_, id) + n < capacity)
-        return decorate(buffer, capacity, module_, id);
+    const int n = from->loadString(id, buffer, capacity);
+    if (n > 0 && localeDebug && decorationRoom(from, id) + n < capacity)
+        return decorate(buffer, capacity, from, id);
     return n;
 }
