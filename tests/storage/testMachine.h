@@ -148,7 +148,7 @@ inline res::ControlTemplate comboLayout() {
     t.style = res::CBS_DROPDOWNLIST | res::CBS_SORT | res::WS_VISIBLE;
     return t;
 }
-inline res::ControlTemplate listLayout(int width = 200, int height = 80) {
+inline res::ControlTemplate listLayout(int width = 200, int height = 160) {
     res::ControlTemplate t;
     t.kind = res::ControlKind::List;
     t.id = 1046;

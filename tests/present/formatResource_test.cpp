@@ -1,0 +1,49 @@
+// The formatter of resource texts: printf output for %d, %u, %s and %g; a format that does not
+// fit its arguments is refused, and a buffer is written only when the whole text fits.
+#include "present/formatResource.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace rw {
+namespace {
+
+TEST(FormatResource, PrintsAsPrintfDoes) {
+    EXPECT_EQ(formatResource("Port %d: %s - Serial# %s - %g GB", 2u, std::string("MODEL-X"),
+                             std::string("SER-1"), 232.8),
+              std::optional<std::string>("Port 2: MODEL-X - Serial# SER-1 - 232.8 GB"));
+    EXPECT_EQ(formatResource("%u-%u", 200u, 3u), std::optional<std::string>("200-3"));
+    EXPECT_EQ(formatResource("%g|%g|%g", 1234567.0, 0.0001, 12.50),
+              std::optional<std::string>("1.23457e+06|0.0001|12.5"));
+    EXPECT_EQ(formatResource("100%% %s", std::string("")), std::optional<std::string>("100% "));
+    EXPECT_EQ(formatResource("no placeholders", 1u), std::optional<std::string>("no placeholders"));
+}
+
+TEST(FormatResource, RefusesAFormatThatDoesNotFitItsArguments) {
+    const std::string s = "x";
+    EXPECT_EQ(formatResource("%s %s", s), std::nullopt); // one argument too few
+    EXPECT_EQ(formatResource("%d %s %g %s", 1u, s, 2.0), std::nullopt);
+    EXPECT_EQ(formatResource("%s", 1u), std::nullopt);  // text asked, number given
+    EXPECT_EQ(formatResource("%d", s), std::nullopt);   // number asked, text given
+    EXPECT_EQ(formatResource("%n", 1u), std::nullopt);  // never writes through %n
+    EXPECT_EQ(formatResource("%*d", 1u), std::nullopt); // width takes an argument
+    EXPECT_EQ(formatResource("%", 1u), std::nullopt);
+    EXPECT_EQ(formatResource(nullptr, 1u), std::nullopt);
+}
+
+TEST(FormatResourceInto, WritesOnlyWhatFitsWithItsTerminator) {
+    char buffer[8];
+    std::memcpy(buffer, "keep", 5);
+    EXPECT_FALSE(formatResourceInto(buffer, sizeof buffer, "%s", std::string("12345678")));
+    EXPECT_STREQ(buffer, "keep");
+    EXPECT_FALSE(formatResourceInto(buffer, sizeof buffer, "%s %s", std::string("1")));
+    EXPECT_STREQ(buffer, "keep");
+    EXPECT_TRUE(formatResourceInto(buffer, sizeof buffer, "%s", std::string("1234567")));
+    EXPECT_STREQ(buffer, "1234567");
+    EXPECT_FALSE(formatResourceInto(buffer, 0, "%s", std::string("")));
+    EXPECT_FALSE(formatResourceInto(nullptr, 8, "%s", std::string("")));
+}
+
+} // namespace
+} // namespace rw
