@@ -1,0 +1,48 @@
+// A front end as the console runs it: the seam's FrontEnd that shows the wizards, and what the
+// console reports through it when an entry point returns.
+#pragma once
+
+#include "frontends/script/EntryPoint.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace rw::ui {
+class FrontEnd;
+}
+
+namespace rw::host {
+
+class UiSession {
+public:
+    virtual ~UiSession() = default;
+    virtual ui::FrontEnd& frontEnd() = 0;
+    // After every entry point returns, a nested one included.
+    virtual void entryReturned(script::EntryPoint entry, int value) = 0;
+    // A script error was met: the console exits with 2.
+    virtual bool scriptError() const { return false; }
+    // The session could not write what it had to (its transcript): the console exits with 1.
+    virtual bool failed() const { return false; }
+};
+
+// What a front end is opened with.
+struct UiRequest {
+    std::string scriptPath;     // script front end: the script, "-" for standard input
+    std::string transcriptPath; // script front end: the transcript, empty for standard output
+    int* argc = nullptr;        // the program's arguments, for toolkits that want them
+    char** argv = nullptr;
+    // Runs an entry point again, nested, with the console's window (the script's `call`);
+    // reports its result through the session like any other.
+    std::function<void(script::EntryPoint, const std::string&)> call;
+};
+
+// The outcome of opening a front end: a session, or the reason there is none and the exit
+// status it calls for (2 for what the user can mend on the command line, 1 otherwise).
+struct UiOpening {
+    std::unique_ptr<UiSession> session;
+    std::string error;
+    int exitStatus = 0;
+};
+
+} // namespace rw::host

@@ -1,0 +1,34 @@
+// The console's command line:
+//   raidwiz [OPTIONS] create | modify NAME | to-recovery NAME | to-raid1 NAME | show | reset
+#pragma once
+
+#include "frontends/script/EntryPoint.h"
+#include "host/Console.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace rw::host {
+
+enum class Command { Wizard, Show, Reset };
+
+struct ConsoleOptions {
+    Command command = Command::Wizard;
+    script::EntryPoint entry = script::EntryPoint::Create;
+    std::string volumeName;
+    std::optional<std::string> machine; // --machine: VEXA_MACHINE
+    std::optional<std::string> journal; // --journal: VEXA_JOURNAL
+    std::string ui;                     // --ui, or "script" for --script; empty: default
+    std::string scriptPath;             // --script ("-": standard input)
+    std::string transcriptPath;         // --transcript (empty: standard output)
+    ParentChoice parent = ParentChoice::Window;
+    std::optional<std::string> installDir; // --install-dir
+};
+
+// Reads the command line into `options`. Returns nothing to go on, or the exit status to end
+// with at once: 0 after --help, 2 after a usage error (written to `err`).
+std::optional<int> parseCommandLine(int argc, char** argv, ConsoleOptions& options,
+                                    std::ostream& out, std::ostream& err);
+
+} // namespace rw::host

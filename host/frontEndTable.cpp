@@ -1,0 +1,56 @@
+#include "host/frontEndTable.h"
+
+#include <array>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace rw::host {
+
+namespace {
+
+bool hasEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+[[maybe_unused]] bool displayReachable() {
+    return hasEnv("DISPLAY") || hasEnv("WAYLAND_DISPLAY");
+}
+
+bool onTerminal() {
+    return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
+}
+
+bool never() {
+    return false;
+}
+
+const std::array kKinds{
+#ifdef RW_HAVE_QT
+    UiKind{"qt", displayReachable, openQtSession},
+#endif
+    UiKind{"terminal", onTerminal, openTerminalSession},
+    UiKind{"script", never, openScriptSession},
+};
+
+} // namespace
+
+std::span<const UiKind> uiKinds() {
+    return kKinds;
+}
+
+const UiKind* findUi(const std::string& name) {
+    for (const auto& kind : kKinds)
+        if (name == kind.name)
+            return &kind;
+    return nullptr;
+}
+
+const UiKind* defaultUi() {
+    for (const auto& kind : kKinds)
+        if (kind.usableByDefault())
+            return &kind;
+    return nullptr;
+}
+
+} // namespace rw::host

@@ -1,0 +1,33 @@
+// The front ends this console can run, and the choice among them. A front end built as its own
+// target (Qt) adds itself through a compile definition (RW_HAVE_QT) and its opening function.
+#pragma once
+
+#include "host/UiSession.h"
+
+#include <span>
+#include <string>
+
+namespace rw::host {
+
+struct UiKind {
+    const char* name; // as --ui names it
+    // Whether it can run here without being asked for (the default choice).
+    bool (*usableByDefault)();
+    UiOpening (*open)(const UiRequest& request);
+};
+
+// In the order of the default choice: qt (when built), terminal, script.
+std::span<const UiKind> uiKinds();
+const UiKind* findUi(const std::string& name);
+// The default: qt when a display is reachable and it is built, else terminal when standard
+// input and output are terminals; null when neither (the caller names --script).
+const UiKind* defaultUi();
+
+UiOpening openScriptSession(const UiRequest& request);
+UiOpening openTerminalSession(const UiRequest& request);
+#ifdef RW_HAVE_QT
+// Supplied by the Qt front end's target.
+UiOpening openQtSession(const UiRequest& request);
+#endif
+
+} // namespace rw::host

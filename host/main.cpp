@@ -1,0 +1,99 @@
+// raidwiz: the storage console's own small program that runs each wizard of the wizard library
+// (with real windows, in a terminal, or from a script), shows the simulated machine as a table
+// and puts the sample machine back.
+#include "host/Console.h"
+#include "host/commandLine.h"
+#include "host/frontEndTable.h"
+#ifdef RW_HAVE_MACHINE_TABLE
+#include "host/machineTable.h"
+#endif
+#include "lib/TandoWiz.h"
+
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+
+namespace {
+
+int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
+    using namespace rw::host;
+    const UiKind* ui = options.ui.empty() ? defaultUi() : findUi(options.ui);
+    if (ui == nullptr) {
+        if (options.ui.empty())
+            std::cerr << "raidwiz: no display and no terminal to show the wizard on; give a "
+                         "script with --script FILE (- for standard input)\n";
+        else
+            std::cerr << "raidwiz: the " << options.ui << " front end is not built into this "
+                      << "raidwiz; use --ui terminal or --script FILE\n";
+        return 2;
+    }
+
+    Console console(options.parent);
+    UiRequest request;
+    request.scriptPath = options.scriptPath;
+    request.transcriptPath = options.transcriptPath;
+    request.argc = &argc;
+    request.argv = argv;
+    request.call = [&console](rw::script::EntryPoint entry, const std::string& name) {
+        console.run(entry, name);
+    };
+    UiOpening opening = ui->open(request);
+    if (!opening.session) {
+        std::cerr << "raidwiz: " << opening.error << "\n";
+        return opening.exitStatus != 0 ? opening.exitStatus : 1;
+    }
+    UiSession& session = *opening.session;
+    console.setSession(&session);
+
+    if (options.installDir)
+        TandoWizSetInstallDir(options.installDir->c_str());
+    TandoWizSetFrontEnd(&session.frontEnd());
+    console.run(options.entry, options.volumeName);
+    TandoWizSetFrontEnd(nullptr);
+    console.setSession(nullptr);
+
+    if (session.failed()) {
+        std::cerr << "raidwiz: the transcript could not be written\n";
+        return 1;
+    }
+    return session.scriptError() ? 2 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        rw::host::ConsoleOptions options;
+        if (const auto status =
+                rw::host::parseCommandLine(argc, argv, options, std::cout, std::cerr))
+            return *status;
+
+        // The driver library reads these when it first opens the machine.
+        if (options.machine)
+            ::setenv("VEXA_MACHINE", options.machine->c_str(), 1);
+        if (options.journal)
+            ::setenv("VEXA_JOURNAL", options.journal->c_str(), 1);
+
+        switch (options.command) {
+#ifdef RW_HAVE_MACHINE_TABLE
+        case rw::host::Command::Show:
+            return showMachine(std::cout, std::cerr);
+        case rw::host::Command::Reset:
+            return resetMachine(std::cout, std::cerr);
+#else
+        case rw::host::Command::Show:
+        case rw::host::Command::Reset:
+            std::cerr << "raidwiz: show and reset are not built into this raidwiz\n";
+            return 1;
+#endif
+        case rw::host::Command::Wizard:
+            break;
+        }
+        return runWizard(options, argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "raidwiz: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "raidwiz: unexpected failure\n";
+    }
+    return 1;
+}
