@@ -1,0 +1,94 @@
+// Small simulated machines for the page tests: one internal port per drive, drives with fixed
+// handles, and the few system, array and volume settings the page rules look at.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rw::test::pg1 {
+
+using nlohmann::json;
+
+struct Drive {
+    std::string id;
+    std::uint32_t handle = 0;
+    int portNumber = 0;
+    std::uint32_t capacityMb = 476940;
+    bool system = false;
+    bool encrypted = false;
+    bool partition = false; // holds one partition with one logical disk
+};
+
+struct SystemFlags {
+    bool largeVolumeSupport = true;
+    bool sameEncryptionRequired = false;
+    int maxVolumes = 4;
+};
+
+inline json driveJson(const Drive& d) {
+    json disk = {{"id", d.id},
+                 {"handle", d.handle},
+                 {"port", "p-" + d.id},
+                 {"portNumber", d.portNumber},
+                 {"subPortNumber", 0},
+                 {"model", "MODEL-" + d.id},
+                 {"serial", "SER-" + d.id},
+                 {"capacityMb", d.capacityMb},
+                 {"generation", 2},
+                 {"system", d.system},
+                 {"encrypted", d.encrypted}};
+    disk["partitions"] = json::array();
+    if (d.partition)
+        disk["partitions"].push_back(
+            {{"logicalDisks",
+              json::array({{{"label", "Data"}, {"deviceId", "D:"}, {"fileSystem", "NTFS"}}})}});
+    return disk;
+}
+
+// A machine with `drives`, no array and no volume.
+inline json machineWith(const std::vector<Drive>& drives, const SystemFlags& flags = {}) {
+    json m;
+    m["system"] = {{"maxVolumes", flags.maxVolumes},
+                   {"largeVolumeSupport", flags.largeVolumeSupport},
+                   {"sameEncryptionRequired", flags.sameEncryptionRequired}};
+    m["ports"] = json::array();
+    m["disks"] = json::array();
+    for (const Drive& d : drives) {
+        m["ports"].push_back({{"id", "p-" + d.id},
+                              {"number", d.portNumber},
+                              {"external", false},
+                              {"subPort", false},
+                              {"recoveryPreferred", false}});
+        m["disks"].push_back(driveJson(d));
+    }
+    m["arrays"] = json::array();
+    m["volumes"] = json::array();
+    m["faults"] = json::object();
+    return m;
+}
+
+// Adds an array of `members` holding one volume.
+inline void addVolume(json& machine, const std::string& name, int raidLevel,
+                      const std::vector<std::string>& members, std::uint32_t sizeMb,
+                      int updatePolicy = 2, const std::string& master = "") {
+    const std::string index = std::to_string(machine["volumes"].size());
+    machine["arrays"].push_back(
+        {{"id", "a" + index}, {"name", "Array_000" + index}, {"state", 1}, {"members", members}});
+    json volume = {{"id", "v" + index},           {"name", name}, {"array", "a" + index},
+                   {"raidLevel", raidLevel},      {"state", 1},   {"sizeMb", sizeMb},
+                   {"updatePolicy", updatePolicy}};
+    if (!master.empty())
+        volume["master"] = master;
+    machine["volumes"].push_back(volume);
+}
+
+// The one-line description of a drive as the one-part format gives it, up to the capacity:
+// enough to pick the drive in a list by prefix.
+inline std::string describedAs(const Drive& d) {
+    return "Port " + std::to_string(d.portNumber) + ": MODEL-" + d.id + " - Serial# SER-" + d.id;
+}
+
+} // namespace rw::test::pg1
