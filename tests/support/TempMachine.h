@@ -24,10 +24,14 @@ public:
         write(machine);
         ::setenv("VEXA_MACHINE", machinePath_.c_str(), 1);
         ::setenv("VEXA_JOURNAL", journalPath_.c_str(), 1);
+        // A guard of its own, so that tests running side by side never meet each other's wizard.
+        std::filesystem::create_directories(dir_ + "/guard");
+        ::setenv("RAIDWIZ_GUARD_DIR", (dir_ + "/guard").c_str(), 1);
     }
     ~TempMachine() {
         ::unsetenv("VEXA_MACHINE");
         ::unsetenv("VEXA_JOURNAL");
+        ::unsetenv("RAIDWIZ_GUARD_DIR");
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
