@@ -2,13 +2,15 @@
 // line ("name"=... or @=... for the default value):
 //
 //   [SOFTWARE\Zentar\Zentar Corvane Console]
-//   "LocaleDebug"=dword:00000001        ; a 32-bit number, 4 bytes little-endian
-//   "Text"="a \"quoted\" string"          ; text, stored with its terminator
-//   "Bytes"=hex:01,00,00,00               ; binary; hex(N): gives type N
+//   "LocaleDebug"=dword:00000001
+//   "Text"="a \"quoted\" string"
+//   "Bytes"=hex:01,00,00,00
 //
-// Lines starting with ';' are comments, a trailing '\' continues a line, "=-" deletes a
-// value and [-key] skips a section. Key and value names compare without regard to case. The
-// text is UTF-8 (a byte-order mark is skipped) or UTF-16 with its byte-order mark.
+// dword: is a 32-bit number (kept as 4 bytes, little-endian), a quoted text is kept with its
+// terminator, hex: is binary and hex(N): gives type N. Lines starting with ';' are comments, a
+// trailing '\' continues a value line, "=-" deletes a value and [-key] skips a section. Key and
+// value names compare without regard to case. The text is UTF-8 (a byte-order mark is skipped)
+// or UTF-16 with its byte-order mark.
 #pragma once
 
 #include <cstdint>
