@@ -2,7 +2,6 @@
 // refusals (nested on the same thread, from another process, after a killed holder), the
 // pre-checks with their messages, the page sets and captions, the results, and what the
 // caller's arguments may do.
-#include "entry/GuardFolder.h"
 #include "entry/Machines.h"
 #include "entry/RecordingFrontEnd.h"
 #include "entry/WizardData.h"
@@ -93,11 +92,13 @@ protected:
         TandoWizSetInstallDir(nullptr);
     }
 
+    // The old machine goes first: its destructor clears the variables the new one sets (the
+    // machine file, the journal and the guard folder of the test).
     void useMachine(const nlohmann::json& m) {
+        machine_.reset();
         machine_ = std::make_unique<rw::test::TempMachine>(m);
     }
 
-    rw::test::GuardFolder guardFolder;
     rw::test::RecordingFrontEnd frontEnd;
     rw::ui::ConsoleWindow console;
     std::unique_ptr<rw::test::TempMachine> machine_;
