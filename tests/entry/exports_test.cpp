@@ -444,10 +444,10 @@ TEST_F(ExportsTest, VolumeNameArgumentNeverOverflowsTheRecord) {
 }
 
 TEST_F(ExportsTest, SatelliteIsSoughtOnlyForACallerWithAWindow) {
-    const char* bin = std::getenv("RW_BIN_DIR");
-    ASSERT_NE(bin, nullptr);
-    ASSERT_TRUE(std::filesystem::exists(std::string(bin) + "/DEU/RaidWizTando_DEU.rc"));
-    TandoWizSetInstallDir(bin);
+    // The language modules are copied beside the binaries, tests included.
+    const std::string bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    ASSERT_TRUE(std::filesystem::exists(bin + "/DEU/RaidWizTando_DEU.rc"));
+    TandoWizSetInstallDir(bin.c_str());
     ::setenv("LANG", "de_DE.UTF-8", 1);
     useMachine(machines::recoveryAlone());
 
