@@ -3,18 +3,17 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Sheet.h"
 #include "platform/ui/Styles.h"
-#include "storage/driverReads.h"
 #include "storage/pageChecks.h"
+#include "storage/records/Records.h"
 #include "wizard/pageSetup.h"
 #include "wizard/takeSheetLayout.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 namespace rw {
-
-namespace L = vexa::layout;
 
 namespace {
 
@@ -75,10 +74,8 @@ void SecondPageConvTando::findMaster() {
     Vexa vexa(false);
     const std::uint32_t slots = std::min<std::uint32_t>(record.memberCount, kMemberSlots);
     for (std::uint32_t i = 0; i < slots; ++i) {
-        reads::ObjectBuffer disk;
-        if (reads::readObject(vexa, record.memberHandles[i], disk) != 0)
-            continue;
-        if ((disk.u8(L::object::diskFlags) & L::kMasterDisk) != 0) {
+        const std::optional<DiskRecord> disk = readDisk(vexa, record.memberHandles[i]);
+        if (disk && disk->masterDisk()) {
             record.masterHandle = record.memberHandles[i];
             return;
         }

@@ -4,9 +4,9 @@
 #include "platform/ui/Sheet.h"
 #include "platform/ui/Styles.h"
 #include "present/driveDescription.h"
-#include "storage/driverReads.h"
 #include "storage/inventory.h"
 #include "storage/pageChecks.h"
+#include "storage/records/Records.h"
 #include "wizard/pageSetup.h"
 #include "wizard/takeSheetLayout.h"
 
@@ -17,8 +17,6 @@
 #include <utility>
 
 namespace rw {
-
-namespace L = vexa::layout;
 
 namespace {
 
@@ -83,18 +81,18 @@ void SecondPageModTando::fillFromRecord() {
         bool subPort = false;
         {
             Vexa vexa(false);
-            reads::ObjectBuffer disk;
-            if (reads::readObject(vexa, drive, disk) != 0)
+            const std::optional<DiskRecord> disk = readDisk(vexa, drive);
+            if (!disk)
                 continue;
-            isMaster = (disk.u8(L::object::diskFlags) & L::kMasterDisk) != 0;
-            reads::ObjectBuffer port;
-            portRead = reads::readObject(vexa, disk.u32(L::object::portHandle), port) == 0;
-            subPort = portRead && (port.u8(L::object::portFlags) & L::kSubPort) != 0;
+            isMaster = disk->masterDisk();
+            const std::optional<PortRecord> port = readPort(vexa, disk->portHandle());
+            portRead = port.has_value();
+            subPort = portRead && port->subPort();
         }
-        char description[kDescriptionRoom] = {};
-        describeDrive(record.resourceModule, subPort ? kFormatTwoPartPort : kFormatOnePartPort,
-                      drive, description, sizeof description);
         if (portRead) {
+            char description[kDescriptionRoom] = {};
+            describeDrive(record.resourceModule, subPort ? kFormatTwoPartPort : kFormatOnePartPort,
+                          drive, description, sizeof description);
             if (isMaster) {
                 record.masterHandle = drive;
                 setText(kMasterId, description);
@@ -104,14 +102,14 @@ void SecondPageModTando::fillFromRecord() {
         }
         if (!states)
             states = memberStates(record.volumeHandle);
-        if (states->first == L::kStateMissing)
+        if (states->first == vexa::layout::kStateMissing)
             setText(kMasterId, missing);
-        if (states->second == L::kStateMissing)
+        if (states->second == vexa::layout::kStateMissing)
             setText(kRecoveryId, missing);
     }
 
     const auto [masterState, recoveryState] = memberStates(record.volumeHandle);
-    if (masterState != L::kStateNormal || recoveryState != L::kStateNormal)
+    if (masterState != vexa::layout::kStateNormal || recoveryState != vexa::layout::kStateNormal)
         button(kSwapId).enable(false);
 }
 

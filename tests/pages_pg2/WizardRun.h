@@ -105,6 +105,7 @@ inline WizardRun runWizard(Wizard wizard, const std::string& volume, const std::
 class WizardTest : public ::testing::Test {
 protected:
     void useMachine(const json& machine) {
+        machine_.reset(); // its destructor clears the environment of the machine in force
         machine_ = std::make_unique<TempMachine>(machine);
         guardDir_ = machine_->dir() + "/guard";
         ::setenv("RAIDWIZ_GUARD_DIR", guardDir_.c_str(), 1);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace rw::test {
@@ -54,9 +55,15 @@ struct TextCase {
     std::string text;
 };
 
-class CompletionTexts : public WizardTest, public ::testing::WithParamInterface<TextCase> {};
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
-TEST_P(CompletionTexts, ShowTheModesTitleInTheTitleFontAndItsText) {
+class CompletionPage : public WizardTest {};
+
+class CompletionPageTexts : public WizardTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(CompletionPageTexts, ShowTheModesTitleInTheTitleFontAndItsText) {
     const TextCase& c = GetParam();
     useMachine(c.machine);
     const WizardRun run = runWizard(c.wizard, c.volume, c.script);
@@ -81,7 +88,7 @@ TEST_P(CompletionTexts, ShowTheModesTitleInTheTitleFontAndItsText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EveryMode, CompletionTexts,
+    EveryMode, CompletionPageTexts,
     ::testing::Values(
         TextCase{"CreateMasterWithPartition", freeDrives(), Wizard::Create, "",
                  "next\nnext\nnext\nnext\ndump\n", "Completing the Create Recovery Volume Wizard",
@@ -103,10 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                  kText202},
         TextCase{"ToRaid1", withVolume("Backup", 5, 2), Wizard::ToRaid1, "Backup",
                  "next\nnext\ndump\n", "Completing the Convert Recovery Volume Wizard", kText244}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& p) { return std::string(p.param.label); });
 
 // Going Back and changing a choice is reflected when the page comes to the front again.
-TEST_F(WizardTest, CompletionTextFollowsAChangeMadeAfterBack) {
+TEST_F(CompletionPage, CompletionTextFollowsAChangeMadeAfterBack) {
     useMachine(withVolume("Data1", 5, 2));
     const WizardRun run = runWizard(Wizard::Modify, "Data1",
                                     "next\nclick 1017\nnext\nnext\ndump\n"
@@ -117,7 +124,7 @@ TEST_F(WizardTest, CompletionTextFollowsAChangeMadeAfterBack) {
     EXPECT_EQ(textOf(run.dump(2), 1034), modifyText("Renamed", "On Request"));
 }
 
-TEST_F(WizardTest, CreateWithAMasterWithoutPartitionAfterBackShowsTheShortText) {
+TEST_F(CompletionPage, CreateWithAMasterWithoutPartitionAfterBackShowsTheShortText) {
     json m = freeDrives();
     useMachine(m);
     // First the system drive (with a partition) as master, then MODEL-ONE (none).
@@ -129,17 +136,10 @@ TEST_F(WizardTest, CreateWithAMasterWithoutPartitionAfterBackShowsTheShortText) 
     EXPECT_EQ(textOf(run.dump(1), 1034), kText252);
 }
 
-std::vector<std::uint32_t> sizesAsked(const std::vector<json>& lines) {
-    std::vector<std::uint32_t> sizes;
-    for (const json& l : lines)
-        sizes.push_back(l["request"]["volumeSizeMb"].get<std::uint32_t>());
-    return sizes;
-}
-
 // The create wizard's size: asked once for the first display, not again after Back with the
 // same drives, asked afresh after Back with other drives; Finish sends the size of the drives
 // chosen last.
-TEST_F(WizardTest, CreateSizeIsAskedForTheDrivesChosenNow) {
+TEST_F(CompletionPage, CreateSizeIsAskedForTheDrivesChosenNow) {
     useMachine(freeDrives());
     const std::string toCompletion = "next\nnext\nnext\nnext\n";
     WizardRun run = runWizard(Wizard::Create, "", toCompletion + "cancel\n");
@@ -164,12 +164,13 @@ TEST_F(WizardTest, CreateSizeIsAskedForTheDrivesChosenNow) {
     const json& request = creates[0]["request"];
     EXPECT_EQ(request["masterHandle"], kD1);
     EXPECT_EQ(request["memberHandles"][0], kD1);
-    EXPECT_EQ(request["memberHandles"][1], kD3);
-    EXPECT_EQ(request["volumeSizeMb"], 953869) << "the size of d1 with d3, not of d0 with d3";
+    // With d1 as master the external d3 no longer wins the recovery list: the proposal is d2.
+    EXPECT_EQ(request["memberHandles"][1], kD2);
+    EXPECT_EQ(request["volumeSizeMb"], 953869) << "the size of d1 with d2, not of d0 with d3";
     EXPECT_TRUE(run.messages().empty());
 }
 
-TEST_F(WizardTest, FailedSizeQueryIsSilentAndTheCreateRequestCarriesZero) {
+TEST_F(CompletionPage, FailedSizeQueryIsSilentAndTheCreateRequestCarriesZero) {
     json m = freeDrives();
     m["faults"] = {{"actionFails", {{"QuerySize", 5}}}};
     useMachine(m);
@@ -182,7 +183,7 @@ TEST_F(WizardTest, FailedSizeQueryIsSilentAndTheCreateRequestCarriesZero) {
 }
 
 // The modify and convert wizards carry the volume's own size: no size query, even after Back.
-TEST_F(WizardTest, ExistingVolumesKeepTheirOwnSize) {
+TEST_F(CompletionPage, ExistingVolumesKeepTheirOwnSize) {
     struct Case {
         json machine;
         Wizard wizard;
@@ -221,14 +222,19 @@ struct FailureCase {
     int result;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 json failing(json machine, const char* action) {
     machine["faults"] = {{"actionFails", {{action, 5}}}};
     return machine;
 }
 
-class FinishRefused : public WizardTest, public ::testing::WithParamInterface<FailureCase> {};
+class CompletionPageFinishRefused : public WizardTest,
+                                    public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(FinishRefused, ShowsTheModesFailureOnceAndCloses) {
+TEST_P(CompletionPageFinishRefused, ShowsTheModesFailureOnceAndCloses) {
     const FailureCase& c = GetParam();
     useMachine(failing(c.machine, c.failingAction));
     const json before = machine().read();
@@ -256,7 +262,7 @@ TEST_P(FinishRefused, ShowsTheModesFailureOnceAndCloses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EveryMode, FinishRefused,
+    EveryMode, CompletionPageFinishRefused,
     ::testing::Values(
         FailureCase{"Create", freeDrives(), Wizard::Create, "", "next\nnext\nnext\nnext\nfinish\n",
                     "CreateVolume", "Creation of recovery volume failed.",
@@ -274,11 +280,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "next\nnext\nfinish\n", "ModifyVolume",
                     "Failed to convert the recovery volume to RAID 1.",
                     "Convert Recovery Volume Wizard", -1}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& p) { return std::string(p.param.label); });
 
 // A satellite's template that asks for other arguments than the two the page passes is shown
 // as it stands; it never makes the formatter read arguments that are not there.
-TEST(CompletionTemplate, FormatsOnlyWhatFitsItsArguments) {
+TEST(CompletionPageTemplate, FormatsOnlyWhatFitsItsArguments) {
     struct Case {
         std::string templ;
         std::string expected;
@@ -311,7 +317,7 @@ TEST(CompletionTemplate, FormatsOnlyWhatFitsItsArguments) {
 
 // A template missing from the module gives an empty text, and a policy other than 1 counts as
 // continuous.
-TEST(CompletionTemplate, MissingTextsAndOtherPolicies) {
+TEST(CompletionPageTemplate, MissingTextsAndOtherPolicies) {
     res::ResourceSet set;
     set.strings[203] = "%s|%s";
     set.strings[222] = "Continuous";

@@ -85,7 +85,8 @@ TEST_F(ConvertPage, KeptNameConvertsWithoutRename) {
     EXPECT_EQ(modifies[0]["request"]["stripSize"], 32);
     EXPECT_EQ(modifies[0]["request"]["updatePolicy"], 2);
     EXPECT_EQ(modifies[0]["request"]["masterHandle"], 0);
-    const json* volume = volumeOf(machine().read(), "v0");
+    const json after = machine().read();
+    const json* volume = volumeOf(after, "v0");
     ASSERT_NE(volume, nullptr);
     EXPECT_EQ((*volume)["raidLevel"], 1);
     EXPECT_EQ((*volume)["name"], "Backup");
@@ -97,7 +98,8 @@ TEST_F(ConvertPage, NewNameConvertsThenRenames) {
     const WizardRun run = toRaid1("type 1035 Mirror\nnext\nfinish\n");
     EXPECT_EQ(journal("CheckName").size(), 1u);
     EXPECT_EQ(journal("ModifyVolume").size(), 2u);
-    const json* volume = volumeOf(machine().read(), "v0");
+    const json after = machine().read();
+    const json* volume = volumeOf(after, "v0");
     ASSERT_NE(volume, nullptr);
     EXPECT_EQ((*volume)["raidLevel"], 1);
     EXPECT_EQ((*volume)["name"], "Mirror");

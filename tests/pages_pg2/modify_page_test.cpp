@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace rw::test {
@@ -104,6 +105,10 @@ struct StateCase {
     std::string recovery; // 1051
 };
 
+void PrintTo(const StateCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class ModifyPageStates : public ModifyPage, public ::testing::WithParamInterface<StateCase> {};
 
 // Swap is offered only while both drives are in the normal state; a missing drive is named so.
@@ -129,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StateCase{"MasterMissing", "d1", 4, "Missing Hard Drive", kD2Line},
                       StateCase{"RecoveryFailed", "d2", 16, kD1Line, kD2Line},
                       StateCase{"MasterSmartEvent", "d1", 32, kD1Line, kD2Line}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& p) { return std::string(p.param.label); });
 
 // A drive whose record cannot be read is left out; its field stays empty.
 TEST_F(ModifyPage, UnreadableMemberIsLeftOut) {
@@ -174,6 +179,10 @@ struct NameCase {
     const char* message; // null: none, Next goes on
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class ModifyPageNames : public ModifyPage, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(ModifyPageNames, RunTheNameRulesOnNext) {
@@ -216,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"DriverRefuses", "bad*name", 1,
                  "A valid volume name has not been entered. The name is limited to 16 English "
                  "alpha-numeric characters."}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& p) { return std::string(p.param.label); });
 
 } // namespace
 } // namespace rw::test

@@ -1,0 +1,82 @@
+// Whole scripted runs of the create and the modify wizard, from the welcome page to Finish, on
+// machines of 2, 10, 50 and 200 drives.
+#include "BenchMachine.h"
+
+#include "frontends/script/Script.h"
+#include "frontends/script/ScriptFrontEnd.h"
+#include "frontends/script/Transcript.h"
+#include "lib/TandoWiz.h"
+#include "platform/ui/FrontEnd.h"
+#include "platform/ui/Window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+#include <string>
+
+namespace rw::bench {
+namespace {
+
+// Runs one wizard over the script; false when it did not go as planned (a message box, an
+// action the wizard ignored, a script error, or no Finish).
+template <typename Call> bool scriptedRun(const std::string& script, Call call) {
+    std::ostringstream out;
+    script::Transcript transcript(out);
+    script::ScriptFrontEnd frontEnd(script::Script(script), transcript);
+    ui::setFrontEnd(&frontEnd);
+    ui::ConsoleWindow console;
+    call(&console);
+    ui::setFrontEnd(nullptr);
+    const std::string transcript = out.str();
+    return transcript.find("\"event\":\"message\"") == std::string::npos &&
+           transcript.find("\"event\":\"ignored\"") == std::string::npos &&
+           transcript.find("\"event\":\"error\"") == std::string::npos &&
+           transcript.find("\"result\":12325") != std::string::npos;
+}
+
+void BM_CreateRun(benchmark::State& state) {
+    const int drives = static_cast<int>(state.range(0));
+    BenchMachine machine(machineOf(drives, false));
+    for (auto _ : state) {
+        if (!scriptedRun("next\nnext\nnext\nnext\nfinish\n",
+                         [](ui::Window* w) { return TandoWizCreate(w); }))
+            state.SkipWithError("the create wizard did not run to Finish");
+        state.PauseTiming();
+        machine.restore();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(drives);
+}
+BENCHMARK(BM_CreateRun)
+    ->Arg(2)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+void BM_ModifyRun(benchmark::State& state) {
+    const int drives = static_cast<int>(state.range(0));
+    BenchMachine machine(machineOf(drives, true));
+    for (auto _ : state) {
+        if (!scriptedRun("next\ntype 1035 Backup\nclick 1017\nnext\nclick 1003\nnext\nfinish\n",
+                         [](ui::Window* w) { return TandoWizModify("Data1", w); }))
+            state.SkipWithError("the modify wizard did not run to Finish");
+        state.PauseTiming();
+        machine.restore();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(drives);
+}
+BENCHMARK(BM_ModifyRun)
+    ->Arg(2)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+} // namespace
+} // namespace rw::bench
+
+BENCHMARK_MAIN();
