@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,16 @@ inline void addVolume(json& machine, const std::string& name, int raidLevel,
     if (!master.empty())
         volume["master"] = master;
     machine["volumes"].push_back(volume);
+}
+
+// The folder of the built programs and language modules: $RW_BIN_DIR, else the folder of the
+// running test program (every binary of the build lands in one folder).
+inline std::string binDir() {
+    if (const char* dir = std::getenv("RW_BIN_DIR"); dir != nullptr && *dir != '\0')
+        return dir;
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.parent_path().string();
 }
 
 // The one-line description of a drive as the one-part format gives it, up to the capacity:

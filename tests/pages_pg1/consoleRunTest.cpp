@@ -30,24 +30,19 @@ struct ConsoleRun {
 ConsoleRun runRaidwiz(const TempMachine& machine, std::vector<std::string> command,
                       const std::string& script) {
     ConsoleRun run;
-    const char* binDir = std::getenv("RW_BIN_DIR");
-    if (binDir == nullptr) {
-        ADD_FAILURE() << "RW_BIN_DIR is not set";
+    const std::string programs = binDir();
+    if (programs.empty()) {
+        ADD_FAILURE() << "the folder of raidwiz is not known";
         return run;
     }
     const std::string scriptPath = machine.dir() + "/script.txt";
     const std::string transcriptPath = machine.dir() + "/transcript.jsonl";
     std::ofstream(scriptPath, std::ios::trunc) << script;
 
-    std::vector<std::string> args = {std::string(binDir) + "/raidwiz",
-                                     "--machine",
-                                     machine.path(),
-                                     "--journal",
-                                     machine.journalPath(),
-                                     "--script",
-                                     scriptPath,
-                                     "--transcript",
-                                     transcriptPath};
+    std::vector<std::string> args = {
+        programs + "/raidwiz", "--machine", machine.path(), "--journal",
+        machine.journalPath(), "--script",  scriptPath,     "--transcript",
+        transcriptPath};
     args.insert(args.end(), command.begin(), command.end());
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {

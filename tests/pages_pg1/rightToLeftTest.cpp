@@ -8,18 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace rw::test::pg1 {
 namespace {
 
 TEST(PagesRightToLeft, TakeTheSheetsLayoutFromAHebrewSatellite) {
-    const char* binDir = std::getenv("RW_BIN_DIR");
-    ASSERT_NE(binDir, nullptr);
+    const std::string modules = binDir();
+    ASSERT_FALSE(modules.empty());
     PageMachine machine(machineWith({Drive{"d0", 1000, 0, 476940, true, false, true},
                                      Drive{"d1", 1001, 1}, Drive{"d2", 1002, 2}}));
     ::setenv("LC_ALL", "he_IL.UTF-8", 1);
-    TandoWizSetInstallDir(binDir);
+    TandoWizSetInstallDir(modules.c_str());
     ui::ConsoleWindow console;
     const RunLog log = runScripted("next\ndump\nnext\ndump\nnext\ndump\n",
                                    [&] { return TandoWizCreate(&console); });
