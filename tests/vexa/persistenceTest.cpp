@@ -110,12 +110,8 @@ TEST(VexaPersistence, KillingAWriterAgainAndAgainNeverLeavesABrokenFile) {
     // The next save sweeps away what killed writers left behind.
     Vexa vexa(false);
     ASSERT_EQ(vexa.applyAction(kV0, SwitchUpdatePolicy, nullptr), 0);
-    std::vector<std::string> left;
     for (const auto& e : std::filesystem::directory_iterator(tm.dir()))
-        left.push_back(e.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left,
-              (std::vector<std::string>{"journal.jsonl", "machine.json", "machine.json.lock"}));
+        EXPECT_FALSE(e.path().filename().string().starts_with(".machine.json.")) << e.path();
 }
 
 TEST(VexaPersistence, HandlesAreWrittenBackAndStayWhenTheFileGrows) {

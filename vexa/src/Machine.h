@@ -118,6 +118,7 @@ struct Machine {
     std::vector<Volume> volumes;
     Faults faults;
     std::unordered_map<VexaHandle, ObjectRef> byHandle;
+    std::unordered_map<std::uint32_t, std::size_t> diskByDriveNumber;
 
     const ObjectRef* find(VexaHandle h) const {
         auto it = byHandle.find(h);

@@ -296,6 +296,7 @@ private:
                 fail(member(path, "driveNumber"), std::to_string(d.driveNumber) +
                                                       " is already the drive number of disks[" +
                                                       std::to_string(it->second) + "]");
+            m_.diskByDriveNumber[d.driveNumber] = i;
             d.partitions = readPartitions(o, path);
             d.patches = readPatches(o, path, vexa::layout::kObjectRecordSize);
             diskIndex_[d.id] = m_.disks.size();

@@ -16,10 +16,11 @@ std::optional<std::vector<Partition>> partitionsOfDrive(std::uint32_t driveNumbe
     const vd::SnapshotPtr s = vd::currentSnapshot(true);
     if (!s->machine)
         return std::nullopt;
-    for (const auto& d : s->machine->disks)
-        if (d.driveNumber == driveNumber)
-            return d.partitions;
-    return std::nullopt;
+    const auto& byNumber = s->machine->diskByDriveNumber;
+    const auto it = byNumber.find(driveNumber);
+    if (it == byNumber.end())
+        return std::nullopt;
+    return s->machine->disks[it->second].partitions;
 }
 
 std::string machinePath() {
