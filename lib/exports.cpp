@@ -65,8 +65,8 @@ bool claimGuard(Window* parent, Module* module, int wizardName, rw::WizardGuard&
     guard = rw::acquireWizardGuard(rw::kWizardGuardName);
     if (guard.result == rw::kWizardGuardOwned)
         return true;
+    // A refused claim holds no handle: nothing is left to release.
     showError(parent, module, kWizardOpenText, wizardName);
-    guard.handle.close();
     return false;
 }
 
@@ -82,8 +82,12 @@ void beginRun(Module* module, std::int32_t mode, std::int32_t kind, const char* 
     rw::clearWizardRecord();
     rw::WizardData* record = rw::wizardRecord();
     record->resourceModule = module;
-    if (volumeName != nullptr)
-        std::memcpy(record->volumeName, volumeName, std::strlen(volumeName) + 1);
+    if (volumeName != nullptr) {
+        // Bounded whatever the caller passed; the entry points refuse longer names first.
+        const std::size_t length = ::strnlen(volumeName, rw::kVolumeNameRoom - 1);
+        std::memcpy(record->volumeName, volumeName, length);
+        record->volumeName[length] = '\0';
+    }
     record->volumeKind = kind;
     record->wizardMode = mode;
 }
