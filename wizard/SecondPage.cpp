@@ -6,7 +6,6 @@
 #include "present/propertyList.h"
 #include "storage/inventory.h"
 #include "storage/pageChecks.h"
-#include "strings/strLoad.h"
 #include "vexa/Vexa.h"
 #include "wizard/pageSetup.h"
 #include "wizard/takeSheetLayout.h"
@@ -15,6 +14,8 @@
 #include <climits>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace rw {
 
