@@ -1,0 +1,326 @@
+// The console program as outside tests drive it: its command line and exit statuses, the
+// transcript of each wizard run to its welcome page and cancelled, the owner window it passes,
+// a nested call, script errors, and the line "result: N" of the other front ends.
+#include "support/TempMachine.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using nlohmann::json;
+using Names = std::vector<std::string>;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct ConsoleRun {
+    int status = -1;
+    std::string out, err;
+    std::vector<json> events() const {
+        std::vector<json> found;
+        std::istringstream in(out);
+        std::string line;
+        while (std::getline(in, line))
+            found.push_back(json::parse(line));
+        return found;
+    }
+    Names names() const {
+        Names n;
+        for (const json& e : events())
+            n.push_back(e.value("event", ""));
+        return n;
+    }
+};
+
+// Runs raidwiz with `args`, standard input from `input`, in an environment of its own: no
+// display, the C locale, settings and the guard in the machine's folder.
+ConsoleRun raidwiz(const rw::test::TempMachine& m, std::vector<std::string> args,
+                   const std::string& input = "") {
+    ConsoleRun run;
+    const char* binDir = std::getenv("RW_BIN_DIR");
+    if (binDir == nullptr) {
+        ADD_FAILURE() << "RW_BIN_DIR is not set";
+        return run;
+    }
+    const std::string in = m.dir() + "/stdin", out = m.dir() + "/stdout", err = m.dir() + "/stderr";
+    std::ofstream(in, std::ios::trunc) << input;
+    args.insert(args.begin(), std::string(binDir) + "/raidwiz");
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry(*e);
+        if (entry.rfind("LC_", 0) == 0 || entry.rfind("LANG", 0) == 0 ||
+            entry.rfind("XDG_CONFIG_HOME=", 0) == 0 || entry.rfind("RAIDWIZ_", 0) == 0 ||
+            entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+            entry.rfind("VEXA_", 0) == 0)
+            continue;
+        env.push_back(entry);
+    }
+    for (const char* dir : {"config", "etc", "guard"})
+        std::filesystem::create_directories(m.dir() + "/" + dir);
+    env.push_back("LC_ALL=C");
+    env.push_back("XDG_CONFIG_HOME=" + m.dir() + "/config");
+    env.push_back("RAIDWIZ_SYSCONFDIR=" + m.dir() + "/etc");
+    env.push_back("RAIDWIZ_GUARD_DIR=" + m.dir() + "/guard");
+    std::vector<char*> argv, envp;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << argv[0];
+        return run;
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = readFile(out);
+    run.err = readFile(err);
+    return run;
+}
+
+// Four drives, d0 the system drive; d1 and d2 in array a0 holding `volumes`.
+json machine(const json& volumes = json::array(), int diskCount = 4) {
+    json m;
+    m["system"] = {{"maxVolumes", 4}, {"largeVolumeSupport", true}};
+    m["ports"] = json::array();
+    m["disks"] = json::array();
+    for (int i = 0; i < diskCount; ++i) {
+        const std::string n = std::to_string(i);
+        m["ports"].push_back({{"id", "p" + n}, {"number", i}});
+        m["disks"].push_back({{"id", "d" + n},
+                              {"port", "p" + n},
+                              {"portNumber", i},
+                              {"model", "Model " + n},
+                              {"serial", "SER" + n},
+                              {"capacityMb", 476940},
+                              {"system", i == 0}});
+    }
+    m["arrays"] = json::array();
+    if (!volumes.empty())
+        m["arrays"].push_back({{"id", "a0"}, {"name", "Array_0000"}, {"members", {"d1", "d2"}}});
+    m["volumes"] = volumes;
+    return m;
+}
+
+json volume(const std::string& name, int raidLevel) {
+    json v = {{"id", "v0"},       {"name", name},     {"array", "a0"}, {"raidLevel", raidLevel},
+              {"sizeMb", 476940}, {"updatePolicy", 2}};
+    if (raidLevel == 5)
+        v["master"] = "d1";
+    return v;
+}
+
+std::vector<std::string> scriptArgs(const rw::test::TempMachine& m, const std::string& script,
+                                    std::vector<std::string> command) {
+    const std::string path = m.dir() + "/script.txt";
+    std::ofstream(path, std::ios::trunc) << script;
+    std::vector<std::string> args = {"--machine",     m.path(),   "--journal",
+                                     m.journalPath(), "--script", path};
+    args.insert(args.end(), command.begin(), command.end());
+    return args;
+}
+
+TEST(RaidwizTest, EachWizardRunsToItsWelcomePageAndIsCancelled) {
+    struct Case {
+        std::vector<std::string> command;
+        json volumes;
+        const char* entry;
+        const char* title;
+        std::size_t pages;
+    };
+    const Case cases[] = {
+        {{"create"}, json::array(), "TandoWizCreate", "Create Recovery Volume Wizard", 5},
+        {{"modify", "Backup"},
+         json::array({volume("Backup", 5)}),
+         "TandoWizModify",
+         "Modify Recovery Volume Wizard",
+         4},
+        {{"to-recovery", "Mirror"},
+         json::array({volume("Mirror", 1)}),
+         "TandoWizConvertRAID1ToTando",
+         "Convert RAID Volume Wizard",
+         5},
+        {{"to-raid1", "Backup"},
+         json::array({volume("Backup", 5)}),
+         "TandoWizConvertTandoToRAID1",
+         "Convert Recovery Volume Wizard",
+         3},
+    };
+    for (const auto& c : cases) {
+        rw::test::TempMachine m(machine(c.volumes));
+        const ConsoleRun run = raidwiz(m, scriptArgs(m, "cancel\n", c.command));
+        ASSERT_EQ(run.status, 0) << c.entry << "\n" << run.err << run.out;
+        ASSERT_EQ(run.names(), (Names{"sheet", "page", "buttons", "close", "result"})) << run.out;
+        const auto events = run.events();
+        EXPECT_EQ(events[0]["pages"].size(), c.pages) << c.entry;
+        EXPECT_EQ(events[1]["class"], "FirstPage");
+        EXPECT_EQ(events[1]["index"], 0);
+        EXPECT_EQ(events[1]["title"], c.title);
+        EXPECT_EQ(events[2],
+                  json({{"event", "buttons"}, {"back", false}, {"next", true}, {"finish", false}}));
+        EXPECT_EQ(events[3]["result"], 2);
+        EXPECT_EQ(events[4], json({{"event", "result"}, {"entry", c.entry}, {"value", -1}}));
+    }
+}
+
+TEST(RaidwizTest, TheParentOptionDecidesTheOwnerOfTheMessages) {
+    // No drives at all: the create wizard refuses before any sheet.
+    rw::test::TempMachine m(machine(json::array(), 0));
+    struct Case {
+        const char* parent;
+        const char* owner;
+        bool rtl;
+        int style;
+    };
+    for (const Case c : {Case{"window", "console", false, 16},
+                         Case{"rtl", "console", true, 0x180010}, Case{"none", "none", false, 16}}) {
+        auto args = scriptArgs(m, "", {"create"});
+        args.insert(args.begin(), {"--parent", c.parent});
+        const ConsoleRun run = raidwiz(m, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.names(), (Names{"message", "result"})) << run.out;
+        const json message = run.events()[0];
+        EXPECT_EQ(message["owner"], c.owner) << c.parent;
+        EXPECT_EQ(message["ownerRtl"], c.rtl) << c.parent;
+        EXPECT_EQ(message["style"], c.style) << c.parent;
+        EXPECT_EQ(message["caption"], "Create Recovery Volume Wizard");
+        EXPECT_EQ(message["answer"], "ok");
+    }
+}
+
+TEST(RaidwizTest, ANestedCallIsRefusedWhileTheWizardStaysOpen) {
+    rw::test::TempMachine m(machine());
+    const ConsoleRun run =
+        raidwiz(m, scriptArgs(m, "call modify Backup\ndump\ncancel\n", {"create"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.names(), (Names{"sheet", "page", "buttons", "message", "result", "controls",
+                                  "close", "result"}))
+        << run.out;
+    const auto e = run.events();
+    EXPECT_EQ(e[3]["owner"], "console");
+    EXPECT_EQ(e[3]["caption"], "Modify Recovery Volume Wizard");
+    EXPECT_EQ(e[3]["text"],
+              "Please close or complete the open wizard before launching a new wizard.");
+    EXPECT_EQ(e[4], json({{"event", "result"}, {"entry", "TandoWizModify"}, {"value", -1}}));
+    EXPECT_EQ(e[5]["class"], "FirstPage");
+    EXPECT_EQ(e[7]["entry"], "TandoWizCreate");
+}
+
+TEST(RaidwizTest, ScriptErrorsExitWithTwoAfterTheWizardIsCancelled) {
+    rw::test::TempMachine m(machine());
+    for (const char* script : {"frobnicate\nnext\n", "click 4242\n", "type 1018 x\n"}) {
+        const ConsoleRun run = raidwiz(m, scriptArgs(m, script, {"create"}));
+        EXPECT_EQ(run.status, 2) << script;
+        EXPECT_EQ(run.names(), (Names{"sheet", "page", "buttons", "error", "close", "result"}))
+            << script << run.out;
+    }
+    const ConsoleRun ended = raidwiz(m, scriptArgs(m, "# nothing\n", {"create"}));
+    EXPECT_EQ(ended.status, 0);
+    EXPECT_EQ(ended.names(),
+              (Names{"sheet", "page", "buttons", "end-of-script", "close", "result"}));
+}
+
+TEST(RaidwizTest, ScriptFromStandardInputAndTranscriptToAFile) {
+    rw::test::TempMachine m(machine());
+    const std::string transcript = m.dir() + "/transcript.jsonl";
+    const ConsoleRun run =
+        raidwiz(m, {"--machine", m.path(), "--script", "-", "--transcript", transcript, "create"},
+                "next\ncancel\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    ConsoleRun fromFile;
+    fromFile.out = readFile(transcript);
+    EXPECT_EQ(fromFile.names(),
+              (Names{"sheet", "page", "buttons", "page", "buttons", "close", "result"}));
+}
+
+TEST(RaidwizTest, UsageErrorsExitWithTwo) {
+    rw::test::TempMachine m(machine());
+    const std::string script = m.dir() + "/s";
+    std::ofstream(script) << "cancel\n";
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"modify"},
+        {"create", "extra"},
+        {"--ui", "bogus", "create"},
+        {"--parent", "left", "create"},
+        {"--script", script, "--ui", "terminal", "create"},
+        {"--script", m.dir() + "/no-such-script", "create"},
+        {"--no-such-option", "create"},
+        {"create", "modify", "X"},
+    };
+    for (const auto& args : cases) {
+        const ConsoleRun run = raidwiz(m, args);
+        std::string shown;
+        for (const auto& a : args)
+            shown += a + " ";
+        EXPECT_EQ(run.status, 2) << shown << "\n" << run.err;
+        EXPECT_NE(run.err.find("raidwiz"), std::string::npos) << shown;
+        EXPECT_EQ(run.out, "") << shown;
+    }
+    const ConsoleRun help = raidwiz(m, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--script"), std::string::npos);
+}
+
+TEST(RaidwizTest, WithoutDisplayTerminalOrScriptTheErrorNamesScript) {
+    rw::test::TempMachine m(machine());
+    const ConsoleRun run = raidwiz(m, {"--machine", m.path(), "create"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("--script"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(RaidwizTest, ATranscriptThatCannotBeWrittenIsAConsoleFailure) {
+    rw::test::TempMachine m(machine());
+    auto args = scriptArgs(m, "cancel\n", {"create"});
+    args.insert(args.begin(), {"--transcript", m.dir() + "/no/such/folder/t.jsonl"});
+    const ConsoleRun run = raidwiz(m, args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("transcript"), std::string::npos);
+}
+
+TEST(RaidwizTest, TheTerminalFrontEndEndsWithTheResultLine) {
+    rw::test::TempMachine m(machine());
+    const ConsoleRun run = raidwiz(m, {"--machine", m.path(), "--ui", "terminal", "create"},
+                                   "help\nback\nnext\ncancel\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Welcome to the Create Recovery Volume Wizard"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("(nothing happens: disabled)"), std::string::npos);
+    EXPECT_NE(run.out.find("[1035]"), std::string::npos); // the second page's name field
+    const std::string last = "result: -1\n";
+    ASSERT_GE(run.out.size(), last.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - last.size()), last);
+}
+
+} // namespace
