@@ -7,12 +7,14 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace rw {
 namespace {
 
 // Zero-initialised before any code of the library runs.
 WizardData theRecord;
+static_assert(std::is_trivially_copyable_v<WizardData>);
 
 } // namespace
 
