@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
@@ -28,6 +29,14 @@ std::string readFile(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// Where raidwiz is: RW_BIN_DIR, else the folder of this test, where every program of the build
+// lands.
+std::string programFolder() {
+    if (const char* dir = std::getenv("RW_BIN_DIR"); dir != nullptr && *dir != '\0')
+        return dir;
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
 }
 
 struct ConsoleRun {
@@ -54,14 +63,10 @@ struct ConsoleRun {
 ConsoleRun raidwiz(const rw::test::TempMachine& m, std::vector<std::string> args,
                    const std::string& input = "") {
     ConsoleRun run;
-    const char* binDir = std::getenv("RW_BIN_DIR");
-    if (binDir == nullptr) {
-        ADD_FAILURE() << "RW_BIN_DIR is not set";
-        return run;
-    }
+    const std::string binDir = programFolder();
     const std::string in = m.dir() + "/stdin", out = m.dir() + "/stdout", err = m.dir() + "/stderr";
     std::ofstream(in, std::ios::trunc) << input;
-    args.insert(args.begin(), std::string(binDir) + "/raidwiz");
+    args.insert(args.begin(), binDir + "/raidwiz");
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry(*e);
