@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace rw::ui {
@@ -13,6 +14,8 @@ class FrontEnd;
 }
 
 namespace rw::host {
+
+class Console;
 
 class UiSession {
 public:
@@ -24,12 +27,16 @@ public:
     virtual bool scriptError() const { return false; }
     // The session could not write what it had to (its transcript): the console exits with 1.
     virtual bool failed() const { return false; }
+    // The console's own window (raidwiz without a command), run until the user closes it; its
+    // exit status. Nothing: this front end has no such window.
+    virtual std::optional<int> runConsoleWindow(Console&) { return std::nullopt; }
 };
 
 // What a front end is opened with.
 struct UiRequest {
     std::string scriptPath;     // script front end: the script, "-" for standard input
     std::string transcriptPath; // script front end: the transcript, empty for standard output
+    std::string recordPath;     // Qt front end (--record): the script of what the user does
     int* argc = nullptr;        // the program's arguments, for toolkits that want them
     char** argv = nullptr;
     // Runs an entry point again, nested, with the console's window (the script's `call`);

@@ -9,7 +9,8 @@ namespace rw::host {
 std::optional<int> parseCommandLine(int argc, char** argv, ConsoleOptions& options,
                                     std::ostream& out, std::ostream& err) {
     CLI::App app{"Runs the recovery volume wizards of the wizard library.", "raidwiz"};
-    app.require_subcommand(1, 1);
+    // Without a command the Qt front end opens the console's window.
+    app.require_subcommand(0, 1);
     app.fallthrough();
 
     std::string machine, journal, installDir, parent = "window";
@@ -24,6 +25,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, ConsoleOptions& optio
                        "play the user from FILE (- : standard input); implies --ui script");
     app.add_option("--transcript", options.transcriptPath,
                    "where the scripted front end writes its transcript (default: standard output)");
+    app.add_option("--record", options.recordPath,
+                   "with --ui qt: write what the user does to FILE as a script for --script");
     app.add_option("--parent", parent, "what the console passes as its window")
         ->check(CLI::IsMember({"window", "rtl", "none"}));
     CLI::Option* installOption = app.add_option(
@@ -76,10 +79,12 @@ std::optional<int> parseCommandLine(int argc, char** argv, ConsoleOptions& optio
     } else if (reset->parsed()) {
         options.command = Command::Reset;
     } else {
-        options.command = Command::Wizard;
+        options.command = Command::ConsoleWindow;
         for (const auto& [sub, entry] : wizards)
-            if (sub->parsed())
+            if (sub->parsed()) {
+                options.command = Command::Wizard;
                 options.entry = entry;
+            }
         options.volumeName = name;
     }
     return std::nullopt;

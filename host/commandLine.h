@@ -1,5 +1,6 @@
 // The console's command line:
 //   raidwiz [OPTIONS] create | modify NAME | to-recovery NAME | to-raid1 NAME | show | reset
+//   raidwiz [OPTIONS]   (no command: the console's window, with the Qt front end)
 #pragma once
 
 #include "frontends/script/EntryPoint.h"
@@ -11,7 +12,7 @@
 
 namespace rw::host {
 
-enum class Command { Wizard, Show, Reset };
+enum class Command { Wizard, Show, Reset, ConsoleWindow };
 
 struct ConsoleOptions {
     Command command = Command::Wizard;
@@ -22,6 +23,7 @@ struct ConsoleOptions {
     std::string ui;                     // --ui, or "script" for --script; empty: default
     std::string scriptPath;             // --script ("-": standard input)
     std::string transcriptPath;         // --transcript (empty: standard output)
+    std::string recordPath;             // --record (Qt front end): what the user does, as a script
     ParentChoice parent = ParentChoice::Window;
     std::optional<std::string> installDir; // --install-dir
 };

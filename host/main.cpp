@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -28,10 +30,21 @@ int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
         return 2;
     }
 
+    if (!options.recordPath.empty() && std::string(ui->name) != "qt") {
+        std::cerr << "raidwiz: --record needs the Qt front end (--ui qt)\n";
+        return 2;
+    }
+    if (options.command == Command::ConsoleWindow && std::string(ui->name) != "qt") {
+        std::cerr << "raidwiz: give a command (create, modify NAME, to-recovery NAME, to-raid1 "
+                     "NAME, show, reset); only the Qt front end has a console window\n";
+        return 2;
+    }
+
     Console console(options.parent);
     UiRequest request;
     request.scriptPath = options.scriptPath;
     request.transcriptPath = options.transcriptPath;
+    request.recordPath = options.recordPath;
     request.argc = &argc;
     request.argv = argv;
     request.call = [&console](rw::script::EntryPoint entry, const std::string& name) {
@@ -48,15 +61,23 @@ int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
     if (options.installDir)
         TandoWizSetInstallDir(options.installDir->c_str());
     TandoWizSetFrontEnd(&session.frontEnd());
-    console.run(options.entry, options.volumeName);
+    std::optional<int> status = 0;
+    if (options.command == Command::ConsoleWindow)
+        status = session.runConsoleWindow(console);
+    else
+        console.run(options.entry, options.volumeName);
     TandoWizSetFrontEnd(nullptr);
     console.setSession(nullptr);
 
+    if (!status) {
+        std::cerr << "raidwiz: this front end has no console window; give a command\n";
+        return 2;
+    }
     if (session.failed()) {
         std::cerr << "raidwiz: the transcript could not be written\n";
         return 1;
     }
-    return session.scriptError() ? 2 : 0;
+    return session.scriptError() ? 2 : *status;
 }
 
 } // namespace
@@ -87,6 +108,7 @@ int main(int argc, char** argv) {
             return 1;
 #endif
         case rw::host::Command::Wizard:
+        case rw::host::Command::ConsoleWindow:
             break;
         }
         return runWizard(options, argc, argv);

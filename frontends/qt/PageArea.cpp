@@ -1,0 +1,222 @@
+#include "frontends/qt/PageArea.h"
+
+#include "frontends/qt/PageView.h"
+#include "frontends/qt/QtImages.h"
+#include "platform/ui/FrontEnd.h"
+#include "platform/ui/Sheet.h"
+#include "platform/ui/Styles.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace rw::qt {
+
+namespace {
+
+constexpr int kMinimumBand = 58; // without a header bitmap
+constexpr int kPageGap = 4;      // between the band and the page under it
+constexpr int kPageBottom = 6;   // under a page with a header band, above the separator
+constexpr int kTitleLeft = 16;   // the header title, from the band's leading edge
+constexpr int kTitleTop = 10;
+constexpr int kSubtitleLeft = 32; // the subtitle is indented under the title
+constexpr int kSubtitleGap = 3;
+constexpr int kBitmapRoom = 72; // kept free at the band's trailing end for the bitmap's picture
+constexpr int kBandBottomMargin = 8;
+
+QString fromUtf8(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+bool hidesHeader(const ui::Page& page) {
+    return (page.flags() & ui::PSP_HIDEHEADER) != 0;
+}
+
+// A page's layout size in pixels, from its own font's dialog units.
+QSize layoutSize(const ui::Page& page) {
+    const res::DialogTemplate* layout = page.layout();
+    if (layout == nullptr)
+        return QSize();
+    int cx = 0, cy = 0;
+    ui::frontEnd().dialogBaseUnits(layout->fontFace, layout->fontPoints, cx, cy);
+    return QSize((layout->width * cx + 2) / 4, (layout->height * cy + 4) / 8);
+}
+
+} // namespace
+
+PageArea::PageArea(const ui::Sheet& sheet, const QFont& frameFont, QWidget* parent)
+    : QWidget(parent), sheet_(sheet), titleFont_(frameFont), subtitleFont_(frameFont) {
+    setObjectName(QStringLiteral("pageArea"));
+    titleFont_.setBold(true);
+    watermark_ = bitmapImage(ui::sheetBitmap(sheet.watermark()));
+    header_ = bitmapImage(ui::sheetBitmap(sheet.header()));
+    setAutoFillBackground(false);
+}
+
+void PageArea::addPage(PageView* view) {
+    views_.push_back(view);
+    view->hide();
+}
+
+const ui::Page* PageArea::shownPage() const {
+    return sheet_.page(shown_);
+}
+
+bool PageArea::headerShown() const {
+    const ui::Page* p = shownPage();
+    return p != nullptr && !hidesHeader(*p);
+}
+
+QString PageArea::headerTitle() const {
+    const ui::Page* p = shownPage();
+    return p != nullptr && !hidesHeader(*p) ? fromUtf8(p->headerTitle()) : QString();
+}
+
+QString PageArea::headerSubtitle() const {
+    const ui::Page* p = shownPage();
+    return p != nullptr && !hidesHeader(*p) ? fromUtf8(p->headerSubtitle()) : QString();
+}
+
+void PageArea::showPage(int index) {
+    shown_ = index;
+    layoutPages();
+    for (std::size_t i = 0; i < views_.size(); ++i)
+        views_[i]->setVisible(static_cast<int>(i) == index);
+    update();
+}
+
+int PageArea::measureBand(int width) const {
+    // The band is as high as its bitmap, or higher when the texts of some page need it.
+    int band = kMinimumBand;
+    const QFontMetrics title(titleFont_), subtitle(subtitleFont_);
+    const int room = std::max(40, width - kSubtitleLeft - kBitmapRoom);
+    for (int i = 0; i < sheet_.pageCount(); ++i) {
+        const ui::Page* p = sheet_.page(i);
+        if (p == nullptr || hidesHeader(*p))
+            continue;
+        const int t =
+            title
+                .boundingRect(QRect(0, 0, room, 1000), Qt::TextWordWrap, fromUtf8(p->headerTitle()))
+                .height();
+        const int s = subtitle
+                          .boundingRect(QRect(0, 0, room, 1000), Qt::TextWordWrap,
+                                        fromUtf8(p->headerSubtitle()))
+                          .height();
+        band = std::max(band, kTitleTop + t + kSubtitleGap + s + kBandBottomMargin);
+    }
+    return std::max(band, header_.isNull() ? 0 : header_.height());
+}
+
+int PageArea::bandHeight() const {
+    return measureBand(sizeHint().width());
+}
+
+QSize PageArea::sizeHint() const {
+    int width = 0, outer = 0, inner = 0;
+    for (int i = 0; i < sheet_.pageCount(); ++i) {
+        const ui::Page* p = sheet_.page(i);
+        if (p == nullptr)
+            continue;
+        const QSize s = layoutSize(*p);
+        width = std::max(width, s.width());
+        if (hidesHeader(*p))
+            outer = std::max(outer, s.height());
+        else
+            inner = std::max(inner, s.height());
+    }
+    int height = outer;
+    if (inner > 0)
+        height = std::max(height, measureBand(width) + kPageGap + inner + kPageBottom);
+    return QSize(width, height);
+}
+
+QRect PageArea::pageRect(const ui::Page& page) const {
+    if (hidesHeader(page))
+        return rect();
+    const int top = bandHeight() + kPageGap;
+    return QRect(0, top, width(), std::max(0, height() - top - kPageBottom));
+}
+
+void PageArea::layoutPages() {
+    for (PageView* v : views_)
+        v->setGeometry(pageRect(v->page()));
+}
+
+void PageArea::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutPages();
+}
+
+void PageArea::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange)
+        update();
+    QWidget::changeEvent(event);
+}
+
+QRect PageArea::titleRect() const {
+    const int room = width() - kTitleLeft - kBitmapRoom;
+    const QFontMetrics m(titleFont_);
+    const int h =
+        m.boundingRect(QRect(0, 0, std::max(1, room), 1000), Qt::TextWordWrap, headerTitle())
+            .height();
+    return QStyle::visualRect(layoutDirection(), rect(), QRect(kTitleLeft, kTitleTop, room, h));
+}
+
+QRect PageArea::subtitleRect() const {
+    const QRect title = titleRect();
+    const int room = width() - kSubtitleLeft - kBitmapRoom;
+    const int top = title.bottom() + 1 + kSubtitleGap;
+    return QStyle::visualRect(layoutDirection(), rect(),
+                              QRect(kSubtitleLeft, top, std::max(1, room), bandHeight() - top));
+}
+
+void PageArea::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setLayoutDirection(layoutDirection());
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    const QColor white = palette().color(QPalette::Base);
+    const ui::Page* page = shownPage();
+    if (page == nullptr)
+        return;
+
+    if (hidesHeader(*page)) {
+        painter.fillRect(rect(), white);
+        if (watermark_.isNull())
+            return;
+        // The watermark at the leading edge, at its own size; below it, its last row's colour
+        // carries on so that a taller frame shows no seam.
+        const QImage image = mirrored ? watermark_.mirrored(true, false) : watermark_;
+        const int x = mirrored ? width() - image.width() : 0;
+        if (height() > image.height())
+            painter.fillRect(QRect(x, image.height(), image.width(), height() - image.height()),
+                             QColor::fromRgba(image.pixel(0, image.height() - 1)));
+        painter.drawImage(QPoint(x, 0), image);
+        return;
+    }
+
+    const int band = bandHeight();
+    painter.fillRect(QRect(0, 0, width(), band), white);
+    if (!header_.isNull()) {
+        const QImage image = mirrored ? header_.mirrored(true, false) : header_;
+        const int x = mirrored ? 0 : width() - image.width();
+        painter.drawImage(QPoint(x, 0), image);
+    }
+    // The etched line under the band.
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(0, band - 1, width(), band - 1);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawLine(0, band, width(), band);
+
+    const int align =
+        static_cast<int>(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignTop)) |
+        Qt::TextWordWrap;
+    painter.setPen(palette().color(QPalette::Text));
+    painter.setFont(titleFont_);
+    painter.drawText(titleRect(), align, headerTitle());
+    painter.setFont(subtitleFont_);
+    painter.drawText(subtitleRect(), align, headerSubtitle());
+}
+
+} // namespace rw::qt
