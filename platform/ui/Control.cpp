@@ -57,10 +57,11 @@ void Control::show(bool on) {
     changed();
 }
 
-void Control::setFont(const Font* font, bool redraw) {
+void Control::setFont(const Font* font, bool) {
+    // Reported whether or not the caller asks for an immediate redraw: a front end that draws
+    // later must still learn of the new font.
     font_ = font;
-    if (redraw)
-        changed();
+    changed();
 }
 
 void Control::changed() {
