@@ -7,8 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 namespace rw::bench {
 
@@ -52,19 +55,38 @@ inline json machineOf(int drives, bool recoveryVolume) {
 
 class BenchMachine {
 public:
-    explicit BenchMachine(const json& machine) : json_(machine), machine_(machine) {
+    // With `settled`, the machine file always looks a minute old (see settle()).
+    explicit BenchMachine(const json& machine, bool settled = false)
+        : json_(machine), machine_(machine), settled_(settled) {
         guard_ = machine_.dir() + "/guard";
         ::setenv("RAIDWIZ_GUARD_DIR", guard_.c_str(), 1);
         ::setenv("LC_ALL", "C", 1);
         ::unsetenv("VEXA_JOURNAL"); // the journal would grow with every run
+        if (settled_)
+            settle();
     }
     ~BenchMachine() { ::unsetenv("RAIDWIZ_GUARD_DIR"); }
     // Puts the machine back as it was made (after a run that changed it).
-    void restore() const { machine_.write(json_); }
+    void restore() const {
+        machine_.write(json_);
+        if (settled_)
+            settle();
+    }
+    // Dates the machine file a minute back. The driver library trusts its parsed copy of a file
+    // on the file's identity only once the file is a few seconds old; a younger file is read
+    // again and compared on every Vexa object. A settled file shows the wizard's own cost.
+    void settle() const {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        now.tv_sec -= 60;
+        const timespec times[2] = {now, now};
+        ::utimensat(AT_FDCWD, machine_.path().c_str(), times, 0);
+    }
 
 private:
     json json_;
     test::TempMachine machine_;
+    bool settled_;
     std::string guard_;
 };
 

@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace rw::bench {
@@ -26,6 +27,9 @@ public:
 };
 
 // A wizard record as the sheet leaves it for the pages: the own module and a string loader.
+// The loader keeps every text it hands out until it is destroyed (and grows its slot array by
+// one on every load), so a benchmark that loads texts in every round makes a loader of its own
+// per round, as each wizard run has one of its own.
 class RecordInForce {
 public:
     RecordInForce() : loader_(res::ownModule()) {
@@ -40,7 +44,8 @@ private:
 };
 
 void BM_FillDriveList(benchmark::State& state) {
-    BenchMachine machine(machineOf(kDrives, false));
+    const int drives = static_cast<int>(state.range(0));
+    BenchMachine machine(machineOf(drives, false), state.range(1) != 0);
     RecordInForce record;
     DrivePage page;
     ui::ComboBox& combo = page.combo(1005);
@@ -49,23 +54,32 @@ void BM_FillDriveList(benchmark::State& state) {
         fillDriveList(combo, true);
         benchmark::DoNotOptimize(combo.count());
     }
-    if (combo.count() != kDrives)
+    // The lists are read into 50 slots: at most 50 drives are offered.
+    if (combo.count() != std::min(drives, kDrives))
         state.SkipWithError("not every drive was listed");
 }
-BENCHMARK(BM_FillDriveList)->Unit(benchmark::kMicrosecond);
+// 50 drives is the case that matters (the most a list holds); 10 and 200 show the growth. The
+// second argument: the machine file settled (1) or just written (0), see BenchMachine.
+BENCHMARK(BM_FillDriveList)
+    ->ArgsProduct({{10, kDrives, 200}, {0, 1}})
+    ->ArgNames({"drives", "settled"})
+    ->Unit(benchmark::kMicrosecond);
 
 // The property list of each of the 50 drives in turn (one selection change a round).
 void BM_FillDriveProperties(benchmark::State& state) {
-    BenchMachine machine(machineOf(kDrives, false));
-    RecordInForce record;
+    BenchMachine machine(machineOf(kDrives, false), state.range(0) != 0);
     DrivePage page;
     ui::ComboBox& combo = page.combo(1005);
     ui::ListView& list = page.list(1046);
     list.insertColumn(0, "Parameter");
     list.insertColumn(1, "Value");
-    fillDriveList(combo, true);
+    {
+        RecordInForce record;
+        fillDriveList(combo, true);
+    }
     int at = 0;
     for (auto _ : state) {
+        RecordInForce record;
         combo.setCurSel(at);
         at = (at + 1) % combo.count();
         fillDriveProperties(combo, list, true);
@@ -74,7 +88,11 @@ void BM_FillDriveProperties(benchmark::State& state) {
     if (list.itemCount() == 0)
         state.SkipWithError("no properties shown");
 }
-BENCHMARK(BM_FillDriveProperties)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillDriveProperties)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("settled")
+    ->Unit(benchmark::kMicrosecond);
 
 // Every text of the library's own table through one loader (made and destroyed each round, as
 // a sheet does).

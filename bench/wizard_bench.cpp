@@ -27,16 +27,18 @@ template <typename Call> bool scriptedRun(const std::string& script, Call call) 
     ui::ConsoleWindow console;
     call(&console);
     ui::setFrontEnd(nullptr);
-    const std::string transcript = out.str();
-    return transcript.find("\"event\":\"message\"") == std::string::npos &&
-           transcript.find("\"event\":\"ignored\"") == std::string::npos &&
-           transcript.find("\"event\":\"error\"") == std::string::npos &&
-           transcript.find("\"result\":12325") != std::string::npos;
+    const std::string written = out.str();
+    return written.find("\"event\":\"message\"") == std::string::npos &&
+           written.find("\"event\":\"ignored\"") == std::string::npos &&
+           written.find("\"event\":\"error\"") == std::string::npos &&
+           written.find("\"result\":12325") != std::string::npos;
 }
 
+// Arguments: the number of drives; 1 when the machine file is settled (a minute old) at the
+// start of each run, 0 when it has just been written (as right after another wizard's change).
 void BM_CreateRun(benchmark::State& state) {
     const int drives = static_cast<int>(state.range(0));
-    BenchMachine machine(machineOf(drives, false));
+    BenchMachine machine(machineOf(drives, false), state.range(1) != 0);
     for (auto _ : state) {
         if (!scriptedRun("next\nnext\nnext\nnext\nfinish\n",
                          [](ui::Window* w) { return TandoWizCreate(w); }))
@@ -45,19 +47,15 @@ void BM_CreateRun(benchmark::State& state) {
         machine.restore();
         state.ResumeTiming();
     }
-    state.SetComplexityN(drives);
 }
 BENCHMARK(BM_CreateRun)
-    ->Arg(2)
-    ->Arg(10)
-    ->Arg(50)
-    ->Arg(200)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+    ->ArgsProduct({{2, 10, 50, 200}, {0, 1}})
+    ->ArgNames({"drives", "settled"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ModifyRun(benchmark::State& state) {
     const int drives = static_cast<int>(state.range(0));
-    BenchMachine machine(machineOf(drives, true));
+    BenchMachine machine(machineOf(drives, true), state.range(1) != 0);
     for (auto _ : state) {
         if (!scriptedRun("next\ntype 1035 Backup\nclick 1017\nnext\nclick 1003\nnext\nfinish\n",
                          [](ui::Window* w) { return TandoWizModify("Data1", w); }))
@@ -66,15 +64,11 @@ void BM_ModifyRun(benchmark::State& state) {
         machine.restore();
         state.ResumeTiming();
     }
-    state.SetComplexityN(drives);
 }
 BENCHMARK(BM_ModifyRun)
-    ->Arg(2)
-    ->Arg(10)
-    ->Arg(50)
-    ->Arg(200)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+    ->ArgsProduct({{2, 10, 50, 200}, {0, 1}})
+    ->ArgNames({"drives", "settled"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace rw::bench
