@@ -12,10 +12,6 @@ namespace rw::script {
 
 namespace {
 
-constexpr std::uint32_t kButtonTypeMask = 0x0F;
-constexpr std::uint32_t kOkCancel = 0x01;
-constexpr std::uint32_t kYesNoCancel = 0x03;
-
 int answerId(Answer a) {
     switch (a) {
     case Answer::Yes:
@@ -38,10 +34,7 @@ Answer answerOf(int id) {
 
 // Whether a box of `style` has the button `a`.
 bool boxHas(std::uint32_t style, Answer a) {
-    const std::uint32_t buttons = style & kButtonTypeMask;
-    if (a == Answer::Ok)
-        return buttons == ui::MB_OK || buttons == kOkCancel;
-    return buttons == ui::MB_YESNO || buttons == kYesNoCancel;
+    return a == Answer::Ok ? ui::hasOkButton(style) : ui::isYesNoQuestion(style);
 }
 
 std::string atLine(const ScriptLine& line, const std::string& what) {

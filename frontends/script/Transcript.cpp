@@ -14,9 +14,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// What an edit without a limit of its own lets the user type.
-constexpr int kDefaultEditLimit = 30000;
-
 Json event(const char* name) {
     Json e = Json::object();
     e["event"] = name;
@@ -54,7 +51,7 @@ Json controlJson(const ui::Control& c) {
     switch (c.kind()) {
     case res::ControlKind::Edit: {
         const auto& e = static_cast<const ui::Edit&>(c);
-        j["limit"] = e.limitText() > 0 ? e.limitText() : kDefaultEditLimit;
+        j["limit"] = e.effectiveLimit();
         j["readOnly"] = e.readOnly();
         break;
     }

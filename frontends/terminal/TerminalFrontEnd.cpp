@@ -15,14 +15,6 @@ namespace rw::terminal {
 
 namespace {
 
-constexpr std::uint32_t kButtonTypeMask = 0x0F;
-constexpr std::uint32_t kYesNoCancel = 0x03;
-
-bool isYesNo(std::uint32_t style) {
-    const std::uint32_t b = style & kButtonTypeMask;
-    return b == ui::MB_YESNO || b == kYesNoCancel;
-}
-
 // A text of several lines, each continuation indented like the first.
 std::string indented(const std::string& text, const std::string& indent) {
     std::string out;
@@ -239,7 +231,7 @@ void TerminalFrontEnd::showPage(const ui::Sheet& sheet) {
 
 int TerminalFrontEnd::messageBox(ui::Window*, const std::string& text, const std::string& caption,
                                  std::uint32_t style) {
-    const bool yesNo = isYesNo(style);
+    const bool yesNo = ui::isYesNoQuestion(style);
     out_ << "\n*** " << caption << " ***\n" << text << '\n';
     if (!answers_.empty()) {
         const script::Answer a = answers_.front();

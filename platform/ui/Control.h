@@ -60,8 +60,12 @@ private:
 class RW_UI_API Edit : public Control {
 public:
     using Control::Control;
+    // What an edit without a limit of its own lets the user type.
+    static constexpr int kDefaultLimit = 30000;
     // 0: the platform's default limit.
     int limitText() const { return limit_; }
+    // The limit in force: limitText(), or kDefaultLimit when none was set.
+    int effectiveLimit() const { return limit_ > 0 ? limit_ : kDefaultLimit; }
     void setLimitText(int limit);
     bool readOnly() const;
     // What typing does: replaces the text, cut to the input limit (a program's setText is not cut).

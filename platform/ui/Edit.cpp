@@ -6,9 +6,6 @@ namespace rw::ui {
 
 namespace {
 
-// The input limit of an edit whose limit was never set (or set to 0).
-constexpr int kDefaultEditLimit = 30000;
-
 bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
@@ -27,7 +24,7 @@ bool Edit::readOnly() const {
 void Edit::typeText(const std::string& typed) {
     // The limit counts bytes of the system code page (UTF-8); a character that does not fit
     // as a whole is not typed, so the text never ends in a broken sequence.
-    const int limit = limit_ > 0 ? limit_ : kDefaultEditLimit;
+    const int limit = effectiveLimit();
     std::size_t keep = typed.size();
     if (keep > static_cast<std::size_t>(limit)) {
         keep = static_cast<std::size_t>(limit);

@@ -13,8 +13,6 @@ constexpr int kBoldCharWidth = 7;
 constexpr int kBoldWeight = 700;
 constexpr int kListRowHeight = 17;
 constexpr int kListHeaderHeight = 20;
-constexpr std::uint32_t kButtonTypeMask = 0x0F;
-constexpr std::uint32_t kYesNoCancel = 0x03;
 
 // No windows: sheets cannot be shown, message boxes take their default button.
 class HeadlessFrontEnd final : public FrontEnd {
@@ -82,8 +80,7 @@ void setFrontEnd(FrontEnd* frontEnd) {
 }
 
 int defaultMessageAnswer(std::uint32_t style) {
-    const std::uint32_t buttons = style & kButtonTypeMask;
-    return (buttons == MB_YESNO || buttons == kYesNoCancel) ? IDYES : IDOK;
+    return isYesNoQuestion(style) ? IDYES : IDOK;
 }
 
 } // namespace rw::ui

@@ -11,7 +11,10 @@ inline constexpr std::uint32_t WS_EX_RTLREADING = 0x00002000;
 
 // Message box styles and answers.
 inline constexpr std::uint32_t MB_OK = 0x0;
+inline constexpr std::uint32_t MB_OKCANCEL = 0x1;
+inline constexpr std::uint32_t MB_YESNOCANCEL = 0x3;
 inline constexpr std::uint32_t MB_YESNO = 0x4;
+inline constexpr std::uint32_t MB_TYPEMASK = 0xF; // the buttons of a box
 inline constexpr std::uint32_t MB_ICONERROR = 0x10;
 inline constexpr std::uint32_t MB_ICONQUESTION = 0x20;
 inline constexpr std::uint32_t MB_ICONINFORMATION = 0x40;
@@ -21,6 +24,14 @@ inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
+
+// A box that asks Yes or No (with or without Cancel), and one with an OK button.
+inline constexpr bool isYesNoQuestion(std::uint32_t style) {
+    return (style & MB_TYPEMASK) == MB_YESNO || (style & MB_TYPEMASK) == MB_YESNOCANCEL;
+}
+inline constexpr bool hasOkButton(std::uint32_t style) {
+    return (style & MB_TYPEMASK) == MB_OK || (style & MB_TYPEMASK) == MB_OKCANCEL;
+}
 
 // Wizard buttons (the sheet's button request).
 inline constexpr std::uint32_t PSWIZB_BACK = 0x1;
