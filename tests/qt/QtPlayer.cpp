@@ -163,6 +163,7 @@ void QtPlayer::answerBox(QMessageBox& box) {
     seen.answer = button != nullptr ? answerOfButton(box, button) : QString();
     seen.direction = box.layoutDirection();
     seen.ownedBySheet = dynamic_cast<rw::qt::SheetDialog*>(box.parentWidget()) != nullptr;
+    seen.owner = box.parentWidget();
     seen.modality = box.windowModality();
     boxes_.push_back(seen);
     if (button != nullptr)

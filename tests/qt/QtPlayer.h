@@ -28,6 +28,7 @@ struct SeenBox {
     QString answer; // "ok", "yes", "no", ...
     Qt::LayoutDirection direction = Qt::LeftToRight;
     bool ownedBySheet = false; // shown over a wizard window
+    QWidget* owner = nullptr;  // the window it is shown over, or null
     Qt::WindowModality modality = Qt::NonModal;
 };
 
