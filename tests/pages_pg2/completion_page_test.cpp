@@ -170,6 +170,28 @@ TEST_F(CompletionPage, CreateSizeIsAskedForTheDrivesChosenNow) {
     EXPECT_TRUE(run.messages().empty());
 }
 
+// While the user is back on the earlier pages the completion page's size is not in the record,
+// so the recovery drive page judges new drives by their own size: a pair above two terabytes
+// chosen after Back gets the question, which the first pair's size would have skipped.
+TEST_F(CompletionPage, NewDrivesChosenAfterBackAreJudgedByTheirOwnSize) {
+    json m = freeDrives();
+    m["system"]["largeVolumeSupport"] = false;
+    m["disks"][2]["capacityMb"] = 3000000; // d2
+    m["disks"][3]["capacityMb"] = 3000000; // d3
+    useMachine(m);
+    const WizardRun run = runWizard(Wizard::Create, "",
+                                    "next\nnext\nnext\nnext\n"
+                                    "back\nback\nback\nselect 1005 \"Port 2-1\"\nnext\n"
+                                    "select 1006 \"Port 3\"\nanswer no\nnext\n");
+    const std::vector<json> messages = run.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0]["text"], "A volume that is greater than two terabytes will display as "
+                                   "'Incompatible' in the option ROM. Are you sure you want to "
+                                   "continue?");
+    EXPECT_EQ(messages[0]["style"], 68);
+    EXPECT_EQ(run.pagesShown().back(), "ThirdPage");
+}
+
 TEST_F(CompletionPage, FailedSizeQueryIsSilentAndTheCreateRequestCarriesZero) {
     json m = freeDrives();
     m["faults"] = {{"actionFails", {{"QuerySize", 5}}}};
