@@ -361,3 +361,33 @@ TEST(CompletionPageTemplate, MissingTextsAndOtherPolicies) {
 
 } // namespace
 } // namespace rw::test
+
+namespace rw::test {
+namespace {
+
+// With the Hebrew language module the completion page follows the sheet's right-to-left
+// layout, formats the module's own template and reports a refusal right-to-left.
+TEST_F(CompletionPage, RightToLeftModuleGivesItsTextsAndLayout) {
+    json m = pg2::withVolume("Data1", 5, 2);
+    m["faults"] = {{"actionFails", {{"SwapMasterAndRecovery", 5}}}};
+    useMachine(m);
+    ::setenv("LC_ALL", "he_IL.UTF-8", 1);
+    const WizardRun run =
+        runWizard(Wizard::Modify, "Data1", "next\nclick 1017\nnext\nnext\ndump\nfinish\n");
+    const json page = run.dump();
+    ASSERT_EQ(page.value("class", ""), "OutroPage");
+    EXPECT_EQ(page["rtl"], true);
+    EXPECT_EQ(page["exStyle"].get<std::uint32_t>() & 0x402000u, 0x402000u);
+    EXPECT_EQ(textOf(page, 1033), "השלמת אשף שינוי אמצעי אחסון לשחזור");
+    EXPECT_EQ(textOf(page, 1034), "השלמת פעולה זו תחיל את השינויים הבאים על אמצעי האחסון "
+                                  "לשחזור:\n\n- שם אמצעי האחסון:\t Data1\n- מדיניות עדכון:\t רציף");
+    const std::vector<json> messages = run.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0]["text"], "שינוי אמצעי האחסון לשחזור נכשל.");
+    EXPECT_EQ(messages[0]["caption"], "אשף שינוי אמצעי אחסון לשחזור");
+    EXPECT_EQ(messages[0]["ownerRtl"], true);
+    EXPECT_EQ(messages[0]["style"], 0x10 | 0x80000 | 0x100000);
+}
+
+} // namespace
+} // namespace rw::test
