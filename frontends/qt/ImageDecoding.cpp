@@ -176,10 +176,11 @@ bool decodeRgb(const Bytes& pixels, const DibHeader& h, const Palette& palette, 
             std::uint32_t color = 0;
             switch (h.bitsPerPixel) {
             case 1:
-                color = palette.at((pixels.u8(base + ux / 8) >> (7 - ux % 8)) & 1u);
+                color = palette.at((unsigned{pixels.u8(base + ux / 8)} >> (7 - ux % 8)) & 1u);
                 break;
             case 4:
-                color = palette.at((pixels.u8(base + ux / 2) >> (ux % 2 == 0 ? 4 : 0)) & 0x0Fu);
+                color = palette.at((unsigned{pixels.u8(base + ux / 2)} >> (ux % 2 == 0 ? 4u : 0u)) &
+                                   0x0Fu);
                 break;
             case 8:
                 color = palette.at(pixels.u8(base + ux));
@@ -343,7 +344,8 @@ std::vector<Pixels> decodeIcoFile(const std::vector<std::uint8_t>& file) {
                 const auto ux = static_cast<std::size_t>(x);
                 const bool transparent =
                     haveMask &&
-                    ((image.u8(maskStart + maskStride * static_cast<std::size_t>(row) + ux / 8) >>
+                    ((unsigned{image.u8(maskStart + maskStride * static_cast<std::size_t>(row) +
+                                        ux / 8)} >>
                       (7 - ux % 8)) &
                      1u) != 0;
                 p = transparent ? 0u : (p | kOpaque);

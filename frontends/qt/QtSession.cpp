@@ -31,8 +31,10 @@ std::string commandComment(int argc, char** argv) {
 
 class QtSession final : public host::UiSession {
 public:
-    QtSession(const host::UiRequest& request, int& argc, char** argv)
-        : app_(argc, argv), call_(request.call) {
+    QtSession(const host::UiRequest& request, int& argc, char** argv) : call_(request.call) {
+        // One application object a process: a program that has its own keeps it.
+        if (QApplication::instance() == nullptr)
+            app_ = std::make_unique<QApplication>(argc, argv);
         QApplication::setApplicationName(QStringLiteral("raidwiz"));
         QApplication::setQuitOnLastWindowClosed(false);
         if (!request.recordPath.empty()) {
@@ -73,7 +75,7 @@ public:
     }
 
 private:
-    QApplication app_;
+    std::unique_ptr<QApplication> app_;
     QtFrontEnd frontEnd_;
     std::unique_ptr<Recorder> recorder_;
     std::function<void(script::EntryPoint, const std::string&)> call_;

@@ -22,6 +22,10 @@ struct DirectionCase {
     bool mirrored;
 };
 
+void PrintTo(const DirectionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RightToLeftWindow : public QtWizardTest,
                           public ::testing::WithParamInterface<DirectionCase> {};
 
