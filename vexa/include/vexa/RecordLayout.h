@@ -103,7 +103,9 @@ inline std::uint32_t readU32(const std::uint8_t* buf, Field f) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
-inline std::uint8_t readU8(const std::uint8_t* buf, Field f) { return buf[f.offset]; }
+inline std::uint8_t readU8(const std::uint8_t* buf, Field f) {
+    return buf[f.offset];
+}
 inline void writeU32(std::uint8_t* buf, Field f, std::uint32_t v) {
     std::uint8_t* p = buf + f.offset;
     p[0] = static_cast<std::uint8_t>(v);
@@ -111,7 +113,9 @@ inline void writeU32(std::uint8_t* buf, Field f, std::uint32_t v) {
     p[2] = static_cast<std::uint8_t>(v >> 16);
     p[3] = static_cast<std::uint8_t>(v >> 24);
 }
-inline void writeU8(std::uint8_t* buf, Field f, std::uint8_t v) { buf[f.offset] = v; }
+inline void writeU8(std::uint8_t* buf, Field f, std::uint8_t v) {
+    buf[f.offset] = v;
+}
 
 // The text of a field, cut at its NUL or at the end of its room, whichever comes first.
 inline std::string readText(const std::uint8_t* buf, Field f) {

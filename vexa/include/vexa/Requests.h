@@ -11,14 +11,21 @@
 // 60 bytes. Zero-filled at construction, `size` set to 60.
 class VolumeRequest {
 public:
-    VolumeRequest() { vexa::layout::writeU32(bytes_.data(), f::size, vexa::layout::kVolumeRequestSize); }
+    VolumeRequest() {
+        vexa::layout::writeU32(bytes_.data(), f::size, vexa::layout::kVolumeRequestSize);
+    }
 
-    std::uint32_t get(vexa::layout::Field field) const { return vexa::layout::readU32(bytes_.data(), field); }
-    void set(vexa::layout::Field field, std::uint32_t v) { vexa::layout::writeU32(bytes_.data(), field, v); }
+    std::uint32_t get(vexa::layout::Field field) const {
+        return vexa::layout::readU32(bytes_.data(), field);
+    }
+    void set(vexa::layout::Field field, std::uint32_t v) {
+        vexa::layout::writeU32(bytes_.data(), field, v);
+    }
     std::string volumeName() const { return vexa::layout::readText(bytes_.data(), f::volumeName); }
     // Copies `name` into the 20-byte field; the last byte always stays a NUL.
     void setVolumeName(std::string_view name) {
-        vexa::layout::writeText(bytes_.data(), f::volumeName, name.substr(0, f::volumeName.width - 1));
+        vexa::layout::writeText(bytes_.data(), f::volumeName,
+                                name.substr(0, f::volumeName.width - 1));
     }
 
     std::uint8_t* data() { return bytes_.data(); }
