@@ -39,8 +39,10 @@ QRect ChoiceButton::textRect() const {
     const int spacing = style()->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing
                                                    : QStyle::PM_CheckBoxLabelSpacing,
                                              nullptr, this);
+    // A pixel or two at the far end, where a glyph's ink may reach past its advance.
+    constexpr int kTrailingRoom = 2;
     const int left = indicatorRect().width() + spacing;
-    const QRect logical(left, 0, std::max(0, width() - left), height());
+    const QRect logical(left, 0, std::max(0, width() - left - kTrailingRoom), height());
     return QStyle::visualRect(layoutDirection(), rect(), logical);
 }
 
