@@ -39,8 +39,6 @@ enum TextId : int {
 };
 
 constexpr int kNameInputLimit = 16;
-// The record keeps at most this many bytes of the name the user typed.
-constexpr std::size_t kNameCut = 19;
 constexpr std::size_t kDescriptionRoom = 250;
 constexpr std::uint32_t kNameChecks = 0x12; // NameAndVolume, and a bit without meaning
 
@@ -139,11 +137,7 @@ void SecondPage::onCommand(int controlId, int notifyCode) {
 
 int SecondPage::onWizardNext() {
     // The name as typed (at most 259 bytes), of which the record keeps 19.
-    const std::string typed = text(kNameEditId);
-    const std::size_t kept = std::min(typed.size(), sizeof record_->volumeName - 1);
-    std::memset(record_->volumeName, 0, sizeof record_->volumeName);
-    std::memcpy(record_->volumeName, typed.data(), kept);
-    record_->volumeName[kNameCut] = '\0';
+    storeEditedName(*record_, text(kNameEditId));
 
     // With no entry selected this is the list's error value, which no driver read accepts.
     ui::ComboBox& drives = combo(kDriveListId);

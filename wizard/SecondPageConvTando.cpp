@@ -18,15 +18,6 @@ namespace rw {
 namespace {
 
 constexpr int kNameLimit = 16;
-// The record keeps at most this many bytes of a name.
-constexpr std::size_t kNameCut = 19;
-
-// The name field's text into the record (at most 259 bytes), then cut after 19 bytes.
-void storeName(WizardData& record, const std::string& name) {
-    std::fill(std::begin(record.volumeName), std::end(record.volumeName), '\0');
-    name.copy(record.volumeName, std::min(name.size(), sizeof record.volumeName - 1));
-    record.volumeName[kNameCut] = '\0';
-}
 
 } // namespace
 
@@ -62,7 +53,7 @@ bool SecondPageConvTando::onInitDialog() {
     // The field shows the name as the console passed it; the record keeps 19 bytes of it.
     setText(kNameId,
             std::string(record.volumeName, ::strnlen(record.volumeName, sizeof record.volumeName)));
-    record.volumeName[kNameCut] = '\0';
+    record.volumeName[kEditedNameCut] = '\0';
     setText(kNameLabelId, loadPageText(&record, 149));
 
     findMaster();
@@ -88,7 +79,7 @@ bool SecondPageConvTando::onSetActive() {
 }
 
 int SecondPageConvTando::onWizardNext() {
-    storeName(*record_, text(kNameId));
+    storeEditedName(*record_, text(kNameId));
     const PageContext context{sheet(), title()};
     return runPageChecks(context, PageChecks::NameAndVolume) == 0 ? 0 : -1;
 }

@@ -23,15 +23,6 @@ namespace {
 constexpr int kNameLimit = 16;
 constexpr std::size_t kDescriptionRoom = 250;
 constexpr int kMissingDriveText = 161;
-// The record keeps at most this many bytes of an edited name.
-constexpr std::size_t kNameCut = 19;
-
-// The name field's text into the record (at most 259 bytes), then cut after 19 bytes.
-void storeName(WizardData& record, const std::string& name) {
-    std::fill(std::begin(record.volumeName), std::end(record.volumeName), '\0');
-    name.copy(record.volumeName, std::min(name.size(), sizeof record.volumeName - 1));
-    record.volumeName[kNameCut] = '\0';
-}
 
 } // namespace
 
@@ -132,7 +123,7 @@ void SecondPageModTando::swapDrives() {
 }
 
 int SecondPageModTando::onWizardNext() {
-    storeName(*record_, text(kNameId));
+    storeEditedName(*record_, text(kNameId));
     const PageContext context{sheet(), title()};
     return runPageChecks(context, PageChecks::NameAndVolume) == 0 ? 0 : -1;
 }

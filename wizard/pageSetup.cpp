@@ -1,5 +1,8 @@
 #include "wizard/pageSetup.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/ui/Page.h"
 #include "platform/ui/Styles.h"
 #include "strings/strLoad.h"
@@ -39,6 +42,12 @@ void setUpHeaderPage(ui::Page& page, const WizardData* record, int headerTitleId
     page.setTitle(loadPageText(record, wizardNameId(record ? record->wizardMode : -1)));
     page.setHeaderTitle(loadPageText(record, headerTitleId));
     page.setHeaderSubtitle(loadPageText(record, headerSubtitleId));
+}
+
+void storeEditedName(WizardData& record, const std::string& name) {
+    std::fill(std::begin(record.volumeName), std::end(record.volumeName), '\0');
+    name.copy(record.volumeName, std::min(name.size(), sizeof record.volumeName - 1));
+    record.volumeName[kEditedNameCut] = '\0';
 }
 
 } // namespace rw

@@ -4,6 +4,7 @@
 
 #include "entry/WizardData.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -28,5 +29,12 @@ void setUpWatermarkPage(ui::Page& page, const WizardData* record);
 // subtitle of texts `headerTitleId` and `headerSubtitleId`.
 void setUpHeaderPage(ui::Page& page, const WizardData* record, int headerTitleId,
                      int headerSubtitleId);
+
+// The record keeps at most this many bytes of a name the user edited.
+inline constexpr std::size_t kEditedNameCut = 19;
+
+// A name page's text into the record's volumeName (at most 259 bytes and the terminator), then
+// cut after kEditedNameCut bytes.
+void storeEditedName(WizardData& record, const std::string& name);
 
 } // namespace rw
