@@ -114,6 +114,24 @@ template <typename Body> std::int32_t noThrow(Body body) {
     }
 }
 
+// A wizard on an existing volume whose sheet opens without further checks (modify, convert to
+// RAID 1): the opening, the run begun with the caller's name, the sheet. Always -1.
+std::int32_t runVolumeWizard(const char* volumeName, void* parentWindow, int wizardName,
+                             std::int32_t mode, std::int32_t kind, const char* caption) {
+    return noThrow([&]() -> std::int32_t {
+        if (!volumeNameFits(volumeName))
+            return -1;
+        Window* parent = static_cast<Window*>(parentWindow);
+        Module* module = chooseModule(parent);
+        rw::WizardGuard guard;
+        if (!claimGuard(parent, module, wizardName, guard))
+            return -1;
+        beginRun(module, mode, kind, volumeName);
+        runSheet(caption);
+        return -1;
+    });
+}
+
 } // namespace
 
 TANDOWIZ_API std::int32_t TandoWizCreate(void* parentWindow) {
@@ -136,33 +154,13 @@ TANDOWIZ_API std::int32_t TandoWizCreate(void* parentWindow) {
 }
 
 TANDOWIZ_API std::int32_t TandoWizModify(const char* volumeName, void* parentWindow) {
-    return noThrow([&]() -> std::int32_t {
-        if (!volumeNameFits(volumeName))
-            return -1;
-        Window* parent = static_cast<Window*>(parentWindow);
-        Module* module = chooseModule(parent);
-        rw::WizardGuard guard;
-        if (!claimGuard(parent, module, kModifyWizardName, guard))
-            return -1;
-        beginRun(module, rw::kModeModify, rw::kKindModify, volumeName);
-        runSheet("Modify Tando Volume");
-        return -1;
-    });
+    return runVolumeWizard(volumeName, parentWindow, kModifyWizardName, rw::kModeModify,
+                           rw::kKindModify, "Modify Tando Volume");
 }
 
 TANDOWIZ_API std::int32_t TandoWizConvertTandoToRAID1(const char* volumeName, void* parentWindow) {
-    return noThrow([&]() -> std::int32_t {
-        if (!volumeNameFits(volumeName))
-            return -1;
-        Window* parent = static_cast<Window*>(parentWindow);
-        Module* module = chooseModule(parent);
-        rw::WizardGuard guard;
-        if (!claimGuard(parent, module, kToRaid1WizardName, guard))
-            return -1;
-        beginRun(module, rw::kModeToRaid1, rw::kKindToRaid1, volumeName);
-        runSheet("Convert RAID1 to Tando Volume");
-        return -1;
-    });
+    return runVolumeWizard(volumeName, parentWindow, kToRaid1WizardName, rw::kModeToRaid1,
+                           rw::kKindToRaid1, "Convert RAID1 to Tando Volume");
 }
 
 TANDOWIZ_API std::int32_t TandoWizConvertRAID1ToTando(const char* volumeName, void* parentWindow) {
