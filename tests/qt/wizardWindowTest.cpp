@@ -303,8 +303,22 @@ TEST_F(WizardWindow, KeyboardEnterTabArrowsAndEscape) {
                                                     controlOf<QWidget>(s, 1046), s.backButton(),
                                                     s.nextButton(), s.cancelButton()};
             EXPECT_EQ(tabCycle(name), expected) << "layout order, then the wizard's buttons";
+            // Alt and the underlined letter press that button: "< &Back".
+            // (The button shows itself pressed for a moment before it acts.)
+            QTest::keyClick(name, Qt::Key_B, Qt::AltModifier);
+            QTest::qWait(300);
+        })
+        .then([&] {
+            auto& s = sheet();
+            ASSERT_EQ(activeClass(s), "FirstPage") << "Alt+B pressed Back";
+            QTest::keyClick(s.focusWidget(), Qt::Key_N, Qt::AltModifier);
+            QTest::qWait(300);
+        })
+        .then([&] {
+            auto& s = sheet();
+            ASSERT_EQ(activeClass(s), "SecondPage") << "Alt+N pressed Next";
             // Enter in the name edit presses the default button, Next.
-            QTest::keyClick(name, Qt::Key_Return);
+            QTest::keyClick(controlOf<QWidget>(s, 1035), Qt::Key_Return);
         })
         .then([&] {
             ASSERT_EQ(activeClass(sheet()), "ThirdPage");
