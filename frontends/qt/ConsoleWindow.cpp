@@ -6,6 +6,7 @@
 #include "host/Console.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
+#include "present/capacity.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,14 +25,14 @@ namespace {
 constexpr int kVolumeRole = Qt::UserRole + 1;
 constexpr std::uint32_t kRecoveryLevel = 5;
 constexpr std::uint32_t kRaid1Level = 1;
-constexpr double kMbPerGb = 1024.0;
 
 QString fromUtf8(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// As the wizards show capacities: GB of 1024 MiB, cut to one decimal.
 QString gigabytes(std::uint32_t mb) {
-    return QStringLiteral("%1 GB").arg(static_cast<double>(mb) / kMbPerGb, 0, 'f', 1);
+    return QStringLiteral("%1 GB").arg(roundCapacityGb(mb), 0, 'g', 12);
 }
 
 QString volumeType(std::uint32_t level) {

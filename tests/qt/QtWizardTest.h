@@ -12,6 +12,7 @@
 #include "support/TempMachine.h"
 
 #include <QApplication>
+#include <QString>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -22,9 +23,15 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace rw::test::qt {
 

@@ -44,7 +44,7 @@ TEST_F(ConsoleWindowTest, ShowsTheMachineAndOffersTheWizardsOfTheSelectedVolume)
     EXPECT_EQ(rowsOf(table, 1), QStringList{QStringLiteral("Array_0000")});
     EXPECT_EQ(rowsOf(table, 2), (QStringList{QStringLiteral("Port 0"), QStringLiteral("Port 1"),
                                              QStringLiteral("Port 2"), QStringLiteral("Port 3")}));
-    EXPECT_EQ(rowsOf(table, 2, 2).front(), QStringLiteral("465.8 GB"));
+    EXPECT_EQ(rowsOf(table, 2, 2).front(), QStringLiteral("465.7 GB")) << "as the wizards show it";
 
     EXPECT_TRUE(window.action(EntryPoint::Create)->isEnabled());
     EXPECT_FALSE(window.action(EntryPoint::Modify)->isEnabled()) << "no volume selected";

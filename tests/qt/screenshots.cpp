@@ -3,8 +3,11 @@
 // (VEXA_MACHINE: give it a fresh copy of the sample machine). The wizards run in the console's
 // order: create a recovery volume, modify it, convert it to RAID 1, convert that back; the
 // language is the one the system's locale chooses (LC_ALL=he_IL.UTF-8 for the Hebrew module),
-// with the console's window as parent. Used by tools/screenshots.sh.
+// with the console's window as parent; then the console's window itself. Used by
+// tools/screenshots.sh.
+#include "frontends/qt/ConsoleWindow.h"
 #include "frontends/qt/QtFrontEnd.h"
+#include "host/Console.h"
 #include "lib/TandoWiz.h"
 #include "platform/ui/FrontEnd.h"
 #include "platform/ui/Window.h"
@@ -82,6 +85,21 @@ int main(int argc, char** argv) {
                       << " steps left\n";
             status = 1;
         }
+    }
+    // The console's window over the machine the wizards left, its volume selected.
+    {
+        rw::host::Console host(rw::host::ParentChoice::Window);
+        rw::qt::ConsoleWindow window(host, frontEnd, nullptr);
+        window.resize(820, 460);
+        window.selectVolume("Recovery_0000");
+        window.show();
+        QApplication::processEvents();
+        const std::string path = folder + "/console-window.png";
+        if (!window.grab().save(QString::fromStdString(path))) {
+            std::cerr << "cannot save " << path << "\n";
+            status = 1;
+        }
+        window.hide();
     }
     rw::ui::setFrontEnd(nullptr);
     return status;
