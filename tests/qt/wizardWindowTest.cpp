@@ -350,6 +350,38 @@ TEST_F(WizardWindow, KeyboardEnterTabArrowsAndEscape) {
     EXPECT_EQ(visibleWindows(), 0);
 }
 
+TEST_F(WizardWindow, ConvertToRaid1CompletedWithTheKeyboardOnly) {
+    json m = fourDrives();
+    addVolume(m, "Data1", 5, 2);
+    useMachine(m);
+    std::vector<std::string> pages;
+    const auto enter = [&] {
+        auto& s = sheet();
+        pages.push_back(activeClass(s));
+        QWidget* focus = s.focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_Return);
+    };
+    QtPlayer player(frontEnd_);
+    player.then(enter).then(enter).then([&] {
+        auto& s = sheet();
+        EXPECT_EQ(s.focusWidget(), s.finishButton()) << "the completion page has no tab stops";
+        enter();
+    });
+    player.start();
+    const int result = TandoWizConvertTandoToRAID1("Data1", &console_);
+    player.stop();
+
+    EXPECT_EQ(result, -1);
+    EXPECT_TRUE(player.errors().empty()) << player.errors().front();
+    EXPECT_EQ(pages, (std::vector<std::string>{"FirstPage", "SecondPageConvTando", "OutroPage"}));
+    EXPECT_FALSE(player.ranOut()) << "Enter on the completion page pressed Finish";
+    const std::vector<json> modifies = journal("ModifyVolume");
+    ASSERT_EQ(modifies.size(), 1u);
+    EXPECT_EQ(modifies[0]["request"].value("raidLevel", 0), 1);
+    EXPECT_EQ(machine().read()["volumes"][0].value("raidLevel", 0), 1);
+}
+
 TEST_F(WizardWindow, FontsAreAvailableAndDrawTheTexts) {
     useMachine(fourDrives());
     QtPlayer player(frontEnd_);
