@@ -203,5 +203,33 @@ TEST(VexaPersistence, TheParsedCopyIsReusedWhileTheFileStays) {
     EXPECT_EQ(vexa::sim::machineFileReads(), reads + 1);
 }
 
+TEST(VexaPersistence, AJustWrittenFileIsReadOnceAndItsChangesAreStillSeen) {
+    // The file's times are too young to be trusted: without the watch every Vexa would read
+    // the whole file again, so a drive list would cost drives x machine size.
+    Json m = raid1Machine();
+    for (int i = 0; i < 95; ++i)
+        m["disks"].push_back(disk("x" + std::to_string(i), "p0", 1000));
+    TempMachine tm(m);
+    auto modelOfD1 = [] {
+        Vexa vexa(false);
+        std::array<std::uint8_t, 1477> rec{};
+        vexa::layout::writeU32(rec.data(), vexa::layout::object::size, 1477);
+        EXPECT_EQ(vexa.getTable(ObjectTable, rec.data(), kD1), 0);
+        return vexa::layout::readText(rec.data(), vexa::layout::object::model);
+    };
+    const std::string before = modelOfD1();
+    const std::uint64_t reads = vexa::sim::machineFileTextReads();
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(modelOfD1(), before);
+    EXPECT_EQ(vexa::sim::machineFileTextReads(), reads);
+
+    // Rewritten in place straight away, same size: still seen.
+    for (const char* model : {"Model XX", "Model YY"}) {
+        m["disks"][1]["model"] = model;
+        tm.write(m);
+        EXPECT_EQ(modelOfD1(), model);
+    }
+}
+
 } // namespace
 } // namespace rw::test

@@ -1,5 +1,6 @@
 #include "MachineStore.h"
 
+#include "FileWatch.h"
 #include "SampleMachine.h"
 
 #include <cerrno>
@@ -38,6 +39,9 @@ struct CacheEntry {
     std::string text;
     bool trusted = false;
     SnapshotPtr snapshot;
+    // Set up before the text was read: while it has seen no change, the copy is current even
+    // when the file's times are too young to tell.
+    FileWatch watch;
 };
 
 std::mutex& cacheMutex() {
@@ -51,6 +55,10 @@ std::unordered_map<std::string, CacheEntry>& cache() {
 std::set<std::string>& reported() {
     static std::set<std::string> r;
     return r;
+}
+std::uint64_t& textReadCount() {
+    static std::uint64_t n = 0;
+    return n;
 }
 std::uint64_t& readCount() {
     static std::uint64_t n = 0;
@@ -226,6 +234,7 @@ std::string identityKey(const Identity& id) {
 // Reads the whole file; `identity` is that of the file actually read.
 bool readWholeFile(const std::string& path, Identity& identity, std::string& text,
                    std::string& problem) {
+    ++textReadCount();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         problem = "cannot be read: " + errnoText(errno);
@@ -271,7 +280,8 @@ SnapshotPtr parseText(const std::string& path, const std::string& text) {
 
 // File times have a coarse grain: a file rewritten in place within one tick can keep its size
 // and times. A cached copy is trusted on its identity alone only once the file's modification
-// time lies well in the past; until then its text is compared as well (no parse either way).
+// time lies well in the past, or while a watch set up before the copy was read has seen no
+// change; otherwise its text is compared as well (no parse either way).
 bool settled(const Identity& id) {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
@@ -292,13 +302,14 @@ SnapshotPtr load(const std::string& path, bool fresh, bool report) {
     const Identity now = identityOf(st);
     auto it = cache().find(path);
     const bool cached = !fresh && it != cache().end() && it->second.identity == now;
-    if (cached && it->second.trusted) {
+    if (cached && (it->second.trusted || it->second.watch.unchanged())) {
         if (report)
             reportOnce(*it->second.snapshot, identityKey(now));
         return it->second.snapshot;
     }
     Identity read = now;
     std::string text, problem;
+    FileWatch watch(path);
     if (!readWholeFile(path, read, text, problem)) {
         auto s = problemSnapshot(path, problem);
         cache().erase(path);
@@ -310,6 +321,7 @@ SnapshotPtr load(const std::string& path, bool fresh, bool report) {
         // Same text, same machine: the parsed copy stays.
         it->second.identity = read;
         it->second.trusted = settled(read);
+        it->second.watch = std::move(watch);
         if (report)
             reportOnce(*it->second.snapshot, identityKey(read));
         return it->second.snapshot;
@@ -317,7 +329,7 @@ SnapshotPtr load(const std::string& path, bool fresh, bool report) {
     SnapshotPtr s = parseText(path, text);
     if (cache().size() > 32)
         cache().clear();
-    cache()[path] = {read, std::move(text), settled(read), s};
+    cache()[path] = {read, std::move(text), settled(read), s, std::move(watch)};
     if (report)
         reportOnce(*s, identityKey(read));
     return s;
@@ -419,7 +431,7 @@ _Error updateMachine(const Change& change, SnapshotPtr& after) {
     s->path = path;
     s->machine = std::move(next);
     std::lock_guard guard(cacheMutex());
-    cache()[path] = {identity, std::move(text), false, s};
+    cache()[path] = {identity, std::move(text), false, s, FileWatch{}};
     after = s;
     return 0;
 }
@@ -431,6 +443,11 @@ bool writeSampleMachine(std::string& error) {
 std::uint64_t machineFileReads() {
     std::lock_guard guard(cacheMutex());
     return readCount();
+}
+
+std::uint64_t machineFileTextReads() {
+    std::lock_guard guard(cacheMutex());
+    return textReadCount();
 }
 
 } // namespace vexa::detail

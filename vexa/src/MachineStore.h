@@ -49,5 +49,7 @@ bool writeSampleMachine(std::string& error);
 
 // How many times this process has read and parsed a machine file.
 std::uint64_t machineFileReads();
+// How many times this process has read a machine file's text.
+std::uint64_t machineFileTextReads();
 
 } // namespace vexa::detail

@@ -63,4 +63,8 @@ std::uint64_t machineFileReads() {
     return vd::machineFileReads();
 }
 
+std::uint64_t machineFileTextReads() {
+    return vd::machineFileTextReads();
+}
+
 } // namespace vexa::sim

@@ -56,5 +56,8 @@ VEXA_API std::string sampleMachine();
 // How many times this process has read and parsed a machine file (the parsed copy is kept
 // while the file is unchanged).
 VEXA_API std::uint64_t machineFileReads();
+// How many times this process has read a machine file's text, parsed or only compared with the
+// parsed copy.
+VEXA_API std::uint64_t machineFileTextReads();
 
 } // namespace vexa::sim
