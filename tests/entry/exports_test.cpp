@@ -2,6 +2,7 @@
 // refusals (nested on the same thread, from another process, after a killed holder), the
 // pre-checks with their messages, the page sets and captions, the results, and what the
 // caller's arguments may do.
+#include "HeldChild.h"
 #include "entry/Machines.h"
 #include "entry/RecordingFrontEnd.h"
 #include "entry/WizardData.h"
@@ -243,63 +244,23 @@ TEST_F(ExportsTest, RefusalOwnerIsTheCallersWindowAndItsReadingDirection) {
 // A wizard opened in a child process, held open until the parent lets it go.
 class WizardInChild {
 public:
-    WizardInChild() {
-        int ready[2], go[2];
-        if (::pipe(ready) != 0 || ::pipe(go) != 0)
-            return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(ready[0]);
-            ::close(go[1]);
-            rw::test::RecordingFrontEnd childFrontEnd;
-            childFrontEnd.user = [&](Sheet&) {
-                const char c = 'r';
-                if (::write(ready[1], &c, 1) != 1)
-                    ::_exit(98);
-                char dummy = 0;
-                while (::read(go[0], &dummy, 1) > 0) {
-                }
-            };
-            const std::int32_t result = TandoWizCreate(nullptr);
-            ::_exit(result == -1 && childFrontEnd.sheets.size() == 1 ? 0 : 1);
-        }
-        ::close(ready[1]);
-        ::close(go[0]);
-        readyFd_ = ready[0];
-        goFd_ = go[1];
-    }
-    ~WizardInChild() {
-        if (pid_ > 0)
-            kill9();
-        ::close(readyFd_);
-    }
-    bool open() {
-        char c = 0;
-        return ::read(readyFd_, &c, 1) == 1;
-    }
+    WizardInChild()
+        : child_([](const auto& report, const auto& hold) {
+              rw::test::RecordingFrontEnd childFrontEnd;
+              childFrontEnd.user = [&](Sheet&) {
+                  report('r');
+                  hold();
+              };
+              const std::int32_t result = TandoWizCreate(nullptr);
+              return result == -1 && childFrontEnd.sheets.size() == 1 ? 0 : 1;
+          }) {}
+    bool open() { return child_.reported() >= 0; }
     // Lets the child's wizard close (cancel); its exit status, 0 when it ran as expected.
-    int finish() {
-        ::close(goFd_);
-        goFd_ = -1;
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    void kill9() {
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        if (goFd_ >= 0)
-            ::close(goFd_);
-        goFd_ = -1;
-    }
+    int finish() { return child_.release(); }
+    void kill9() { child_.kill9(); }
 
 private:
-    pid_t pid_ = -1;
-    int readyFd_ = -1;
-    int goFd_ = -1;
+    rw::test::HeldChild child_;
 };
 
 TEST_F(ExportsTest, WizardOpenInAnotherProcessRefusesEveryEntryPoint) {

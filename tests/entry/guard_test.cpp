@@ -1,5 +1,6 @@
 // The machine-wide guard: one holder across threads, processes and accounts; released when the
 // holder ends, crash included; never fooled into following a link or blocking.
+#include "HeldChild.h"
 #include "entry/GuardFolder.h"
 #include "entry/wizardGuard.h"
 #include "platform/guard/NamedGuard.h"
@@ -36,62 +37,25 @@ int openFdCount() {
 // result and holds what it got until released or killed.
 class Holder {
 public:
-    explicit Holder(const char* name, uid_t uid = static_cast<uid_t>(-1)) {
-        int ready[2], go[2];
-        if (::pipe(ready) != 0 || ::pipe(go) != 0)
-            return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(ready[0]);
-            ::close(go[1]);
-            if (uid != static_cast<uid_t>(-1) && (::setgid(uid) != 0 || ::setuid(uid) != 0))
-                ::_exit(99);
-            rw::guard::GuardClaim claim = claimNamedGuard(name);
-            const char result = static_cast<char>('0' + claim.result);
-            if (::write(ready[1], &result, 1) != 1)
-                ::_exit(98);
-            char dummy = 0;
-            while (::read(go[0], &dummy, 1) > 0) {
-            }
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(go[0]);
-        readyFd_ = ready[0];
-        goFd_ = go[1];
-    }
-    ~Holder() {
-        if (pid_ > 0)
-            kill9();
-        if (readyFd_ >= 0)
-            ::close(readyFd_);
-    }
+    explicit Holder(const char* name, uid_t uid = static_cast<uid_t>(-1))
+        : child_([name, uid](const auto& report, const auto& hold) {
+              if (uid != static_cast<uid_t>(-1) && (::setgid(uid) != 0 || ::setuid(uid) != 0))
+                  return 99;
+              rw::guard::GuardClaim claim = claimNamedGuard(name);
+              report(static_cast<char>('0' + claim.result));
+              hold();
+              return 0;
+          }) {}
     // The child's claim result, or -1 when it reported none.
     int result() {
-        char c = 0;
-        return ::read(readyFd_, &c, 1) == 1 ? c - '0' : -1;
+        const int c = child_.reported();
+        return c < 0 ? -1 : c - '0';
     }
-    void release() {
-        ::close(goFd_);
-        goFd_ = -1;
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
-    void kill9() {
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        if (goFd_ >= 0)
-            ::close(goFd_);
-        goFd_ = -1;
-    }
+    void release() { child_.release(); }
+    void kill9() { child_.kill9(); }
 
 private:
-    pid_t pid_ = -1;
-    int readyFd_ = -1;
-    int goFd_ = -1;
+    rw::test::HeldChild child_;
 };
 
 class GuardTest : public ::testing::Test {
