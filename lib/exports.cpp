@@ -11,6 +11,7 @@
 #include "platform/ui/FrontEnd.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
+#include "present/driveLists.h"
 #include "storage/inventory.h"
 #include "strings/languageSelection.h"
 #include "strings/strLoad.h"

@@ -2,9 +2,9 @@
 
 #include "platform/ui/Styles.h"
 #include "present/driveDescription.h"
+#include "present/driveLists.h"
 #include "present/formatResource.h"
 #include "present/propertyList.h"
-#include "storage/inventory.h"
 #include "storage/pageChecks.h"
 #include "vexa/Vexa.h"
 #include "wizard/pageSetup.h"

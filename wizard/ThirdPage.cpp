@@ -3,6 +3,7 @@
 #include "entry/showMessage.h"
 #include "platform/ui/Styles.h"
 #include "present/driveDescription.h"
+#include "present/driveLists.h"
 #include "present/propertyList.h"
 #include "records/Records.h"
 #include "storage/inventory.h"
