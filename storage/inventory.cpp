@@ -1,8 +1,8 @@
 #include "storage/inventory.h"
 
 #include "entry/WizardData.h"
+#include "records/HandleList.h"
 #include "records/Records.h"
-#include "storage/handleList.h"
 
 #include <optional>
 #include <span>

@@ -10,6 +10,7 @@
 #include "lib/TandoWiz.h"
 #include "platform/resources/Module.h"
 #include "platform/ui/FrontEnd.h"
+#include "records/FieldText.h"
 #include "support/Playback.h"
 #include "support/TempMachine.h"
 #include "wizard/TandoSheet.h"
@@ -77,7 +78,7 @@ inline RunLog runCreateSheet(const std::string& script) {
 // The record's volume name as a text.
 inline std::string recordName() {
     const WizardData* record = wizardRecord();
-    return std::string(record->volumeName, ::strnlen(record->volumeName, kVolumeNameRoom));
+    return fieldText(record->volumeName);
 }
 
 } // namespace rw::test::pg1

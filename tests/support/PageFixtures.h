@@ -9,6 +9,7 @@
 #include "platform/ui/FrontEnd.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
+#include "records/FieldText.h"
 #include "resources/resourceIds.h"
 #include "strings/strLoad.h"
 #include "support/MachineBuilder.h"
@@ -144,10 +145,7 @@ public:
     WizardScope& operator=(const WizardScope&) = delete;
 
     static WizardData& data() { return *wizardRecord(); }
-    static void setName(const std::string& name) {
-        std::memset(data().volumeName, 0, sizeof data().volumeName);
-        name.copy(data().volumeName, sizeof data().volumeName - 1);
-    }
+    static void setName(const std::string& name) { setFieldText(data().volumeName, name); }
     std::unique_ptr<StringLoader> loader;
 };
 
