@@ -5,6 +5,8 @@
 // the machine's fault partitionServiceDown makes the namespace unreachable.
 #pragma once
 
+#include "base/text.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -87,7 +89,11 @@ struct Statistics {
 Statistics statistics();
 
 // UTF-8 (the system code page) to UTF-16 and back; a malformed byte becomes U+FFFD.
-std::u16string toUtf16(const std::string& text);
-std::string fromUtf16(const std::u16string& text);
+inline std::u16string toUtf16(const std::string& text) {
+    return text::utf8ToUtf16(text);
+}
+inline std::string fromUtf16(const std::u16string& text) {
+    return text::utf16ToUtf8(text);
+}
 
 } // namespace rw::mgmt
