@@ -87,7 +87,7 @@ protected:
                     ids.push_back(id);
         return ids;
     }
-    std::size_t nameChecks() const { return linesOf(*m, "CheckName").size(); }
+    std::size_t nameChecks() const { return m->journalOf("CheckName").size(); }
 
     FrontEndScope ui;
     ui::ConsoleWindow owner;
@@ -113,7 +113,7 @@ TEST_F(PageChecksTest, SixteenByteNamePassesAfterTheDriversNameTest) {
     EXPECT_EQ(run(0x12), 0);
     EXPECT_TRUE(ui.frontEnd.messages.empty());
     ASSERT_EQ(nameChecks(), 1u);
-    EXPECT_EQ(linesOf(*m, "CheckName")[0]["request"]["volumeName"], "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(m->journalOf("CheckName")[0]["request"]["volumeName"], "ABCDEFGHIJKLMNOP");
 }
 
 TEST_F(PageChecksTest, EmptyNameGoesToTheDriverAndIsRefused) {
@@ -144,7 +144,7 @@ TEST_F(PageChecksTest, CaseOnlyChangeCountsAsAChange) {
     start({.volumeLevel = 5}, kModeModify, "MIRROR");
     EXPECT_EQ(run(0x10), 0);
     EXPECT_EQ(nameChecks(), 1u);
-    EXPECT_EQ(linesOf(*m, "CheckName")[0]["request"]["volumeName"], "MIRROR");
+    EXPECT_EQ(m->journalOf("CheckName")[0]["request"]["volumeName"], "MIRROR");
 }
 
 TEST_F(PageChecksTest, DriverRefusalIsMessage211) {
