@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -78,6 +79,10 @@ struct BadScript {
     std::string input;
     std::string says;
 };
+
+void PrintTo(const BadScript& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class ScriptInput : public ::testing::TestWithParam<BadScript> {};
 
