@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
@@ -24,6 +25,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace rw::test {
 namespace {
@@ -117,27 +119,28 @@ int temporaryFiles(const std::string& dir) {
     return n;
 }
 
-// Runs `save` in a child process to its end; the microseconds it took.
-long timedSave(const std::function<_Error()>& save) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(save() == 0 ? 0 : 1);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save itself failed";
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                 std::chrono::steady_clock::now() - start)
-                                 .count());
+// The median time of `save` (run here, `before` ahead of each) over five runs, in microseconds.
+long saveTime(const std::function<void()>& before, const std::function<_Error()>& save) {
+    std::vector<long> times;
+    for (int i = 0; i < 5; ++i) {
+        before();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(save(), 0) << "the save itself failed";
+        times.push_back(static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                              std::chrono::steady_clock::now() - start)
+                                              .count()));
+    }
+    std::sort(times.begin(), times.end());
+    return times[2];
 }
 
 struct Tally {
     int old = 0, complete = 0, finished = 0;
 };
 
-// Kills a child running `save` at a random moment within the time a whole save takes (fork
-// included), `rounds` times, and checks the file after each kill: one of `states`, and no
-// more than one temporary file beside it. `before` runs ahead of each round.
+// Kills a child running `save` at a random moment within the time a save takes, counted from
+// the moment the child begins it, `rounds` times, and checks the file after each kill: one of
+// `states`, and no more than one temporary file beside it. `before` runs ahead of each round.
 Tally killAgainAndAgain(const TempMachine& machine, int rounds, long saveMicros,
                         const std::function<void()>& before,
                         const std::function<_Error(int round)>& save,
@@ -147,13 +150,27 @@ Tally killAgainAndAgain(const TempMachine& machine, int rounds, long saveMicros,
     for (int round = 0; round < rounds; ++round) {
         before();
         const std::string was = fileText(machine.path());
+        int begun[2];
+        if (::pipe(begun) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return tally;
+        }
         const pid_t pid = ::fork();
         if (pid == 0) {
+            ::close(begun[0]);
+            const char b = 'b';
+            if (::write(begun[1], &b, 1) != 1)
+                ::_exit(2);
             const _Error e = save(round);
             ::_exit(e == 0 ? 0 : 1);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(
-            static_cast<long>(random() % static_cast<unsigned long>(saveMicros + 1))));
+        ::close(begun[1]);
+        char b = 0;
+        const bool started = ::read(begun[0], &b, 1) == 1;
+        ::close(begun[0]);
+        if (started)
+            std::this_thread::sleep_for(std::chrono::microseconds(
+                static_cast<long>(random() % static_cast<unsigned long>(saveMicros + 1))));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -177,15 +194,14 @@ Tally killAgainAndAgain(const TempMachine& machine, int rounds, long saveMicros,
 TEST(KillDuringSave, CreateLeavesTheOldOrTheCompleteNewMachine) {
     TempMachine machine(drives());
     const std::string old = fileText(machine.path());
-    const long micros = timedSave(createVolume);
+    const auto restore = [&] { std::ofstream(machine.path(), std::ios::trunc) << old; };
+    const long micros = saveTime(restore, createVolume);
     const std::string created = fileText(machine.path());
     ASSERT_NE(created, old);
     ASSERT_EQ(json::parse(created)["volumes"].size(), 1u);
 
-    const Tally t = killAgainAndAgain(
-        machine, killRounds(), micros,
-        [&] { std::ofstream(machine.path(), std::ios::trunc) << old; },
-        [](int) { return createVolume(); }, {old, created});
+    const Tally t = killAgainAndAgain(machine, killRounds(), micros, restore,
+                                      [](int) { return createVolume(); }, {old, created});
     EXPECT_EQ(t.old + t.complete, killRounds());
     // The next save sweeps away what a killed save left behind.
     std::ofstream(machine.path(), std::ios::trunc) << old;
@@ -193,7 +209,7 @@ TEST(KillDuringSave, CreateLeavesTheOldOrTheCompleteNewMachine) {
     EXPECT_EQ(temporaryFiles(machine.dir()), 0);
     EXPECT_EQ(fileText(machine.path()), created);
     std::printf("create: %d kills, %d left the old machine, %d the new one (%d saves had "
-                "ended), one save %ld us\n",
+                "ended), a save takes %ld us\n",
                 killRounds(), t.old, t.complete, t.finished, micros);
 }
 
@@ -201,7 +217,10 @@ TEST(KillDuringSave, ModifyLeavesTheOldOrTheCompleteNewMachine) {
     TempMachine machine(withVolume());
     ASSERT_EQ(renameVolume("Short"), 0);
     const std::string shortName = fileText(machine.path());
-    const long micros = timedSave([] { return renameVolume("A longer name 01"); });
+    int renames = 0; // five, ending on the longer name
+    const long micros = saveTime(
+        [] {},
+        [&renames] { return renameVolume(++renames % 2 != 0 ? "A longer name 01" : "Short"); });
     const std::string longName = fileText(machine.path());
     ASSERT_NE(shortName, longName);
 
@@ -215,7 +234,7 @@ TEST(KillDuringSave, ModifyLeavesTheOldOrTheCompleteNewMachine) {
     EXPECT_EQ(temporaryFiles(machine.dir()), 0);
     EXPECT_EQ(fileText(machine.path()), shortName);
     std::printf("modify: %d kills, %d left the old machine, %d the new one (%d saves had "
-                "ended), one save %ld us\n",
+                "ended), a save takes %ld us\n",
                 killRounds(), t.old, t.complete, t.finished, micros);
 }
 
