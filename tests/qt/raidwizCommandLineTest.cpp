@@ -99,8 +99,9 @@ TEST(RaidwizCommandLine, OnlyChoosingTheQtFrontEndLoadsQt) {
         ASSERT_NE(libraries.find("libRaidWizTando"), std::string::npos)
             << c.name << ": the loader's report is missing";
         EXPECT_EQ(libraries.find("libQt6") != std::string::npos, c.loadsQt) << c.name;
-        if (c.checkStatus)
+        if (c.checkStatus) {
             EXPECT_EQ(o.status, c.loadsQt ? 2 : 0) << c.name << ": " << o.output;
+        }
     }
 }
 
