@@ -21,6 +21,7 @@ constexpr std::size_t kNameRoom = NAME_MAX + 1;
 constexpr std::size_t kPathRoom = PATH_MAX;
 
 char languageCode[4] = "ENU";
+std::uint64_t languageProbes = 0;
 std::string installFolder;
 
 char lower(char c) {
@@ -83,6 +84,7 @@ std::optional<std::string> fillPattern(const char* pattern, const char* code) {
 InstalledLanguages findInstalledLanguages() {
     InstalledLanguages list;
     const std::string folder = installDir();
+    ++languageProbes;
     for (const char* const* code = kLanguageCodes; **code; ++code) {
         const std::string path = folder + "/" + *code + "/Shell_" + *code + ".rc";
         res::Module* module = res::loadModule(path);
@@ -94,6 +96,23 @@ InstalledLanguages findInstalledLanguages() {
         res::freeModule(module);
     }
     return list;
+}
+
+const InstalledLanguages& installedLanguages() {
+    static std::string probedFolder;
+    static InstalledLanguages probed;
+    static bool known = false;
+    const std::string folder = installDir();
+    if (!known || folder != probedFolder) {
+        probed = findInstalledLanguages();
+        probedFolder = folder;
+        known = true;
+    }
+    return probed;
+}
+
+std::uint64_t languageProbeCount() {
+    return languageProbes;
 }
 
 const char* pickLanguageCode(const InstalledLanguages& list) {
@@ -134,7 +153,7 @@ const char* pickLanguageCode(const InstalledLanguages& list) {
 }
 
 ModuleChoice chooseResourceModule(const char* namePattern) {
-    const InstalledLanguages list = findInstalledLanguages();
+    const InstalledLanguages& list = installedLanguages();
     ModuleChoice choice;
     choice.defaultModule = res::currentResourceModule();
     choice.moduleToUse = choice.defaultModule;
