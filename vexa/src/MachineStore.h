@@ -1,5 +1,7 @@
 // Where the machine file is, and the process-wide parsed copy of it. A file is parsed once
-// and kept until its identity (device, inode, size, modification and change times) changes;
+// and kept while a watch on it (set up before its text was read, or right after this process
+// wrote it) has seen no change, without even a stat; without a working watch, until its
+// identity (device, inode, size, modification and change times) changes;
 // writers take an advisory lock on "<file>.lock", re-read the file under it, and replace the
 // file atomically (temporary file in the same folder, fsync, rename, fsync of the folder).
 #pragma once
@@ -51,5 +53,7 @@ bool writeSampleMachine(std::string& error);
 std::uint64_t machineFileReads();
 // How many times this process has read a machine file's text.
 std::uint64_t machineFileTextReads();
+// How many times this process has stat'ed a machine file.
+std::uint64_t machineFileStats();
 
 } // namespace vexa::detail
