@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <optional>
+#include <unistd.h>
 
 namespace rw {
 
@@ -87,6 +88,10 @@ InstalledLanguages findInstalledLanguages() {
     ++languageProbes;
     for (const char* const* code = kLanguageCodes; **code; ++code) {
         const std::string path = folder + "/" + *code + "/Shell_" + *code + ".rc";
+        // One look for a module that is not there (most of them), instead of the path lookups
+        // of loading one.
+        if (::access(path.c_str(), F_OK) != 0)
+            continue;
         res::Module* module = res::loadModule(path);
         if (!module)
             continue;
