@@ -3,6 +3,7 @@
 // to their volume's array.
 #include "Machine.h"
 
+#include "JsonReader.h"
 #include "vexa/RecordLayout.h"
 
 #include <algorithm>
@@ -563,6 +564,9 @@ Machine buildMachine(Json doc) {
 }
 
 Machine parseMachine(const std::string& text) {
+    // The usual file in one pass; the general parser for the rest and for every error.
+    if (std::optional<Json> plain = readPlainJson(text))
+        return buildMachine(std::move(*plain));
     Json doc;
     try {
         doc = Json::parse(text);
