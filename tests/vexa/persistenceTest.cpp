@@ -234,6 +234,26 @@ TEST(VexaPersistence, AJustWrittenFileIsReadOnceAndItsChangesAreStillSeen) {
     }
 }
 
+TEST(VexaPersistence, ARefusedChangeLeavesTheMachineWholeForTheNextChange) {
+    // A change works on the machine's own document: a refusal must hand it back untouched.
+    TempMachine tm(recoveryMachine());
+    Json expected = tm.read();
+    Vexa vexa(false);
+    std::array<VexaHandle, 50> none{};
+    for (const char* bad : {" x", ""}) {
+        auto refused = volumeRequest(none, 2, bad, 5, 0, 2, kD3, kV0);
+        EXPECT_NE(vexa.applyAction(0, ModifyVolume, refused.data()), 0) << bad;
+    }
+    EXPECT_EQ(tm.read(), expected) << "nothing written";
+    auto rename = volumeRequest(none, 2, "Renamed", 5, 0, 2, kD3, kV0);
+    ASSERT_EQ(vexa.applyAction(0, ModifyVolume, rename.data()), 0);
+    expected["volumes"][0]["name"] = "Renamed";
+    EXPECT_EQ(tm.read(), expected) << "the save holds every other object and field";
+    Vexa later(false);
+    EXPECT_EQ(later.getHandle("Renamed"), kV0);
+    EXPECT_EQ(later.getCount(Volume, 0, -1, -1), 1u);
+}
+
 TEST(VexaPersistence, AWatchedFileIsNeitherStatedNorReadAgainAfterItsOwnSave) {
     Json m = raid1Machine();
     for (int i = 0; i < 95; ++i)

@@ -441,14 +441,26 @@ _Error updateMachine(const Change& change, SnapshotPtr& after) {
     after = current;
     if (!current->machine)
         return kErrMachine;
-    Json doc = current->machine->doc;
-    if (const _Error e = change(*current->machine, doc); e != 0)
+    // The change edits the machine's own document, taken from it instead of copied: a change
+    // checks everything before it edits anything, so a refused one gets it back untouched. Once
+    // the document has been edited, the machine it came from is dropped from the cache unless
+    // the change is saved, so that the next call reads the file again.
+    const Machine& base = *current->machine;
+    Json doc = std::move(base.doc);
+    if (const _Error e = change(base, doc); e != 0) {
+        base.doc = std::move(doc);
         return e;
+    }
+    auto forget = [&path] {
+        std::lock_guard guard(cacheMutex());
+        cache().erase(path);
+    };
     std::shared_ptr<const Machine> next;
     try {
         next = std::make_shared<const Machine>(buildMachine(std::move(doc)));
     } catch (const MachineError& e) {
         // The change would break a rule of the file: refused as a whole, nothing written.
+        forget();
         std::fprintf(stderr, "vexa: change refused, it would leave %s: %s\n", e.where.c_str(),
                      e.reason.c_str());
         return kErrRefused;
@@ -459,6 +471,7 @@ _Error updateMachine(const Change& change, SnapshotPtr& after) {
     std::string error;
     std::string text = renderMachine(*next);
     if (!replaceFile(path, text, identity, watch, error)) {
+        forget();
         std::fprintf(stderr, "vexa: %s\n", error.c_str());
         return kErrSave;
     }

@@ -39,8 +39,9 @@ bool machinePathIsDefault();
 SnapshotPtr currentSnapshot(bool report);
 
 // A change computed under the writers' lock from the freshest machine: returns 0 after
-// editing `doc` (a copy of the machine's document) to the machine wanted, or an error code,
-// in which case nothing is written.
+// editing `doc` (the machine's own document, lent to the change) to the machine wanted, or an
+// error code, in which case nothing is written. A change that returns an error must not have
+// edited `doc`: it checks everything first.
 using Change = std::function<_Error(const Machine& current, Json& doc)>;
 
 // Runs `change` and saves its result. `after` receives the snapshot in force afterwards.
