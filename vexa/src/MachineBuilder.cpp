@@ -523,11 +523,16 @@ private:
                     o["handle"] = objects[i].handle;
                     continue;
                 }
+                // The keys are unique already: appended in order, without a lookup for each.
+                auto& fields = o.get_ref<Json::object_t&>();
                 Json rebuilt = Json::object();
-                for (auto& [k, v] : o.items()) {
-                    rebuilt[k] = std::move(v);
+                auto& out = static_cast<Json::object_t::Container&>(
+                    rebuilt.get_ref<Json::object_t&>());
+                out.reserve(fields.size() + 1);
+                for (auto& [k, v] : fields) {
+                    out.emplace_back(k, std::move(v));
                     if (k == "id")
-                        rebuilt["handle"] = objects[i].handle;
+                        out.emplace_back("handle", objects[i].handle);
                 }
                 o = std::move(rebuilt);
             }
