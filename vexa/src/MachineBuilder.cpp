@@ -4,6 +4,7 @@
 #include "Machine.h"
 
 #include "JsonReader.h"
+#include "JsonWriter.h"
 #include "vexa/RecordLayout.h"
 
 #include <algorithm>
@@ -526,8 +527,8 @@ private:
                 // The keys are unique already: appended in order, without a lookup for each.
                 auto& fields = o.get_ref<Json::object_t&>();
                 Json rebuilt = Json::object();
-                auto& out = static_cast<Json::object_t::Container&>(
-                    rebuilt.get_ref<Json::object_t&>());
+                auto& out =
+                    static_cast<Json::object_t::Container&>(rebuilt.get_ref<Json::object_t&>());
                 out.reserve(fields.size() + 1);
                 for (auto& [k, v] : fields) {
                     out.emplace_back(k, std::move(v));
@@ -600,7 +601,11 @@ Machine parseMachine(const std::string& text) {
 }
 
 std::string renderMachine(const Machine& m) {
-    return m.doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    std::string text;
+    text.reserve(64 * 1024);
+    writeJson(m.doc, text);
+    text += '\n';
+    return text;
 }
 
 } // namespace vexa::detail
