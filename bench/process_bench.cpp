@@ -52,6 +52,7 @@ struct Command {
     std::vector<std::string> env; // added to this program's environment
     std::string output;           // standard output goes here (empty: /dev/null)
     std::function<void()> before; // outside the timing
+    std::string errors;           // standard error goes here (empty: /dev/null)
 };
 
 double ms(const timespec& a, const timespec& b) {
@@ -86,15 +87,17 @@ Sample runOnce(const Command& c) {
     const std::string out = c.output.empty() ? "/dev/null" : c.output;
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const std::string err = c.errors.empty() ? "/dev/null" : c.errors;
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
     timespec start{}, end{};
     ::clock_gettime(CLOCK_MONOTONIC, &start);
     pid_t pid = 0;
-    const int err = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int failed = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (err != 0) {
-        std::cerr << "rw_process_bench: cannot start " << argv[0] << ": " << std::strerror(err)
+    if (failed != 0) {
+        std::cerr << "rw_process_bench: cannot start " << argv[0] << ": " << std::strerror(failed)
                   << "\n";
         std::exit(1);
     }
@@ -164,6 +167,29 @@ void row(const std::string& what, const Figures& a, const Figures& b, double lim
               << " | " << (wall <= limit ? "yes" : "no") << " |\n";
 }
 
+std::string readText(const std::string& path);
+
+// The instructions `c` executes in user space, counted by callgrind (one run: the count hardly
+// varies). The kernel's share (starting the process, mapping libraries, fsync) is not in it.
+double instructions(const Command& c, const std::string& valgrind, const std::string& dir) {
+    Command counted = c;
+    counted.argv.insert(counted.argv.begin(),
+                        {valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null"});
+    counted.errors = dir + "/callgrind.txt";
+    runOnce(counted);
+    const std::string report = readText(counted.errors);
+    const auto at = report.find("refs:");
+    if (at == std::string::npos) {
+        std::cerr << "rw_process_bench: no instruction count for " << c.name << "\n";
+        std::exit(1);
+    }
+    std::string digits;
+    for (std::size_t i = at + 5; i < report.size() && report[i] != '\n'; ++i)
+        if (report[i] >= '0' && report[i] <= '9')
+            digits += report[i];
+    return std::stod(digits);
+}
+
 std::string programFolder() {
     std::vector<char> buffer(PATH_MAX + 1);
     const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
@@ -185,14 +211,18 @@ std::string readText(const std::string& path) {
 int main(int argc, char** argv) {
     int rounds = 15;
     std::string bin = programFolder();
+    std::string valgrind;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--rounds" && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--bin" && i + 1 < argc)
             bin = argv[++i];
+        else if (arg == "--callgrind" && i + 1 < argc)
+            valgrind = argv[++i];
         else {
-            std::cerr << "usage: rw_process_bench [--rounds N] [--bin FOLDER]\n";
+            std::cerr << "usage: rw_process_bench [--rounds N] [--bin FOLDER] [--callgrind "
+                         "VALGRIND]\n";
             return 2;
         }
     }
@@ -231,8 +261,8 @@ int main(int argc, char** argv) {
         return c;
     };
     const Command create2 = create(2), create50 = create(50), create1000 = create(1000);
-    Command help{"raidwiz --help", {raidwiz, "--help"}, common, "", nullptr};
-    Command truth{"/bin/true", {"/bin/true"}, common, "", nullptr};
+    Command help{"raidwiz --help", {raidwiz, "--help"}, common, "", nullptr, ""};
+    Command truth{"/bin/true", {"/bin/true"}, common, "", nullptr, ""};
 
     // Each create must reach Finish and make the volume.
     for (const Command* c : {&create2, &create50, &create1000}) {
@@ -259,16 +289,17 @@ int main(int argc, char** argv) {
                       bare = bin + "/rw_bench_bare_dialog";
     bool qt = ::access(plugin.c_str(), R_OK) == 0 && ::access(shim.c_str(), R_OK) == 0 &&
               ::access(bare.c_str(), X_OK) == 0;
+    Command page, dialog;
     if (qt) {
         std::vector<std::string> qtEnv = common;
         qtEnv.push_back("QT_QPA_PLATFORM=offscreen");
-        Command page = create(50);
+        page = create(50);
         page.name = "raidwiz --ui qt create, first page";
         page.argv = {raidwiz,      "--machine", page.argv[2], "--journal",
                      page.argv[4], "--ui",      "qt",         "create"};
         page.env = qtEnv;
         page.env.push_back("LD_PRELOAD=" + shim);
-        Command dialog{"bare dialog", {bare}, qtEnv, "", nullptr};
+        dialog = Command{"bare dialog", {bare}, qtEnv, "", nullptr, ""};
         const auto [p, d] = pair(page, dialog, rounds);
         row("Qt first page / bare dialog", p, d, 1.4);
     }
@@ -277,6 +308,28 @@ int main(int argc, char** argv) {
               << "| create over 50 drives | " << c50.maxRssKiB << " | 12288 |\n"
               << "| create over 1000 drives | " << c1000.maxRssKiB << " | 12288 |\n"
               << "| raidwiz --help | " << h.maxRssKiB << " | |\n";
+    if (!valgrind.empty()) {
+        std::cout << "\n| instructions (callgrind, user space only) | count | ratio |\n"
+                     "|---|---:|---:|\n";
+        const double i2 = instructions(create2, valgrind, dir),
+                     i50 = instructions(create50, valgrind, dir),
+                     i1000 = instructions(create1000, valgrind, dir),
+                     ih = instructions(help, valgrind, dir);
+        auto line = [](const std::string& what, double n, double base) {
+            std::cout << "| " << what << " | " << fixed(n, 0) << " | "
+                      << (base > 0 ? fixed(n / base, 2) : std::string()) << " |\n";
+        };
+        line("raidwiz --help", ih, 0);
+        line("create 2 drives", i2, 0);
+        line("create 50 drives (/ --help)", i50, ih);
+        line("create 1000 drives (/ 2 drives)", i1000, i2);
+        if (qt) {
+            const double ip = instructions(page, valgrind, dir),
+                         id = instructions(dialog, valgrind, dir);
+            line("bare dialog", id, 0);
+            line("Qt first page (/ bare dialog)", ip, id);
+        }
+    }
     if (!qt)
         std::cout << "\n(Qt pair left out: raidwiz-qt.so, rw_bench_first_paint.so or "
                      "rw_bench_bare_dialog missing in "
