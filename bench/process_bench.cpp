@@ -289,7 +289,7 @@ int main(int argc, char** argv) {
                       bare = bin + "/rw_bench_bare_dialog";
     bool qt = ::access(plugin.c_str(), R_OK) == 0 && ::access(shim.c_str(), R_OK) == 0 &&
               ::access(bare.c_str(), X_OK) == 0;
-    Command page, dialog;
+    Command page, dialog, textDialog;
     if (qt) {
         std::vector<std::string> qtEnv = common;
         qtEnv.push_back("QT_QPA_PLATFORM=offscreen");
@@ -300,8 +300,12 @@ int main(int argc, char** argv) {
         page.env = qtEnv;
         page.env.push_back("LD_PRELOAD=" + shim);
         dialog = Command{"bare dialog", {bare}, qtEnv, "", nullptr, ""};
+        textDialog =
+            Command{"dialog with a line of text", {bare, "--text"}, qtEnv, "", nullptr, ""};
         const auto [p, d] = pair(page, dialog, rounds);
         row("Qt first page / bare dialog", p, d, 1.4);
+        const auto [p2, t2] = pair(page, textDialog, rounds);
+        row("Qt first page / dialog with a line of text", p2, t2, 1.4);
     }
 
     std::cout << "\n| peak resident set | KiB | limit |\n|---|---:|---:|\n"
@@ -325,9 +329,12 @@ int main(int argc, char** argv) {
         line("create 1000 drives (/ 2 drives)", i1000, i2);
         if (qt) {
             const double ip = instructions(page, valgrind, dir),
-                         id = instructions(dialog, valgrind, dir);
+                         id = instructions(dialog, valgrind, dir),
+                         it = instructions(textDialog, valgrind, dir);
             line("bare dialog", id, 0);
+            line("dialog with a line of text", it, 0);
             line("Qt first page (/ bare dialog)", ip, id);
+            line("Qt first page (/ dialog with a line of text)", ip, it);
         }
     }
     if (!qt)
