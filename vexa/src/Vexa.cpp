@@ -1,6 +1,7 @@
 #include "vexa/Vexa.h"
 
 #include "Actions.h"
+#include "Backend.h"
 #include "MachineStore.h"
 #include "RecordWriter.h"
 #include "TableRegistry.h"
@@ -74,6 +75,7 @@ bool listObjects(const Machine& m, ObjectKind kind, VexaHandle parent, std::int3
 struct Vexa::Impl {
     bool verbose = false;
     vd::SnapshotPtr snapshot;
+    std::unique_ptr<vd::Backend> backend; // another backend than the simulated machine
 
     void trace(const char* what, unsigned long long a, long long result) const {
         if (verbose)
@@ -83,7 +85,9 @@ struct Vexa::Impl {
 
 Vexa::Vexa(bool verbose) : impl_(new Impl) {
     impl_->verbose = verbose;
-    impl_->snapshot = vd::currentSnapshot(true);
+    impl_->backend = vd::makeBackend();
+    if (!impl_->backend)
+        impl_->snapshot = vd::currentSnapshot(true);
 }
 
 Vexa::~Vexa() {
@@ -91,6 +95,8 @@ Vexa::~Vexa() {
 }
 
 VexaHandle Vexa::getHandle(const char* name) {
+    if (impl_->backend)
+        return impl_->backend->getHandle(name);
     const Machine* m = impl_->snapshot->machine.get();
     VexaHandle found = 0;
     if (m && name && !m->faults.getHandleFails) {
@@ -110,6 +116,8 @@ VexaHandle Vexa::getHandle(const char* name) {
 
 std::uint32_t Vexa::getCount(ObjectKind kind, VexaHandle parent, std::int32_t stateMask,
                              std::int32_t usageMask) {
+    if (impl_->backend)
+        return impl_->backend->getCount(kind, parent, stateMask, usageMask);
     const Machine* m = impl_->snapshot->machine.get();
     std::uint32_t count = 0;
     if (m && !listObjects(*m, kind, parent, stateMask, usageMask, nullptr, count))
@@ -120,6 +128,8 @@ std::uint32_t Vexa::getCount(ObjectKind kind, VexaHandle parent, std::int32_t st
 
 _Error Vexa::getHandles(VexaHandle* handles, std::uint32_t* byteCount, ObjectKind kind,
                         VexaHandle parent, std::int32_t stateMask, std::int32_t usageMask) {
+    if (impl_->backend)
+        return impl_->backend->getHandles(handles, byteCount, kind, parent, stateMask, usageMask);
     const Machine* m = impl_->snapshot->machine.get();
     _Error result = 0;
     std::vector<VexaHandle> list;
@@ -143,6 +153,8 @@ _Error Vexa::getHandles(VexaHandle* handles, std::uint32_t* byteCount, ObjectKin
 }
 
 _Error Vexa::getTable(_TableType type, void* record, VexaHandle handle) {
+    if (impl_->backend)
+        return impl_->backend->getTable(type, record, handle);
     const Machine* m = impl_->snapshot->machine.get();
     auto* bytes = static_cast<std::uint8_t*>(record);
     _Error result = 0;
@@ -194,6 +206,8 @@ _Error Vexa::getTable(_TableType type, void* record, VexaHandle handle) {
 }
 
 _Error Vexa::applyAction(VexaHandle handle, ActionCode code, void* request) {
+    if (impl_->backend)
+        return impl_->backend->applyAction(handle, code, request);
     const _Error result = vd::runAction(impl_->snapshot, handle, code, request);
     impl_->trace("applyAction", code, result);
     return result;
