@@ -105,7 +105,7 @@ int showLinuxMachine(std::ostream& out) {
                       "System", "Encrypted", "Table", "Array", "Note"});
     TextTable partitions({"Partition", "Size", "Type", "Label", "Partition label", "Used as"});
     for (const lnx::Drive& d : m.drives) {
-        drives.add({d.name, std::to_string(d.index), d.external ? "External" : "Internal",
+        drives.add({d.name, std::to_string(d.index), (d.external ? "External " : "Internal ") + std::to_string(d.portNumber),
                     orDash(d.transport), orDash(d.model), orDash(d.serial),
                     d.sizeBytes == 0 ? "not reported" : gb(d.sizeBytes), yesNo(d.system),
                     yesNo(d.encrypted), orDash(d.tableType), orDash(d.mdArray),

@@ -143,6 +143,8 @@ protected:
     }
 
     static std::string name(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+    // A loop device's port number is its own number: /dev/loop3 sits at port 3.
+    static std::string loopNumber(const std::string& path) { return name(path).substr(4); }
 
     std::string raidwiz(const std::string& arguments, const std::string& errFile = "") {
         return runOutput("VEXA_BACKEND=linux " + std::string(RW_TEST_BIN_DIR) +
@@ -158,26 +160,28 @@ protected:
 TEST_F(LoopDevices, ShowAndAScriptedCreateListThem) {
     const std::string shown = raidwiz("show");
     SCOPED_TRACE(shown);
-    // Drive Number Port Transport Model(3 words) Serial Capacity(2) System Encrypted Table Array
+    // Drive Number Port(2 words) Transport Model(3) Serial Capacity(2) System Encrypted Table
+    // Array
     const auto master = row(shown, name(master_));
     const auto spare = row(shown, name(spare_));
     const auto busy = row(shown, name(busy_));
     const auto luks = row(shown, name(luks_));
-    ASSERT_EQ(master.size(), 14u);
-    ASSERT_EQ(spare.size(), 14u);
-    ASSERT_EQ(busy.size(), 14u);
-    ASSERT_EQ(luks.size(), 14u);
-    EXPECT_EQ(master[7], "master.img");
-    EXPECT_EQ(master[8] + " " + master[9], "1.0 GB");
-    EXPECT_EQ(luks[8] + " " + luks[9], "0.0 GB");
-    EXPECT_EQ((std::vector<std::string>{master[10], master[11], master[12]}),
+    ASSERT_EQ(master.size(), 15u);
+    ASSERT_EQ(spare.size(), 15u);
+    ASSERT_EQ(busy.size(), 15u);
+    ASSERT_EQ(luks.size(), 15u);
+    EXPECT_EQ(master[2] + " " + master[3], "Internal " + loopNumber(master_));
+    EXPECT_EQ(master[8], "master.img");
+    EXPECT_EQ(master[9] + " " + master[10], "1.0 GB");
+    EXPECT_EQ(luks[9] + " " + luks[10], "0.0 GB");
+    EXPECT_EQ((std::vector<std::string>{master[11], master[12], master[13]}),
               (std::vector<std::string>{"no", "no", "gpt"}));
-    EXPECT_EQ((std::vector<std::string>{spare[10], spare[11], spare[12]}),
+    EXPECT_EQ((std::vector<std::string>{spare[11], spare[12], spare[13]}),
               (std::vector<std::string>{"no", "no", "dos"}));
     // Active swap makes the drive a system drive.
-    EXPECT_EQ((std::vector<std::string>{busy[10], busy[11]}),
+    EXPECT_EQ((std::vector<std::string>{busy[11], busy[12]}),
               (std::vector<std::string>{"yes", "no"}));
-    EXPECT_EQ((std::vector<std::string>{luks[10], luks[11]}),
+    EXPECT_EQ((std::vector<std::string>{luks[11], luks[12]}),
               (std::vector<std::string>{"no", "yes"}));
 
     EXPECT_EQ(row(shown, name(master_) + "p1"),
@@ -196,11 +200,11 @@ TEST_F(LoopDevices, ShowAndAScriptedCreateListThem) {
     // The create wizard over them: master and recovery drive chosen by their lines.
     const std::string script = dir_ + "/create.script";
     std::ofstream(script) << "next\n"
-                          << "select 1005 \"Port " << master[1] << ": Loop device " << name(master_)
-                          << "\"\n"
+                          << "select 1005 \"Port " << loopNumber(master_) << ": Loop device "
+                          << name(master_) << "\"\n"
                           << "dump\nnext\n"
-                          << "select 1006 \"Port " << spare[1] << ": Loop device " << name(spare_)
-                          << "\"\n"
+                          << "select 1006 \"Port " << loopNumber(spare_) << ": Loop device "
+                          << name(spare_) << "\"\n"
                           << "dump\nnext\ndump\nnext\ndump\nfinish\n";
     const std::string errors = dir_ + "/errors";
     const std::string transcript = raidwiz("--script " + script + " create", errors);

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -130,7 +133,57 @@ TEST(Drives, SkipsVirtualDevicesAndMarksTheSystemDrive) {
     EXPECT_EQ(m.drive("sdb")->model, "FIXTURE DISK");
     EXPECT_EQ(m.drive("sdb")->serial, "FIX0001");
     EXPECT_EQ(m.drive("sdb")->sizeBytes, 1073741824u);
+    // udev's database, when it has the drive, comes before sysfs.
+    EXPECT_EQ(m.drive("sdc")->model, "UDEV MODEL");
+    EXPECT_EQ(m.drive("sdc")->serial, "UDEVSERIAL");
+    EXPECT_EQ(m.drive("sdc")->transport, "sata");
     EXPECT_EQ(m.drive("sda")->partitions.at(0).mountPoints, (std::vector<std::string>{"/"}));
+}
+
+// The transport from the drive's place in the device tree; USB and removable drives are external.
+TEST(Drives, TransportAndPortFromTheDeviceTree) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("rw-sysfs-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const struct {
+        const char* name;
+        const char* place;
+        const char* removable;
+        const char* transport;
+        bool external;
+    } drives[] = {
+        {"sdd", "pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0/host6/target6:0:0/6:0:0:0", "0", "usb",
+         true},
+        {"sde", "pci0000:00/0000:00:17.0/ata2/host1/target1:0:0/1:0:0:0", "0", "sata", false},
+        {"nvme0n1", "pci0000:00/0000:00:1d.0/0000:3d:00.0/nvme/nvme0", "0", "nvme", false},
+        {"sdf", "pci0000:00/0000:00:17.0/ata3/host2/target2:0:0/2:0:0:0", "1", "sata", true},
+    };
+    for (const auto& d : drives) {
+        const fs::path place = root / "sys/devices" / d.place / "block" / d.name;
+        fs::create_directories(place);
+        std::ofstream(place / "dev") << "8:" << d.name[2] << "\n";
+        std::ofstream(place / "size") << "2048\n";
+        std::ofstream(place / "removable") << d.removable << "\n";
+        fs::create_directories(root / "sys/block");
+        fs::create_directory_symlink(fs::relative(place, root / "sys/block"),
+                                     root / "sys/block" / d.name);
+    }
+    Settings s;
+    s.sysRoot = (root / "sys").string();
+    s.procRoot = (root / "proc").string();
+    const Machine m = readMachine(s, rw::test::tableProber());
+    fs::remove_all(root);
+    ASSERT_EQ(m.drives.size(), 4u);
+    for (const auto& d : drives) {
+        const Drive* found = m.drive(d.name);
+        ASSERT_NE(found, nullptr) << d.name;
+        EXPECT_EQ(found->transport, d.transport) << d.name;
+        EXPECT_EQ(found->external, d.external) << d.name;
+    }
+    // Port numbers count the drives in order; md is not available without /proc/mdstat.
+    EXPECT_EQ(m.drive("nvme0n1")->portNumber, 0u);
+    EXPECT_EQ(m.drive("sdf")->portNumber, 3u);
+    EXPECT_FALSE(m.mdAvailable);
 }
 
 TEST(Drives, AnUnreadableDriveIsKeptWithWhatSysfsGives) {

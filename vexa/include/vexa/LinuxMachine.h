@@ -45,6 +45,9 @@ struct Drive {
     std::string name;        // kernel name, e.g. "sda", "nvme0n1", "loop3"
     std::string devNumber;   // "major:minor"
     std::uint32_t index = 0; // drive number: place among the listed drives
+    // Port number shown for people: a loop device's own number (loop3: 3), else the drive's
+    // place among the drives that are not loop devices; at most 255.
+    std::uint32_t portNumber = 0;
     std::string model;
     std::string serial;
     std::string transport; // "sata", "nvme", "virtio", "usb", "firewire", "thunderbolt", "loop", ""

@@ -259,6 +259,13 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
             d.encrypted = d.encrypted || p.type == "crypto_LUKS";
         }
         d.index = static_cast<std::uint32_t>(m.drives.size());
+        std::uint32_t port = 0;
+        if (d.loop)
+            port = static_cast<std::uint32_t>(number(name.substr(4)));
+        else
+            for (const Drive& other : m.drives)
+                port += other.loop ? 0 : 1;
+        d.portNumber = std::min<std::uint32_t>(port, 255);
         m.drives.push_back(std::move(d));
     }
 

@@ -188,7 +188,7 @@ std::int32_t MachineView::fill(std::int32_t table, std::uint8_t* record, VexaHan
         L::writeU32(record, O::diskState, diskState(d));
         L::writeU32(record, O::capacityMb, mib(d.sizeBytes));
         L::writeU8(record, O::portNumber,
-                   static_cast<std::uint8_t>(std::min<std::uint32_t>(d.index, 255)));
+                   static_cast<std::uint8_t>(d.portNumber));
         std::uint8_t flags = 0;
         if (d.sizeBytes == 0)
             flags |= L::kSizeNotReported;
