@@ -32,13 +32,16 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Runs raidwiz over the fixture; standard error goes to dir_/errors.
-    std::string raidwiz(const std::string& fixture, const std::string& arguments) {
-        const auto s = rw::test::fixtureSettings(fixture);
+    // Runs raidwiz over the fixture (a tree, or the name of one under fixtures/), as `as` when
+    // given (e.g. "setpriv --reuid=65534 ..."); standard error goes to dir_/errors.
+    std::string raidwiz(const std::string& fixture, const std::string& arguments,
+                        const std::string& as = "") {
+        const std::string root =
+            fixture.find('/') == std::string::npos ? rw::test::fixtureRoot(fixture) : fixture;
         const std::string command =
-            "VEXA_SYSFS_ROOT=" + s.sysRoot + " VEXA_PROC_ROOT=" + s.procRoot +
-            " VEXA_DEV_ROOT=" + (dir_ / "dev").string() + " VEXA_UDEV_DATA=" + s.udevDataDir +
-            " VEXA_JOURNAL=" + (dir_ / "journal").string() + " " + RW_TEST_BIN_DIR +
+            as + " env VEXA_SYSFS_ROOT=" + root + "/sys VEXA_PROC_ROOT=" + root +
+            "/proc VEXA_DEV_ROOT=" + (dir_ / "dev").string() + " VEXA_UDEV_DATA=" + root +
+            "/udev VEXA_JOURNAL=" + (dir_ / "journal").string() + " " + RW_TEST_BIN_DIR +
             "/raidwiz --backend linux " + arguments + " 2>" + (dir_ / "errors").string();
         std::string out;
         FILE* pipe = ::popen(command.c_str(), "r");
@@ -143,6 +146,27 @@ TEST_F(RaidwizLinux, CreateWithoutMdPrintsThePlanAndFails) {
     EXPECT_EQ(argv.back(), (dir_ / "dev" / "sdc").string());
     EXPECT_NE(errors().find("Linux software RAID (md) is not available in this kernel"),
               std::string::npos);
+}
+
+// With --apply, a user who may not change block devices gets a clear error and nothing runs.
+TEST_F(RaidwizLinux, ApplyWithoutRootChangesNothing) {
+    // A copy of the tree, so that no step could reach the project's own fixture.
+    const fs::path tree = dir_ / "tree";
+    fs::copy(rw::test::fixtureRoot("continuous"), tree, fs::copy_options::recursive);
+    const std::string as =
+        ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+    const std::string transcript = raidwiz(
+        tree.string(),
+        "--apply --script " + script("next\nclick 1017\nnext\nnext\nfinish\n") + " modify md0", as);
+    SCOPED_TRACE(transcript);
+    SCOPED_TRACE(errors());
+    EXPECT_NE(errors().find("changing block devices needs root; nothing was changed"),
+              std::string::npos);
+    EXPECT_NE(transcript.find("Modification of recovery volume failed."), std::string::npos);
+    std::ifstream state(tree / "sys/block/md0/md/dev-sdb/state");
+    std::string flags;
+    state >> flags;
+    EXPECT_EQ(flags, "in_sync");
 }
 
 TEST_F(RaidwizLinux, ResetIsRefused) {
