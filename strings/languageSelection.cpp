@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 #include <optional>
+#include <unistd.h>
 
 namespace rw {
 
@@ -22,6 +23,7 @@ constexpr std::size_t kNameRoom = NAME_MAX + 1;
 constexpr std::size_t kPathRoom = PATH_MAX;
 
 char languageCode[4] = "ENU";
+std::uint64_t languageProbes = 0;
 std::string installFolder;
 
 // The code pages of two languages are the same text; an unknown language matches nothing.
@@ -71,8 +73,13 @@ std::optional<std::string> fillPattern(const char* pattern, const char* code) {
 InstalledLanguages findInstalledLanguages() {
     InstalledLanguages list;
     const std::string folder = installDir();
+    ++languageProbes;
     for (const char* const* code = kLanguageCodes; **code; ++code) {
         const std::string path = folder + "/" + *code + "/Shell_" + *code + ".rc";
+        // One look for a module that is not there (most of them), instead of the path lookups
+        // of loading one.
+        if (::access(path.c_str(), F_OK) != 0)
+            continue;
         res::Module* module = res::loadModule(path);
         if (!module)
             continue;
@@ -82,6 +89,23 @@ InstalledLanguages findInstalledLanguages() {
         res::freeModule(module);
     }
     return list;
+}
+
+const InstalledLanguages& installedLanguages() {
+    static std::string probedFolder;
+    static InstalledLanguages probed;
+    static bool known = false;
+    const std::string folder = installDir();
+    if (!known || folder != probedFolder) {
+        probed = findInstalledLanguages();
+        probedFolder = folder;
+        known = true;
+    }
+    return probed;
+}
+
+std::uint64_t languageProbeCount() {
+    return languageProbes;
 }
 
 const char* pickLanguageCode(const InstalledLanguages& list) {
@@ -122,7 +146,7 @@ const char* pickLanguageCode(const InstalledLanguages& list) {
 }
 
 ModuleChoice chooseResourceModule(const char* namePattern) {
-    const InstalledLanguages list = findInstalledLanguages();
+    const InstalledLanguages& list = installedLanguages();
     ModuleChoice choice;
     choice.defaultModule = res::currentResourceModule();
     choice.moduleToUse = choice.defaultModule;

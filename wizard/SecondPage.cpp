@@ -53,7 +53,8 @@ std::string SecondPage::firstFreeVolumeName(const char* nameTemplate) {
     Vexa vexa(false);
     std::optional<std::string> previous;
     for (int n = 0;; ++n) {
-        std::optional<std::string> name = formatResource(nameTemplate, n);
+        // The name goes into the wizard record: it is built only when it fits there.
+        std::optional<std::string> name = formatResourceWithin(kVolumeNameRoom, nameTemplate, n);
         // A template that cannot take the number, or one whose text no longer changes with
         // it, will never give another name: stop rather than search forever.
         if (!name || (previous && *name == *previous))

@@ -1,7 +1,7 @@
 #include "platform/partitions/ManagementService.h"
 
 #include "base/text.h"
-#include "vexa/SimulatedMachine.h"
+#include "vexa/Backend.h"
 
 #include <charconv>
 #include <map>
@@ -117,7 +117,7 @@ std::vector<std::unique_ptr<ClassObject>> partitionsOf(const std::string& device
     const auto drive = number(std::string_view(devicePath).substr(kDrivePathHead.size()));
     if (!drive)
         return found;
-    const auto partitions = vexa::sim::partitionsOfDrive(*drive);
+    const auto partitions = vexa::partitionsOfDrive(*drive);
     if (!partitions)
         return found;
     for (std::size_t i = 0; i < partitions->size(); ++i) {
@@ -133,7 +133,7 @@ std::vector<std::unique_ptr<ClassObject>> logicalDisksOf(const std::string& part
     const auto name = parsePartitionName(partition);
     if (!name)
         return found;
-    const auto partitions = vexa::sim::partitionsOfDrive(name->first);
+    const auto partitions = vexa::partitionsOfDrive(name->first);
     if (!partitions || name->second >= partitions->size())
         return found;
     for (const vexa::sim::LogicalDisk& disk : (*partitions)[name->second].logicalDisks) {
@@ -157,7 +157,7 @@ public:
         enumerator.reset();
         if (!text::equalsIgnoringAsciiCase(language, u"WQL"))
             return WBEM_E_INVALID_QUERY_TYPE;
-        if (vexa::sim::partitionServiceDown())
+        if (vexa::partitionServiceDown())
             return WBEM_E_TRANSPORT_FAILURE;
         const std::string text = fromUtf16(query);
         std::vector<std::unique_ptr<ClassObject>> objects;
@@ -180,7 +180,7 @@ public:
         services.reset();
         if (!text::equalsIgnoringAsciiCase(nameSpace, u"ROOT\\CIMV2"))
             return WBEM_E_INVALID_NAMESPACE;
-        if (vexa::sim::partitionServiceDown())
+        if (vexa::partitionServiceDown())
             return WBEM_E_TRANSPORT_FAILURE;
         services = std::make_unique<SimulatedServices>();
         return S_OK;

@@ -1,8 +1,9 @@
 // The stand-in for the system's management instrumentation service: a thread initialisation,
 // process security, a locator that connects to a namespace, and the two association queries
 // over a physical drive's partitions and their logical disks. Texts cross it as UTF-16, as they
-// do with the real service. Answers come from the simulated machine (the drives' partitions);
-// the machine's fault partitionServiceDown makes the namespace unreachable.
+// do with the real service. Answers come from the driver library's backend: the simulated
+// machine's partitions (its fault partitionServiceDown makes the namespace unreachable), or the
+// partitions of this Linux machine's drives.
 #pragma once
 
 #include "base/text.h"

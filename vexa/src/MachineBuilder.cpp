@@ -3,6 +3,8 @@
 // to their volume's array.
 #include "Machine.h"
 
+#include "JsonReader.h"
+#include "JsonWriter.h"
 #include "base/text.h"
 #include "vexa/RecordLayout.h"
 
@@ -513,11 +515,16 @@ private:
                     o["handle"] = objects[i].handle;
                     continue;
                 }
+                // The keys are unique already: appended in order, without a lookup for each.
+                auto& fields = o.get_ref<Json::object_t&>();
                 Json rebuilt = Json::object();
-                for (auto& [k, v] : o.items()) {
-                    rebuilt[k] = std::move(v);
+                auto& out =
+                    static_cast<Json::object_t::Container&>(rebuilt.get_ref<Json::object_t&>());
+                out.reserve(fields.size() + 1);
+                for (auto& [k, v] : fields) {
+                    out.emplace_back(k, std::move(v));
                     if (k == "id")
-                        rebuilt["handle"] = objects[i].handle;
+                        out.emplace_back("handle", objects[i].handle);
                 }
                 o = std::move(rebuilt);
             }
@@ -554,6 +561,9 @@ Machine buildMachine(Json doc) {
 }
 
 Machine parseMachine(const std::string& text) {
+    // The usual file in one pass; the general parser for the rest and for every error.
+    if (std::optional<Json> plain = readPlainJson(text))
+        return buildMachine(std::move(*plain));
     Json doc;
     try {
         doc = Json::parse(text);
@@ -582,7 +592,11 @@ Machine parseMachine(const std::string& text) {
 }
 
 std::string renderMachine(const Machine& m) {
-    return m.doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    std::string text;
+    text.reserve(64 * 1024);
+    writeJson(m.doc, text);
+    text += '\n';
+    return text;
 }
 
 } // namespace vexa::detail
