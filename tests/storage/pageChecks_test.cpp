@@ -1,5 +1,5 @@
 // The page checks: capacity rule, name rules, RAID 1 rules, their order and result values.
-#include "storage/pageChecks.h"
+#include "present/pageRefusals.h"
 
 #include "resources/resourceIds.h"
 #include "support/PageFixtures.h"
@@ -106,6 +106,18 @@ TEST_F(PageChecksTest, SeventeenByteNameIsRefusedWithoutAskingTheDriver) {
     EXPECT_EQ(message.owner, &owner);
     EXPECT_EQ(message.caption, "Create Recovery Volume Wizard");
     EXPECT_EQ(message.style, ui::MB_ICONERROR);
+}
+
+TEST_F(PageChecksTest, TheRulesAloneAnswerWithTheRefusalAndShowNothing) {
+    start({}, kModeCreate, "ABCDEFGHIJKLMNOPQ");
+    const PageCheckResult refused = checkPage(0x12);
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.messageId, text::kNameInvalid);
+    start({}, kModeCreate, "ABCDEFGHIJKLMNOP");
+    const PageCheckResult passed = checkPage(0x12);
+    EXPECT_EQ(passed.code, 0);
+    EXPECT_EQ(passed.messageId, 0);
+    EXPECT_TRUE(ui.frontEnd.messages.empty());
 }
 
 TEST_F(PageChecksTest, SixteenByteNamePassesAfterTheDriversNameTest) {
