@@ -1,5 +1,6 @@
 #include "storage/volumeActions.h"
 
+#include "records/FieldText.h"
 #include "records/Records.h"
 
 #include <cstring>
@@ -23,7 +24,7 @@ constexpr _Error kNameDoesNotFit = -1;
 constexpr _Error kNothingToSend = -1;
 
 std::string recordName(const WizardData& data) {
-    return std::string(data.volumeName, ::strnlen(data.volumeName, sizeof data.volumeName));
+    return fieldText(data.volumeName);
 }
 
 void clearMemberTable(WizardData& data) {

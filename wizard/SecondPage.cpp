@@ -2,9 +2,10 @@
 
 #include "platform/ui/Styles.h"
 #include "present/driveDescription.h"
+#include "present/driveLists.h"
 #include "present/formatResource.h"
 #include "present/propertyList.h"
-#include "storage/inventory.h"
+#include "records/FieldText.h"
 #include "storage/pageChecks.h"
 #include "vexa/Vexa.h"
 #include "wizard/pageSetup.h"
@@ -101,8 +102,7 @@ void SecondPage::fillForCreate() {
 
 void SecondPage::fillForConversion() {
     // Filled by the page itself, so the input limit does not cut a longer name.
-    setText(kNameEditId, std::string(record_->volumeName,
-                                     ::strnlen(record_->volumeName, sizeof record_->volumeName)));
+    setText(kNameEditId, fieldText(record_->volumeName));
     setText(kNameLabelId, loadPageText(record_, text::kVolumeNameLabel));
     setText(kNameHintId, loadPageText(record_, text::kNameHint));
     setText(kDriveGroupId, loadPageText(record_, text::kMasterDrivesGroup));

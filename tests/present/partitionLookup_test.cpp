@@ -4,7 +4,7 @@
 
 #include "platform/partitions/ManagementService.h"
 #include "resources/resourceIds.h"
-#include "storage/testMachine.h"
+#include "support/PageFixtures.h"
 
 #include <gtest/gtest.h>
 

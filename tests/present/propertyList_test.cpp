@@ -5,7 +5,7 @@
 #include "platform/ui/Page.h"
 #include "present/partitionLookup.h"
 #include "resources/resourceIds.h"
-#include "storage/testMachine.h"
+#include "support/PageFixtures.h"
 
 #include <gtest/gtest.h>
 
