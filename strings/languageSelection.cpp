@@ -1,5 +1,6 @@
 #include "strings/languageSelection.h"
 
+#include "base/text.h"
 #include "platform/locale/Locale.h"
 #include "platform/resources/Module.h"
 
@@ -25,24 +26,11 @@ char languageCode[4] = "ENU";
 std::uint64_t languageProbes = 0;
 std::string installFolder;
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
-
 // The code pages of two languages are the same text; an unknown language matches nothing.
 bool sameCodePage(std::uint16_t a, std::uint16_t b) {
     const std::optional<std::string> pageA = locale::ansiCodePage(a);
     const std::optional<std::string> pageB = locale::ansiCodePage(b);
-    return pageA && pageB && equalNoCase(*pageA, *pageB);
+    return pageA && pageB && text::equalsIgnoringAsciiCase(*pageA, *pageB);
 }
 
 // A code as the locale data gives it: letters and digits only, so that it is a plain folder

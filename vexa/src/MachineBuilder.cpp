@@ -5,6 +5,7 @@
 
 #include "JsonReader.h"
 #include "JsonWriter.h"
+#include "base/text.h"
 #include "vexa/RecordLayout.h"
 
 #include <algorithm>
@@ -84,16 +85,6 @@ std::string readId(const Json& obj, const std::string& path) {
     return v->get<std::string>();
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::vector<Patch> readPatches(const Json& obj, const std::string& path, std::uint32_t room) {
     std::vector<Patch> patches;
     const Json* v = field(obj, "patch");
@@ -118,8 +109,8 @@ std::vector<Patch> readPatches(const Json& obj, const std::string& path, std::ui
         if (text.size() % 2 != 0)
             fail(member(at, "hex"), "must have an even number of hexadecimal digits");
         for (std::size_t k = 0; k < text.size(); k += 2) {
-            const int hi = hexDigit(text[k]);
-            const int lo = hexDigit(text[k + 1]);
+            const int hi = rw::text::hexDigitValue(text[k]);
+            const int lo = rw::text::hexDigitValue(text[k + 1]);
             if (hi < 0 || lo < 0)
                 fail(member(at, "hex"), "must hold only hexadecimal digits");
             patch.bytes.push_back(static_cast<std::uint8_t>(hi * 16 + lo));

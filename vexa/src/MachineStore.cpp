@@ -248,7 +248,9 @@ std::string identityKey(const Identity& id) {
 bool readWholeFile(const std::string& path, Identity& identity, std::string& text,
                    std::string& problem) {
     ++textReadCount();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO (or a device) in the file's place must not hang the caller in open();
+    // it is refused below as not a regular file. For a regular file the flag changes nothing.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         problem = "cannot be read: " + errnoText(errno);
         return false;
