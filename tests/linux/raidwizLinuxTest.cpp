@@ -7,10 +7,12 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -167,6 +169,15 @@ TEST_F(RaidwizLinux, ApplyWithoutRootChangesNothing) {
     std::string flags;
     state >> flags;
     EXPECT_EQ(flags, "in_sync");
+}
+
+TEST_F(RaidwizLinux, BackendOptionsAreChecked) {
+    const std::string raidwiz = std::string(RW_TEST_BIN_DIR) + "/raidwiz";
+    for (const char* arguments : {"--backend other show", "--dry-run --apply show"}) {
+        const int status = std::system((raidwiz + " " + arguments + " >/dev/null 2>&1").c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << arguments;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << arguments;
+    }
 }
 
 TEST_F(RaidwizLinux, ResetIsRefused) {
