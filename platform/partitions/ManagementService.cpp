@@ -1,5 +1,6 @@
 #include "platform/partitions/ManagementService.h"
 
+#include "base/text.h"
 #include "vexa/Backend.h"
 
 #include <charconv>
@@ -24,19 +25,6 @@ constexpr std::string_view kPartitionQueryHead = "ASSOCIATORS OF {Win32_DiskPart
 constexpr std::string_view kPartitionQueryTail =
     "'} WHERE AssocClass = Win32_LogicalDiskToPartition";
 constexpr std::string_view kDrivePathHead = "\\\\.\\PHYSICALDRIVE";
-
-bool equalsIgnoringCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char16_t c) {
-            return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-        };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 // The text between `head` and `tail` when `query` is exactly head + text + tail.
 std::optional<std::string> between(std::string_view query, std::string_view head,
@@ -167,7 +155,7 @@ public:
                      std::unique_ptr<Enumerator>& enumerator) override {
         ++stats.queries;
         enumerator.reset();
-        if (!equalsIgnoringCase(language, u"WQL"))
+        if (!text::equalsIgnoringAsciiCase(language, u"WQL"))
             return WBEM_E_INVALID_QUERY_TYPE;
         if (vexa::partitionServiceDown())
             return WBEM_E_TRANSPORT_FAILURE;
@@ -190,7 +178,7 @@ public:
                          std::unique_ptr<Services>& services) override {
         ++stats.connects;
         services.reset();
-        if (!equalsIgnoringCase(nameSpace, u"ROOT\\CIMV2"))
+        if (!text::equalsIgnoringAsciiCase(nameSpace, u"ROOT\\CIMV2"))
             return WBEM_E_INVALID_NAMESPACE;
         if (vexa::partitionServiceDown())
             return WBEM_E_TRANSPORT_FAILURE;

@@ -6,6 +6,8 @@
 // partitions of this Linux machine's drives.
 #pragma once
 
+#include "base/text.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -88,7 +90,11 @@ struct Statistics {
 Statistics statistics();
 
 // UTF-8 (the system code page) to UTF-16 and back; a malformed byte becomes U+FFFD.
-std::u16string toUtf16(const std::string& text);
-std::string fromUtf16(const std::u16string& text);
+inline std::u16string toUtf16(const std::string& text) {
+    return text::utf8ToUtf16(text);
+}
+inline std::string fromUtf16(const std::u16string& text) {
+    return text::utf16ToUtf8(text);
+}
 
 } // namespace rw::mgmt

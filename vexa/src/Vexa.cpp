@@ -74,8 +74,15 @@ bool listObjects(const Machine& m, ObjectKind kind, VexaHandle parent, std::int3
 
 struct Vexa::Impl {
     bool verbose = false;
-    vd::SnapshotPtr snapshot;
     std::unique_ptr<vd::Backend> backend; // another backend than the simulated machine
+    vd::SnapshotPtr snapshot;             // taken on the first call that needs the machine
+
+    vd::SnapshotPtr& current() {
+        if (!snapshot)
+            snapshot = vd::currentSnapshot(true);
+        return snapshot;
+    }
+    const Machine* machine() { return current()->machine.get(); }
 
     void trace(const char* what, unsigned long long a, long long result) const {
         if (verbose)
@@ -86,8 +93,6 @@ struct Vexa::Impl {
 Vexa::Vexa(bool verbose) : impl_(new Impl) {
     impl_->verbose = verbose;
     impl_->backend = vd::makeBackend();
-    if (!impl_->backend)
-        impl_->snapshot = vd::currentSnapshot(true);
 }
 
 Vexa::~Vexa() {
@@ -97,7 +102,7 @@ Vexa::~Vexa() {
 VexaHandle Vexa::getHandle(const char* name) {
     if (impl_->backend)
         return impl_->backend->getHandle(name);
-    const Machine* m = impl_->snapshot->machine.get();
+    const Machine* m = impl_->machine();
     VexaHandle found = 0;
     if (m && name && !m->faults.getHandleFails) {
         // Compared with the name as the volume's record carries it.
@@ -118,7 +123,7 @@ std::uint32_t Vexa::getCount(ObjectKind kind, VexaHandle parent, std::int32_t st
                              std::int32_t usageMask) {
     if (impl_->backend)
         return impl_->backend->getCount(kind, parent, stateMask, usageMask);
-    const Machine* m = impl_->snapshot->machine.get();
+    const Machine* m = impl_->machine();
     std::uint32_t count = 0;
     if (m && !listObjects(*m, kind, parent, stateMask, usageMask, nullptr, count))
         count = 0;
@@ -130,7 +135,7 @@ _Error Vexa::getHandles(VexaHandle* handles, std::uint32_t* byteCount, ObjectKin
                         VexaHandle parent, std::int32_t stateMask, std::int32_t usageMask) {
     if (impl_->backend)
         return impl_->backend->getHandles(handles, byteCount, kind, parent, stateMask, usageMask);
-    const Machine* m = impl_->snapshot->machine.get();
+    const Machine* m = impl_->machine();
     _Error result = 0;
     std::vector<VexaHandle> list;
     std::uint32_t count = 0;
@@ -155,7 +160,7 @@ _Error Vexa::getHandles(VexaHandle* handles, std::uint32_t* byteCount, ObjectKin
 _Error Vexa::getTable(_TableType type, void* record, VexaHandle handle) {
     if (impl_->backend)
         return impl_->backend->getTable(type, record, handle);
-    const Machine* m = impl_->snapshot->machine.get();
+    const Machine* m = impl_->machine();
     auto* bytes = static_cast<std::uint8_t*>(record);
     _Error result = 0;
     if (!m) {
@@ -208,7 +213,7 @@ _Error Vexa::getTable(_TableType type, void* record, VexaHandle handle) {
 _Error Vexa::applyAction(VexaHandle handle, ActionCode code, void* request) {
     if (impl_->backend)
         return impl_->backend->applyAction(handle, code, request);
-    const _Error result = vd::runAction(impl_->snapshot, handle, code, request);
+    const _Error result = vd::runAction(impl_->current(), handle, code, request);
     impl_->trace("applyAction", code, result);
     return result;
 }

@@ -1,5 +1,5 @@
-// Helpers shared by the storage and presentation tests: small machine files, a front end that
-// records message boxes, and a wizard record set up as a sheet sets it up.
+// What the storage and presentation tests share: their small machine files (on MachineBuilder),
+// a front end that records message boxes, and a wizard record set up as a sheet sets it up.
 #pragma once
 
 #include "entry/WizardData.h"
@@ -9,8 +9,10 @@
 #include "platform/ui/FrontEnd.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
+#include "records/FieldText.h"
 #include "resources/resourceIds.h"
 #include "strings/strLoad.h"
+#include "support/MachineBuilder.h"
 #include "support/TempMachine.h"
 
 #include <nlohmann/json.hpp>
@@ -27,44 +29,56 @@ using nlohmann::json;
 
 inline json port(const std::string& id, std::uint32_t handle, bool external = false,
                  bool subPort = false, bool preferred = false) {
-    return {{"id", id},           {"handle", handle},
-            {"number", 0},        {"external", external},
-            {"subPort", subPort}, {"recoveryPreferred", preferred}};
+    return portObject(id, {{"handle", handle},
+                           {"number", 0},
+                           {"external", external},
+                           {"subPort", subPort},
+                           {"recoveryPreferred", preferred}});
 }
 
 // A normal, available, unencrypted, non-system drive; `extra` overrides any field.
 inline json disk(const std::string& id, std::uint32_t handle, const std::string& portId,
                  const json& extra = json::object()) {
-    json d = {{"id", id},
-              {"handle", handle},
-              {"port", portId},
-              {"portNumber", 0},
-              {"subPortNumber", 0},
-              {"model", "MODEL-" + id},
-              {"serial", "SER-" + id},
-              {"capacityMb", 476940},
-              {"generation", 2},
-              {"system", false},
-              {"sizeNotReported", false},
-              {"encrypted", false},
-              {"state", 128},
-              {"partitions", json::array()}};
+    json d = diskObject(id, portId,
+                        {{"handle", handle},
+                         {"portNumber", 0},
+                         {"subPortNumber", 0},
+                         {"model", "MODEL-" + id},
+                         {"serial", "SER-" + id},
+                         {"capacityMb", 476940},
+                         {"generation", 2},
+                         {"system", false},
+                         {"sizeNotReported", false},
+                         {"encrypted", false},
+                         {"state", 128},
+                         {"partitions", json::array()}});
     d.merge_patch(extra);
     return d;
+}
+
+// A healthy array and volume with explicit handles.
+inline json array(const std::string& id, std::uint32_t handle, std::vector<std::string> members) {
+    return arrayObject(id, members, {{"handle", handle}, {"name", "Array_" + id}, {"state", 1}});
+}
+inline json volume(const std::string& id, std::uint32_t handle, const std::string& name, int level,
+                   const std::string& arrayId) {
+    return volumeObject(
+        id, name, arrayId, level,
+        {{"handle", handle}, {"state", 1}, {"sizeMb", 476940}, {"updatePolicy", 2}});
 }
 
 inline json machine(const json& ports, const json& disks, const json& arrays = json::array(),
                     const json& volumes = json::array(), const json& faults = json::object(),
                     std::uint32_t maxVolumes = 2) {
-    return {{"system",
-             {{"maxVolumes", maxVolumes},
-              {"largeVolumeSupport", true},
-              {"sameEncryptionRequired", false}}},
-            {"ports", ports},
-            {"disks", disks},
-            {"arrays", arrays},
-            {"volumes", volumes},
-            {"faults", faults}};
+    return MachineBuilder()
+        .system({{"maxVolumes", maxVolumes},
+                 {"largeVolumeSupport", true},
+                 {"sameEncryptionRequired", false}})
+        .add("ports", ports)
+        .add("disks", disks)
+        .add("arrays", arrays)
+        .add("volumes", volumes)
+        .faults(faults);
 }
 
 // The library's own English text `id`.
@@ -131,10 +145,7 @@ public:
     WizardScope& operator=(const WizardScope&) = delete;
 
     static WizardData& data() { return *wizardRecord(); }
-    static void setName(const std::string& name) {
-        std::memset(data().volumeName, 0, sizeof data().volumeName);
-        name.copy(data().volumeName, sizeof data().volumeName - 1);
-    }
+    static void setName(const std::string& name) { setFieldText(data().volumeName, name); }
     std::unique_ptr<StringLoader> loader;
 };
 
@@ -167,12 +178,6 @@ inline std::vector<json> linesOf(const TempMachine& m, const std::string& action
         if (line.value("action", "") == action)
             out.push_back(line);
     return out;
-}
-
-// A member table of 50 slots as the journal shows it.
-inline json table(std::vector<std::uint32_t> handles) {
-    handles.resize(50, 0);
-    return json(handles);
 }
 
 } // namespace rw::test

@@ -1,12 +1,51 @@
-#include "platform/partitions/ManagementService.h"
+// Small text helpers that every layer may use, the driver library included: hexadecimal digits,
+// comparison that ignores the case of ASCII letters, and UTF-8 <-> UTF-16 conversion. Header
+// only, so that it joins no library; the one home of each of these.
+#pragma once
 
-namespace rw::mgmt {
+#include <cstddef>
+#include <string>
+#include <string_view>
 
-namespace {
+namespace rw::text {
 
-constexpr char32_t kReplacement = 0xFFFD;
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
-void appendUtf8(std::string& out, char32_t c) {
+// The value of a hexadecimal digit (either case); -1 for any other character.
+constexpr int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A and B are the same text but for the case of ASCII letters (other characters compare as
+// they are).
+template <typename Char>
+constexpr bool equalsIgnoringAsciiCase(std::basic_string_view<Char> a,
+                                       std::basic_string_view<Char> b) {
+    if (a.size() != b.size())
+        return false;
+    auto lower = [](Char c) {
+        return c >= Char('A') && c <= Char('Z') ? static_cast<Char>(c - Char('A') + Char('a')) : c;
+    };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+constexpr bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return equalsIgnoringAsciiCase<char>(a, b);
+}
+constexpr bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+    return equalsIgnoringAsciiCase<char16_t>(a, b);
+}
+
+// Appends code point `c` (at most U+10FFFF) in UTF-8.
+inline void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -24,7 +63,8 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-void appendUtf16(std::u16string& out, char32_t c) {
+// Appends code point `c` in UTF-16 (a surrogate pair above U+FFFF).
+inline void appendUtf16(std::u16string& out, char32_t c) {
     if (c < 0x10000) {
         out += static_cast<char16_t>(c);
     } else {
@@ -34,9 +74,9 @@ void appendUtf16(std::u16string& out, char32_t c) {
     }
 }
 
-} // namespace
-
-std::u16string toUtf16(const std::string& text) {
+// UTF-8 to UTF-16. Each byte that starts no valid sequence (overlong forms, surrogates and
+// code points beyond U+10FFFF included) becomes U+FFFD.
+inline std::u16string utf8ToUtf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
     std::size_t i = 0;
@@ -65,12 +105,11 @@ std::u16string toUtf16(const std::string& text) {
             else
                 c = (c << 6) | (next & 0x3Fu);
         }
-        // No overlong forms, no surrogates, nothing beyond U+10FFFF.
         if (valid && ((length == 3 && c < 0x800) || (length == 4 && c < 0x10000) ||
                       (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF))
             valid = false;
         if (!valid) {
-            appendUtf16(out, kReplacement);
+            appendUtf16(out, kReplacementCharacter);
             i += 1;
             continue;
         }
@@ -80,7 +119,8 @@ std::u16string toUtf16(const std::string& text) {
     return out;
 }
 
-std::string fromUtf16(const std::u16string& text) {
+// UTF-16 to UTF-8. A surrogate that is not part of a pair becomes U+FFFD.
+inline std::string utf16ToUtf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -92,7 +132,7 @@ std::string fromUtf16(const std::u16string& text) {
             appendUtf8(out, c);
             ++i;
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            appendUtf8(out, kReplacement);
+            appendUtf8(out, kReplacementCharacter);
         } else {
             appendUtf8(out, unit);
         }
@@ -100,4 +140,4 @@ std::string fromUtf16(const std::u16string& text) {
     return out;
 }
 
-} // namespace rw::mgmt
+} // namespace rw::text
