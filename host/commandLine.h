@@ -26,10 +26,11 @@ struct ConsoleOptions {
     std::string recordPath;             // --record (Qt front end): what the user does, as a script
     ParentChoice parent = ParentChoice::Window;
     std::optional<std::string> installDir; // --install-dir
+    bool json = false;                     // show --json
 };
 
 // Reads the command line into `options`. Returns nothing to go on, or the exit status to end
-// with at once: 0 after --help, 2 after a usage error (written to `err`).
+// with at once: 0 after --help or --version, 2 after a usage error (written to `err`).
 std::optional<int> parseCommandLine(int argc, char** argv, ConsoleOptions& options,
                                     std::ostream& out, std::ostream& err);
 

@@ -4,6 +4,8 @@
 #include "vexa/Vexa.h"
 
 #include <cstddef>
+#include <optional>
+#include <string>
 
 namespace rw::res {
 class Module;
@@ -15,6 +17,10 @@ namespace rw {
 inline constexpr int kFormatOnePartPort = 177;  // "Port %d: %s - Serial# %s - %g GB"
 inline constexpr int kFormatTwoPartPort = 7500; // "Port %d-%d: %s - Serial# %s - %g GB%s"
 inline constexpr int kTextEncryptedSuffix = 8502;
+
+// A drive's port as its description names it (the first words of formats 177 and 7500):
+// "Port 4", or "Port 5-1" on a port with sub-ports.
+std::string portName(unsigned portNumber, std::optional<unsigned> subPortNumber);
 
 // Writes the description of `drive` with format `formatId` (loaded from `module`) into `out`.
 // The buffer is left unchanged when a record cannot be read, the format does not fit the
