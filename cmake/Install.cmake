@@ -62,8 +62,11 @@ target_include_directories(RaidWizTando INTERFACE
                            $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 # raidwiz prints the version (raidwiz/version.h).
 target_include_directories(raidwiz PRIVATE ${RW_PUBLIC_INCLUDE_DIR})
+# The Qt application names its version and finds its installed icon.
 if(TARGET rw_frontend_qt)
+  rw_relative(RW_BIN_TO_ICONS ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}/icons)
   target_include_directories(rw_frontend_qt PRIVATE ${RW_PUBLIC_INCLUDE_DIR})
+  target_compile_definitions(rw_frontend_qt PRIVATE RW_BIN_TO_ICONS="${RW_BIN_TO_ICONS}")
 endif()
 
 # --- the wizard library, its headers and packages ------------------------------------------
@@ -87,3 +90,40 @@ configure_file(${PROJECT_SOURCE_DIR}/dist/raidwiztando.pc.in
                ${PROJECT_BINARY_DIR}/raidwiztando.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/raidwiztando.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
         COMPONENT Development)
+
+# --- what a user runs and reads -------------------------------------------------------------
+
+install(FILES ${PROJECT_SOURCE_DIR}/dist/raidwiz.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/raidwiz.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/icons/raidwiz.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size 48 128 256)
+  install(FILES ${PROJECT_SOURCE_DIR}/dist/icons/raidwiz-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME raidwiz.png)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/dist/raidwiz.bash-completion
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME raidwiz)
+file(GLOB RW_EXAMPLE_SCRIPTS ${PROJECT_SOURCE_DIR}/examples/*.script)
+install(FILES ${RW_EXAMPLE_SCRIPTS} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/raidwiz/examples)
+
+# The man page, from its scdoc source; without scdoc (RW_MAN_PAGE OFF, or not found) there is
+# none.
+option(RW_MAN_PAGE "Build and install the man page raidwiz.1 (needs scdoc)" ON)
+if(RW_MAN_PAGE)
+  find_program(RW_SCDOC scdoc)
+  if(RW_SCDOC)
+    set(RW_MAN_SOURCE ${PROJECT_SOURCE_DIR}/dist/raidwiz.1.scd)
+    set(RW_MAN_OUTPUT ${PROJECT_BINARY_DIR}/man/raidwiz.1)
+    add_custom_command(OUTPUT ${RW_MAN_OUTPUT}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+                       COMMAND ${RW_SCDOC} < ${RW_MAN_SOURCE} > ${RW_MAN_OUTPUT}
+                       DEPENDS ${RW_MAN_SOURCE} COMMENT "Man page raidwiz.1" VERBATIM)
+    add_custom_target(rw_man_page ALL DEPENDS ${RW_MAN_OUTPUT})
+    install(FILES ${RW_MAN_OUTPUT} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  else()
+    message(STATUS "scdoc not found: no man page")
+  endif()
+endif()

@@ -64,12 +64,12 @@ std::string joined(const std::vector<std::string>& items) {
     return text;
 }
 
-nlohmann::json orNull(const std::string& text) {
-    return text.empty() ? nlohmann::json(nullptr) : nlohmann::json(text);
+nlohmann::ordered_json orNull(const std::string& text) {
+    return text.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(text);
 }
 
-nlohmann::json machineDocument(const MachineView& view) {
-    using nlohmann::json;
+nlohmann::ordered_json machineDocument(const MachineView& view) {
+    using json = nlohmann::ordered_json;
     json doc{{"machine", view.path}};
     doc["system"] = view.system
                         ? json{{"maxVolumes", view.system->maxVolumes},
@@ -183,7 +183,8 @@ int showMachineJson(std::ostream& out, std::ostream& err) {
     if (!view)
         return 1;
     // Driver texts are bytes: what is not UTF-8 is replaced, never a reason to fail.
-    out << machineDocument(*view).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+    out << machineDocument(*view).dump(2, ' ', false,
+                                       nlohmann::ordered_json::error_handler_t::replace)
         << "\n";
     return 0;
 }

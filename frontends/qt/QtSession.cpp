@@ -5,7 +5,10 @@
 #include "frontends/qt/Recorder.h"
 #include "host/frontEndTable.h"
 
+#include "raidwiz/version.h"
+
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdlib>
 #include <iostream>
@@ -29,6 +32,20 @@ std::string commandComment(int argc, char** argv) {
     return line + " (replay: put --script FILE in place of --ui qt and --record)";
 }
 
+// The icon of the desktop's theme, else the one installed with the program (a prefix outside
+// the theme's folders).
+QIcon applicationIcon() {
+    QIcon themed = QIcon::fromTheme(QStringLiteral("raidwiz"));
+    if (!themed.isNull())
+        return themed;
+#ifdef RW_BIN_TO_ICONS
+    return QIcon(QCoreApplication::applicationDirPath() +
+                 QStringLiteral("/" RW_BIN_TO_ICONS "/hicolor/256x256/apps/raidwiz.png"));
+#else
+    return QIcon();
+#endif
+}
+
 class QtSession final : public host::UiSession {
 public:
     QtSession(const host::UiRequest& request, int& argc, char** argv) : call_(request.call) {
@@ -36,6 +53,9 @@ public:
         if (QApplication::instance() == nullptr)
             app_ = std::make_unique<QApplication>(argc, argv);
         QApplication::setApplicationName(QStringLiteral("raidwiz"));
+        QApplication::setApplicationVersion(QStringLiteral(RAIDWIZ_VERSION));
+        QGuiApplication::setDesktopFileName(QStringLiteral("raidwiz"));
+        QApplication::setWindowIcon(applicationIcon());
         QApplication::setQuitOnLastWindowClosed(false);
         if (!request.recordPath.empty()) {
             recorder_ = std::make_unique<Recorder>(request.recordPath);

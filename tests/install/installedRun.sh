@@ -27,6 +27,23 @@ fi
 [ -z "$(find "$root" -path '*/lib*/raidwiz/*' -name '*.rc')" ] ||
   fail "language modules under the library folder"
 
+# What the desktop, the shell and man find.
+for f in share/applications/raidwiz.desktop share/metainfo/raidwiz.metainfo.xml \
+  share/icons/hicolor/scalable/apps/raidwiz.svg share/icons/hicolor/48x48/apps/raidwiz.png \
+  share/icons/hicolor/256x256/apps/raidwiz.png share/bash-completion/completions/raidwiz \
+  share/doc/raidwiz/examples/create.script; do
+  [ -s "$root/$f" ] || fail "$f is not installed"
+done
+if [ -f "$build/man/raidwiz.1" ]; then
+  [ -s "$root/share/man/man1/raidwiz.1" ] || fail "the man page is not installed"
+fi
+for f in include/raidwiz/raidwiz.h include/raidwiz/TandoWiz.h include/raidwiz/ui/FrontEnd.h \
+  include/raidwiz/version.h; do
+  [ -s "$root/$f" ] || fail "$f is not installed"
+done
+[ -n "$(find "$root" -name RaidWizTandoConfigVersion.cmake)" ] || fail "no CMake package"
+[ -n "$(find "$root" -name raidwiztando.pc)" ] || fail "no pkg-config file"
+
 # A clean environment: nothing may come from the build's settings or the caller's.
 run() {
   env -i PATH=/usr/bin:/bin HOME="$work/home" RAIDWIZ_SYSCONFDIR="$work/etc" \
