@@ -3,11 +3,12 @@
 # installed tree runs from any prefix (a DESTDIR staging folder included).
 #
 #   bin/raidwiz                          -> <libdir>/libRaidWizTando.so.N
-#   <libdir>/raidwiz/libVexalib.so       the driver library: private, not for other programs
+#   <libdir>/raidwiztando/libVexalib.so  the driver library: private, not for other programs
 #   <datadir>/raidwiz/<CODE>/            the language modules (architecture-independent data)
 include(GNUInstallDirs)
 
-set(RW_INSTALL_PRIVATE_LIBDIR ${CMAKE_INSTALL_LIBDIR}/raidwiz)
+# The private folder is named after the source package, where distributions expect it.
+set(RW_INSTALL_PRIVATE_LIBDIR ${CMAKE_INSTALL_LIBDIR}/raidwiztando)
 set(RW_INSTALL_MODULE_DIR ${CMAKE_INSTALL_DATADIR}/raidwiz)
 set(RW_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/RaidWizTando)
 
@@ -41,8 +42,8 @@ if(RW_RELOCATABLE_RPATH)
   set(RW_PROGRAM_RPATH "$ORIGIN/${RW_BIN_TO_LIB}" "$ORIGIN/${RW_BIN_TO_LIB}/${RW_LIB_TO_PRIVATE}")
   set(RW_LIBRARY_RPATH "$ORIGIN/${RW_LIB_TO_PRIVATE}")
 else()
-  set(RW_PROGRAM_RPATH "${CMAKE_INSTALL_FULL_LIBDIR}/raidwiz")
-  set(RW_LIBRARY_RPATH "${CMAKE_INSTALL_FULL_LIBDIR}/raidwiz")
+  set(RW_PROGRAM_RPATH "${CMAKE_INSTALL_FULL_LIBDIR}/raidwiztando")
+  set(RW_LIBRARY_RPATH "${CMAKE_INSTALL_FULL_LIBDIR}/raidwiztando")
 endif()
 # Programs made after this point (raidwiz) get the program's run path; the libraries set their
 # own in cmake/Install.cmake.
