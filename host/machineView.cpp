@@ -2,7 +2,7 @@
 
 #include "present/capacity.h"
 #include "present/driveDescription.h"
-#include "storage/records/Records.h"
+#include "records/Records.h"
 #include "vexa/SimulatedMachine.h"
 
 #include <map>

@@ -1,6 +1,7 @@
 // The one-line description of a drive: port, model, serial number and capacity.
 #pragma once
 
+#include "resources/resourceIds.h"
 #include "vexa/Vexa.h"
 
 #include <cstddef>
@@ -14,9 +15,9 @@ class Module;
 namespace rw {
 
 // The format ids of a description: one-part port number, two-part port number.
-inline constexpr int kFormatOnePartPort = 177;  // "Port %d: %s - Serial# %s - %g GB"
-inline constexpr int kFormatTwoPartPort = 7500; // "Port %d-%d: %s - Serial# %s - %g GB%s"
-inline constexpr int kTextEncryptedSuffix = 8502;
+inline constexpr int kFormatOnePartPort = ids::text::kDriveLineOnePartPort;
+inline constexpr int kFormatTwoPartPort = ids::text::kDriveLineTwoPartPort;
+inline constexpr int kTextEncryptedSuffix = ids::text::kEncryptedSuffix;
 
 // A drive's port as its description names it (the first words of formats 177 and 7500):
 // "Port 4", or "Port 5-1" on a port with sub-ports.

@@ -2,9 +2,11 @@
 # Installs the build into a staging folder (DESTDIR) under PREFIX and runs the installed raidwiz
 # from there: the sample machine, a scripted create, the machine afterwards, the German texts of
 # the installed language modules, and the version.
-#   installedRun.sh BUILD-DIR SOURCE-DIR PREFIX WORK-DIR
+#   installedRun.sh BUILD-DIR SOURCE-DIR PREFIX WORK-DIR [RELOCATABLE]
+# RELOCATABLE OFF: the run paths are absolute (a distribution's build), so the staged tree is
+# run with LD_LIBRARY_PATH set to its library folders.
 set -euo pipefail
-build=$1 source=$2 prefix=$3 work=$4
+build=$1 source=$2 prefix=$3 work=$4 relocatable=${5:-ON}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$work"
@@ -45,8 +47,14 @@ done
 [ -n "$(find "$root" -name raidwiztando.pc)" ] || fail "no pkg-config file"
 
 # A clean environment: nothing may come from the build's settings or the caller's.
+loader=()
+case "$relocatable" in
+  OFF | off | 0 | FALSE | false | NO | no)
+    libs=$(find "$root" -name 'libRaidWizTando.so.*' -type f -printf '%h\n' | head -n 1)
+    loader=(LD_LIBRARY_PATH="$libs:$libs/raidwiztando") ;;
+esac
 run() {
-  env -i PATH=/usr/bin:/bin HOME="$work/home" RAIDWIZ_SYSCONFDIR="$work/etc" \
+  env -i "${loader[@]}" PATH=/usr/bin:/bin HOME="$work/home" RAIDWIZ_SYSCONFDIR="$work/etc" \
     RAIDWIZ_GUARD_DIR="$work/guard" LANG="${LANG_FOR_RUN:-C}" "$raidwiz" "$@"
 }
 machine=$work/machine.json
