@@ -125,8 +125,7 @@ TEST(MachineJson, VolumesArraysUnreadableRecordsAndTextsBeyondAscii) {
     ASSERT_EQ(showMachineJson(out, err), 0) << err.str();
     const Json doc = Json::parse(out.str());
     ASSERT_EQ(doc["drives"].size(), 3u);
-    EXPECT_EQ(doc["drives"][0]["model"], "M\xc3\xbf"
-                                         "0"); // the driver's bytes, as UTF-8
+    EXPECT_EQ(doc["drives"][0]["model"], "M\xc3\xbf" + std::string("0")); // UTF-8 bytes kept
     EXPECT_EQ(doc["drives"][1]["array"], "Array_0000");
     EXPECT_EQ(doc["drives"][2]["readable"], false);
     EXPECT_FALSE(doc["drives"][2].contains("port"));
