@@ -63,6 +63,20 @@ Environment:
                                                 "look for language modules below the folder DIR")
                                      ->type_name("DIR");
 
+    // The driver's backend: the simulated machine, or this Linux machine (plans of md changes,
+    // printed only unless --apply is given).
+    std::string backend;
+    CLI::Option* backendOption =
+        app.add_option("--backend", backend, "the driver's backend (sets VEXA_BACKEND)")
+            ->check(CLI::IsMember({"simulated", "linux"}));
+    app.add_flag("--with-loop-devices", options.withLoopDevices,
+                 "linux backend: attached loop devices count as drives");
+    bool dryRun = false;
+    CLI::Option* dryRunOption =
+        app.add_flag("--dry-run", dryRun,
+                     "linux backend: print the plan of each change, change nothing (the default)");
+    app.add_flag("--apply", options.apply, "linux backend: run the plans")->excludes(dryRunOption);
+
     std::map<CLI::App*, script::EntryPoint> wizards;
     std::string name;
     auto wizard = [&](script::EntryPoint entry, const char* help) {
@@ -101,6 +115,8 @@ Environment:
         options.journal = journal;
     if (*installOption)
         options.installDir = installDir;
+    if (*backendOption)
+        options.backend = backend;
     options.parent = parent == "rtl"    ? ParentChoice::Rtl
                      : parent == "none" ? ParentChoice::None
                                         : ParentChoice::Window;

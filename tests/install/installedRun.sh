@@ -24,6 +24,11 @@ if readelf -d "$raidwiz" $(find "$root" -name '*.so*' -type f) | grep -E 'R(UN)?
   grep -F "$build"; then
   fail "an installed run path names the build tree"
 fi
+# The Qt front end's module, when the build has one, in the private folder.
+if [ -f "$build/bin/raidwiz-qt.so" ]; then
+  [ -n "$(find "$root" -path '*/raidwiztando/raidwiz-qt.so')" ] ||
+    fail "the Qt front end's module is not in the private folder"
+fi
 [ -n "$(find "$root/share/raidwiz" -name 'RaidWizTando_DEU.rc')" ] ||
   fail "the German module is not under share/raidwiz"
 [ -z "$(find "$root" -path '*/lib*/raidwiz/*' -name '*.rc')" ] ||
