@@ -60,13 +60,13 @@ set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEP
              ${PROJECT_SOURCE_DIR}/include/raidwiz/raidwiz.h)
 target_include_directories(RaidWizTando INTERFACE
                            $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-# raidwiz prints the version (raidwiz/version.h).
-target_include_directories(raidwiz PRIVATE ${RW_PUBLIC_INCLUDE_DIR})
+# raidwiz prints the version; the Qt application names it.
+target_compile_definitions(raidwiz PRIVATE RW_VERSION="${PROJECT_VERSION}")
 # The Qt application names its version and finds its installed icon.
 if(TARGET rw_frontend_qt)
   rw_relative(RW_BIN_TO_ICONS ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}/icons)
-  target_include_directories(rw_frontend_qt PRIVATE ${RW_PUBLIC_INCLUDE_DIR})
-  target_compile_definitions(rw_frontend_qt PRIVATE RW_BIN_TO_ICONS="${RW_BIN_TO_ICONS}")
+  target_compile_definitions(rw_frontend_qt PRIVATE RW_VERSION="${PROJECT_VERSION}"
+                             RW_BIN_TO_ICONS="${RW_BIN_TO_ICONS}")
 endif()
 
 # --- the wizard library, its headers and packages ------------------------------------------

@@ -1,7 +1,5 @@
 #include "host/commandLine.h"
 
-#include "raidwiz/version.h"
-
 #include <CLI/CLI.hpp>
 
 #include <map>
@@ -18,7 +16,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, ConsoleOptions& optio
     // Without a command the Qt front end opens the console's window.
     app.require_subcommand(0, 1);
     app.fallthrough();
-    app.set_version_flag("--version", "raidwiz " RAIDWIZ_VERSION);
+    app.set_version_flag("--version", "raidwiz " RW_VERSION);
     app.footer(
         R"(Exit status: 0 when the wizard completed; 3 cancelled, 4 refused to open (its message
 said why), 5 finished but the change failed -- with the Qt and terminal front ends. With

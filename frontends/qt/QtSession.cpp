@@ -6,8 +6,6 @@
 #include "frontends/qt/QtFrontEnd.h"
 #include "frontends/qt/Recorder.h"
 
-#include "raidwiz/version.h"
-
 #include <QApplication>
 #include <QIcon>
 
@@ -54,7 +52,7 @@ public:
         if (QApplication::instance() == nullptr)
             app_ = std::make_unique<QApplication>(argc, argv);
         QApplication::setApplicationName(QStringLiteral("raidwiz"));
-        QApplication::setApplicationVersion(QStringLiteral(RAIDWIZ_VERSION));
+        QApplication::setApplicationVersion(QStringLiteral(RW_VERSION));
         QGuiApplication::setDesktopFileName(QStringLiteral("raidwiz"));
         QApplication::setWindowIcon(applicationIcon());
         QApplication::setQuitOnLastWindowClosed(false);
