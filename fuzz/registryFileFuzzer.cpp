@@ -1,5 +1,5 @@
 // The .reg reader: any bytes parse to some set of keys; names are kept upper-cased, so a key
-// is found under any spelling of its name.
+// is found under any spelling of its name, and no value holds more bytes than the file could spell.
 #include "fuzz/FuzzCheck.h"
 #include "platform/settings/RegistryFile.h"
 
@@ -31,8 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (values != nullptr) {
         for (const auto& [name, value] : *values) {
             RW_FUZZ_CHECK(rw::settings::RegistryFile::normalName(name) == name);
-            if (value.valid && value.type == rw::settings::REG_DWORD)
-                RW_FUZZ_CHECK(value.data.size() == 4);
+            // Every byte of a value takes at least one character of the file (a UTF-16 file
+            // two for three), a text its terminator besides; hex(4): may give a DWORD of any
+            // length, as in any .reg file.
+            RW_FUZZ_CHECK(value.data.size() <= 2 * size + 1);
         }
     }
     return 0;

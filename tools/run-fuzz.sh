@@ -7,7 +7,7 @@
 #                                               build-fuzz/corpus/<target>/ (docs/fuzzing.md)
 #   tools/run-fuzz.sh --build                   only builds
 # Targets: resourceScript registryFile machineFile script images formatResource.
-# FUZZ_JOBS sets the build's parallel jobs (default 4).
+# FUZZ_JOBS sets the parallel jobs of the build (default: the cores, at most 4).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -27,7 +27,9 @@ targets=("$@")
 build=build-fuzz
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DRW_FUZZ=ON -DRW_BUILD_QT=OFF -DRW_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "${FUZZ_JOBS:-4}" --target fuzzers
+jobs=$(nproc)
+[ "$jobs" -gt 4 ] && jobs=4
+cmake --build "$build" -j "${FUZZ_JOBS:-$jobs}" --target fuzzers
 [ "$mode" = --build ] && exit 0
 
 # The project's own files each target starts from, besides its folder in fuzz/corpus/ (which
@@ -76,9 +78,10 @@ for t in "${targets[@]}"; do
     trap - EXIT
   else
     start=$(date +%s)
-    nice -n 19 "$bin" "${flags[@]}" "$corpus" 2>&1 | tee "$build/artifacts/$t.log" |
-      grep -E '^#[0-9]+.*(pulse|DONE)|ERROR|SUMMARY|^stat::' || true
+    status=0
+    nice -n 19 "$bin" "${flags[@]}" "$corpus" >"$build/artifacts/$t.log" 2>&1 || status=$?
+    grep -E '^#[0-9]+.*(pulse|DONE)|ERROR|SUMMARY|^stat::' "$build/artifacts/$t.log" | tail -12
     echo "fuzz_$t: $(( $(date +%s) - start )) s"
-    [ "${PIPESTATUS[0]}" = 0 ] || { echo "fuzz_$t found a fault" >&2; exit 1; }
+    [ "$status" = 0 ] || { echo "fuzz_$t found a fault" >&2; exit 1; }
   fi
 done
