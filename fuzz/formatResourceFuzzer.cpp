@@ -1,9 +1,10 @@
 // The checked formatter, with the format and the arguments from the input: the first byte picks
 // the argument types (up to three of int, unsigned, double and text, or the exact lists the
-// callers pass), then come the argument values, then the format. A format either gives a text
-// or is refused, quickly (libFuzzer's timeout and memory limit stop a format that builds
-// gigabytes); into a caller's buffer the formatter writes only a whole text that fits, with its
-// terminator, and otherwise leaves the buffer as it was.
+// callers pass), then come the argument values, the size of the caller's buffer and the format.
+// A format either gives a text within its room or is refused, quickly (libFuzzer's timeout and
+// memory limit stop a format that builds gigabytes); into a caller's buffer the formatter
+// writes exactly the text that fits its room, with its terminator, and otherwise leaves the
+// buffer as it was.
 #include "fuzz/FuzzCheck.h"
 #include "present/formatResource.h"
 
@@ -24,20 +25,28 @@ template <class... Args> void check(FuzzedDataProvider& in, const Args&... args)
     const std::size_t capacity = in.ConsumeIntegralInRange<std::size_t>(1, kMaxCapacity);
     const std::string format = in.ConsumeRemainingBytesAsString();
 
-    const std::optional<std::string> text = rw::formatResource(format.c_str(), args...);
+    // A control's text stays within its room.
+    const std::optional<std::string> forControl = rw::formatResource(format.c_str(), args...);
+    if (forControl)
+        RW_FUZZ_CHECK(forControl->size() < rw::kTextRoom);
 
+    const std::optional<std::string> text =
+        rw::formatResourceWithin(capacity, format.c_str(), args...);
     std::vector<char> buffer(capacity, '\x5A');
     const bool wrote = rw::formatResourceInto(buffer.data(), capacity, format.c_str(), args...);
+    RW_FUZZ_CHECK(wrote == text.has_value());
     if (wrote) {
-        // The buffer is smaller than a control's text, so what fits it is the same text.
-        RW_FUZZ_CHECK(text.has_value() && text->size() < capacity);
+        RW_FUZZ_CHECK(text->size() < capacity);
         RW_FUZZ_CHECK(std::memcmp(buffer.data(), text->data(), text->size()) == 0);
         RW_FUZZ_CHECK(buffer[text->size()] == '\0');
+        // What fits the smaller room fits a control's too, as the same text.
+        RW_FUZZ_CHECK(forControl == text);
     } else {
         for (char c : buffer)
             RW_FUZZ_CHECK(c == '\x5A');
     }
     RW_FUZZ_CHECK(!rw::formatResource(static_cast<const char*>(nullptr), args...).has_value());
+    RW_FUZZ_CHECK(!rw::formatResourceInto(nullptr, capacity, format.c_str(), args...));
 }
 
 // Up to three more arguments of the four kinds, chosen by the input.

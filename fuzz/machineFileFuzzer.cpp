@@ -1,9 +1,13 @@
 // The machine file reader: any text either gives a machine or is refused with a MachineError
 // (no other exception, no crash). A machine that was read is saved and read again, and that
 // second machine must be the same, object for object and handle for handle, and save to the
-// same text.
+// same text. Underneath, the one-pass JSON reader must give exactly the general parser's
+// document or leave the text to it, and the writer must write any document byte for byte as
+// the general serializer does.
 #include "fuzz/FuzzCheck.h"
 
+#include "JsonReader.h"
+#include "JsonWriter.h"
 #include "Machine.h"
 
 #include <cstddef>
@@ -110,10 +114,29 @@ std::optional<Machine> read(const std::string& text) {
     }
 }
 
+void checkJson(const std::string& text) {
+    std::optional<Json> general;
+    try {
+        general = Json::parse(text);
+    } catch (const Json::exception&) {
+    }
+    if (const std::optional<Json> plain = readPlainJson(text)) {
+        RW_FUZZ_CHECK(general.has_value());
+        RW_FUZZ_CHECK(*plain == *general);
+        RW_FUZZ_CHECK(plain->dump() == general->dump());
+    }
+    if (general) {
+        std::string written;
+        writeJson(*general, written);
+        RW_FUZZ_CHECK(written == general->dump(2, ' ', false, Json::error_handler_t::replace));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    checkJson(text);
     const std::optional<Machine> first = read(text);
     if (!first)
         return 0;
