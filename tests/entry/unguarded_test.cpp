@@ -1,7 +1,7 @@
 // A wizard whose machine-wide guard cannot be made (a host sandboxed without sockets): the run
 // goes on unguarded, says so on standard error, and a second wizard in the same process is still
 // refused with the guard's text, leaving the open wizard's record alone.
-#include "entry/Machines.h"
+#include "support/Machines.h"
 #include "entry/RecordingFrontEnd.h"
 #include "entry/WizardData.h"
 #include "entry/wizardGuard.h"

@@ -80,6 +80,25 @@ bool parseLayerOrder(const std::string& text, LayerOrder& order, std::string& er
     return true;
 }
 
+namespace {
+
+// Whether `included` names a file below `layerFolder` when read from the including file's folder
+// or from one of its parents inside the layer.
+bool ownLayerHolds(const fs::path& root, const std::string& layerFolder, const fs::path& file,
+                   const std::string& included) {
+    if (included.find("..") != std::string::npos)
+        return false; // a way out of the layer is read by its path from the root
+    const fs::path top = root / layerFolder;
+    for (fs::path dir = file.parent_path();; dir = dir.parent_path()) {
+        if (fs::exists(dir / included))
+            return true;
+        if (dir == top || !dir.has_parent_path() || dir == dir.parent_path())
+            return false;
+    }
+}
+
+} // namespace
+
 std::vector<Violation> checkTree(const fs::path& root, const LayerOrder& order) {
     static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<Violation> found;
@@ -114,9 +133,10 @@ std::vector<Violation> checkTree(const fs::path& root, const LayerOrder& order) 
             if (std::find(order.exceptions.begin(), order.exceptions.end(),
                           std::make_pair(name, included)) != order.exceptions.end())
                 continue;
-            // Beside the file (its own layer), else by the path from the root.
-            if (fs::exists(file.parent_path() / included) &&
-                included.find('/') == std::string::npos)
+            // A header of the file's own layer found from a folder of that layer (beside the
+            // file, or from a private include folder such as vexa/src), else by the path from
+            // the root.
+            if (ownLayerHolds(root, own->folder, file, included))
                 continue;
             const std::optional<Layer> target = layerOf(order, included);
             if (!target) {
