@@ -1,10 +1,10 @@
 #include "linux/MachineReader.h"
 
+#include "base/text.h"
 #include "linux/Files.h"
 #include "linux/Mounts.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -373,14 +373,16 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
 }
 
 bool sameUuid(const std::string& a, const std::string& b) {
-    auto plain = [](const std::string& text) {
+    // The hex digits alone, whatever separates them ("a1b2:..." as md gives it, "a1b2-..." as
+    // blkid does), compared without regard to case.
+    auto digits = [](const std::string& text) {
         std::string out;
         for (char c : text)
-            if (std::isxdigit(static_cast<unsigned char>(c)))
-                out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (rw::text::hexDigitValue(c) >= 0)
+                out += c;
         return out;
     };
-    return !a.empty() && plain(a) == plain(b);
+    return !a.empty() && rw::text::equalsIgnoringAsciiCase(digits(a), digits(b));
 }
 
 } // namespace vexa::lnx
