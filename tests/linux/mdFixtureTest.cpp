@@ -209,3 +209,22 @@ TEST(Drives, LuksOnAPartitionMarksTheDriveEncrypted) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SameUuid, HexDigitsAloneWithoutRegardToCaseOrSeparators) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"a1b2c3d4:e5f60718:293a4b5c:6d7e8f90", "A1B2C3D4-E5F6-0718-293A-4B5C6D7E8F90", true},
+        {"a1b2c3d4:e5f60718", "a1b2c3d4:e5f60719", false},
+        {"", "", false}, // no UUID names nothing
+        {"a1b2", "a1b2c3", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vexa::lnx::sameUuid(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
+} // namespace
