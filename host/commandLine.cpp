@@ -19,7 +19,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, ConsoleOptions& optio
     CLI::Option* journalOption =
         app.add_option("--journal", journal, "the driver's journal (sets VEXA_JOURNAL)");
     CLI::Option* uiOption = app.add_option("--ui", options.ui, "the front end")
-                                ->check(CLI::IsMember({"qt", "terminal", "script"}));
+                                ->check(CLI::IsMember({"qt", "terminal", "text", "script"}));
     CLI::Option* scriptOption =
         app.add_option("--script", options.scriptPath,
                        "play the user from FILE (- : standard input); implies --ui script");

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <string_view>
 #include <unistd.h>
 
 namespace rw::host {
@@ -21,6 +22,17 @@ bool onTerminal() {
     return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
 }
 
+// A terminal that cannot address its cursor gets the line prompt.
+bool dumbTerminal() {
+    const char* term = std::getenv("TERM");
+    return term == nullptr || *term == '\0' || std::string_view(term) == "dumb" ||
+           std::string_view(term) == "unknown";
+}
+
+bool fullScreenTerminal() {
+    return onTerminal() && !dumbTerminal();
+}
+
 bool never() {
     return false;
 }
@@ -29,7 +41,8 @@ const std::array kKinds{
 #ifdef RW_HAVE_QT
     UiKind{"qt", displayReachable, openQtSession},
 #endif
-    UiKind{"terminal", onTerminal, openTerminalSession},
+    UiKind{"terminal", fullScreenTerminal, openTerminalSession},
+    UiKind{"text", onTerminal, openTextSession},
     UiKind{"script", never, openScriptSession},
 };
 
