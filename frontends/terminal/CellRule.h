@@ -1,5 +1,5 @@
 // How a dialog layout becomes character cells: one rule for every control, the sheet's size and
-// the metrics the terminal answers the seam. A column is 4.25 dialog units wide and a row 11
+// the metrics the terminal answers the seam. A column is 4.25 dialog units wide and a row 10
 // dialog units high, so the widest page (317 x 193 units) and its frame fit a terminal of
 // 80 x 24. Both edges of a control go through the same rounding, so controls that only touch
 // in the layout never share a cell.
@@ -17,7 +17,7 @@ struct CellRect {
 };
 
 inline constexpr int kUnitsPerFourColumns = 17; // 4 columns = 17 dialog units
-inline constexpr int kUnitsPerRow = 11;
+inline constexpr int kUnitsPerRow = 10;
 
 // The column and row of a horizontal and vertical dialog-unit position, rounded half up.
 constexpr int columnAt(int du) {
@@ -34,10 +34,10 @@ constexpr CellRect cellRect(int x, int y, int width, int height) {
                     std::max(1, rowAt(y + height) - r0)};
 }
 
-// The pixels the terminal speaks to the seam in: a column is 17 pixels, a row 11, which is
+// The pixels the terminal speaks to the seam in: a column is 17 pixels, a row 10, which is
 // what dialog base units of 16 x 8 give through the seam's x * cx / 4, y * cy / 8.
 inline constexpr int kPixelsPerColumn = 17;
-inline constexpr int kPixelsPerRow = 11;
+inline constexpr int kPixelsPerRow = 10;
 inline constexpr int kBaseUnitX = 16;
 inline constexpr int kBaseUnitY = 8;
 

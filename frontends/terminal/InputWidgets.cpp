@@ -57,7 +57,7 @@ void EditWidget::draw(CellGrid& grid, const DrawContext& ctx, bool focused) cons
     grid.fill(CellRect{r.col + 1, r.row, inner, 1}, U' ', look);
     const std::u32string text = fromUtf8(control().text());
     if (readOnly) {
-        const std::u32string shown = fitted(visualOrder(text, ctx.rightToLeft), inner);
+        const std::u32string shown = visualOrder(fitted(text, inner), ctx.rightToLeft);
         const int col = ctx.rightToLeft ? r.col + 1 + inner - cellWidth(shown) : r.col + 1;
         grid.put(col, r.row, shown, look, inner);
     } else {
@@ -146,7 +146,7 @@ void ComboWidget::draw(CellGrid& grid, const DrawContext& ctx, bool focused) con
     grid.put(r.col, r.row, U"[");
     grid.fill(CellRect{r.col + 1, r.row, inner, 1}, U' ', look);
     const std::u32string text =
-        fitted(visualOrder(fromUtf8(combo.itemText(combo.curSel())), ctx.rightToLeft), inner);
+        visualOrder(fitted(fromUtf8(combo.itemText(combo.curSel())), inner), ctx.rightToLeft);
     grid.put(ctx.rightToLeft ? r.col + 1 + inner - cellWidth(text) : r.col + 1, r.row, text, look,
              inner);
     grid.put(r.col + 1 + inner, r.row, ctx.unicode ? U" ▼]" : U" v]");
@@ -291,9 +291,9 @@ void ListWidget::draw(CellGrid& grid, const DrawContext& ctx, bool focused) cons
         for (std::size_t j = 0; j < widths.size() && col < room; ++j) {
             const int w = std::min(widths[j], room - col);
             const std::u32string text =
-                fitted(visualOrder(fromUtf8(j < cells.size() ? cells[j] : std::string()),
-                                   ctx.rightToLeft),
-                       std::max(0, w - 1));
+                visualOrder(fitted(fromUtf8(j < cells.size() ? cells[j] : std::string()),
+                       std::max(0, w - 1)),
+                                   ctx.rightToLeft);
             const int x = ctx.rightToLeft ? r.col + room - col - cellWidth(text) : r.col + col;
             grid.put(x, at, text, look);
             col += w;

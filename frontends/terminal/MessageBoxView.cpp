@@ -79,14 +79,14 @@ CellGrid MessageBoxView::draw(int cols, int rows) const {
     const BoxGlyphs& g = unicode_ ? BoxGlyphs::unicode() : BoxGlyphs::ascii();
     grid.box(CellRect{0, 0, at.width, at.height}, g);
     const std::u32string caption =
-        U" " + fitted(visualOrder(caption_, rightToLeft_), at.width - 4) + U" ";
+        U" " + visualOrder(fitted(caption_, at.width - 4), rightToLeft_) + U" ";
     grid.put((at.width - cellWidth(caption)) / 2, 0, caption, kBold);
     const int inner = at.width - 4;
     const auto lines = wrap(text_, std::max(10, std::min(kMaxWidth, cols - 6)));
     const bool right = rightToLeft_ || (style_ & ui::MB_RIGHT) != 0;
     for (int i = 0; i < static_cast<int>(lines.size()) && i + 2 < at.height - 2; ++i) {
         const std::u32string shown =
-            fitted(visualOrder(lines[static_cast<std::size_t>(i)], rightToLeft_), inner);
+            visualOrder(fitted(lines[static_cast<std::size_t>(i)], inner), rightToLeft_);
         grid.put(right ? 2 + inner - cellWidth(shown) : 2, 2 + i, shown);
     }
     // The buttons centred on the last inner row, in mirrored order for right-to-left reading.

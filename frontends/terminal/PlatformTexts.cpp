@@ -29,7 +29,7 @@ const PlatformTexts& german() {
         "OK",
         "&Ja",
         "&Nein",
-        "Tab: weiter  Leertaste: wählen  Enter: Weiter  Esc: Abbrechen  F5 Zurück  F6 Weiter",
+        "Tab: Fokus  Leertaste: wählen  Enter: Weiter  Esc: Abbrechen  F5 Zurück  F6 Weiter",
         "Das Terminal ist kleiner als der Assistent ({size}): die Seite folgt dem Fokus."};
     return texts;
 }

@@ -305,17 +305,17 @@ void SheetView::draw(CellGrid& grid) const {
     const std::string title =
         page != nullptr && !page->title().empty() ? page->title() : sheet_.caption();
     const std::u32string shownTitle =
-        U" " + fitted(visualOrder(fromUtf8(title), rtl), width_ - 6) + U" ";
+        U" " + visualOrder(fitted(fromUtf8(title), width_ - 6), rtl) + U" ";
     grid.put((width_ - cellWidth(shownTitle)) / 2, 0, shownTitle, kBold);
 
     if (pageHasBand()) {
         const int inner = pageCols_ - 4;
-        const std::u32string head = fitted(visualOrder(fromUtf8(page->headerTitle()), rtl), inner);
+        const std::u32string head = visualOrder(fitted(fromUtf8(page->headerTitle()), inner), rtl);
         grid.put(rtl ? width_ - 3 - cellWidth(head) : 3, 1, head, kBold);
         const auto sub = wrap(fromUtf8(page->headerSubtitle()), inner - 2);
         for (int i = 0; i < kBandRows - 2 && i < static_cast<int>(sub.size()); ++i) {
             const std::u32string line =
-                fitted(visualOrder(sub[static_cast<std::size_t>(i)], rtl), inner - 2);
+                visualOrder(fitted(sub[static_cast<std::size_t>(i)], inner - 2), rtl);
             grid.put(rtl ? width_ - 5 - cellWidth(line) : 5, 2 + i, line);
         }
         const int line = kBandRows;
@@ -380,7 +380,7 @@ CellGrid SheetView::screen(int cols, int rows) const {
         const std::string size = std::to_string(width_) + "x" + std::to_string(height_ + 1);
         if (const auto at = text.find("{size}"); at != std::string::npos)
             text.replace(at, 6, size);
-        grid.put(0, 0, fitted(visualOrder(fromUtf8(text), sheetRightToLeft()), cols), kReverse);
+        grid.put(0, 0, visualOrder(fitted(fromUtf8(text), cols), sheetRightToLeft()), kReverse);
         top = 1;
         usable = std::max(1, avail - 1);
     }
@@ -400,7 +400,11 @@ CellGrid SheetView::screen(int cols, int rows) const {
     CellGrid view(cols, usable);
     view.blit(sheet, originCol_, originRow_ - top);
     grid.blit(view, 0, top);
-    const std::u32string keys = fitted(fromUtf8(texts_.keyLine), cols);
+    // The key line loses its last items (two blanks apart) until it fits.
+    std::u32string keys = fromUtf8(texts_.keyLine);
+    while (cellWidth(keys) > cols && keys.rfind(U"  ") != std::u32string::npos)
+        keys.erase(keys.rfind(U"  "));
+    keys = fitted(keys, cols);
     grid.put(sheetRightToLeft() ? cols - cellWidth(keys) : 0, rows - 1,
              visualOrder(keys, sheetRightToLeft()), kDim);
 

@@ -45,7 +45,7 @@ void Widget::drawLines(CellGrid& grid, const DrawContext& ctx,
                        int rows, int align, std::uint8_t look) {
     for (int i = 0; i < rows && i < static_cast<int>(lines.size()); ++i) {
         const std::u32string shown =
-            fitted(visualOrder(lines[static_cast<std::size_t>(i)], ctx.rightToLeft), width);
+            visualOrder(fitted(lines[static_cast<std::size_t>(i)], width), ctx.rightToLeft);
         const int w = cellWidth(shown);
         int at = col;
         if (align == 1)
@@ -60,7 +60,12 @@ void StaticWidget::draw(CellGrid& grid, const DrawContext& ctx, bool) const {
     if (!shown())
         return;
     const CellRect r = placed(ctx);
-    const auto lines = wrap(withoutMnemonic(fromUtf8(control().text())), r.width);
+    auto lines = wrap(withoutMnemonic(fromUtf8(control().text())), r.width);
+    // A text longer than its rows gives up its blank lines, the last ones first.
+    for (std::size_t i = lines.size(); i-- > 0 && textRows(static_cast<int>(lines.size())) <
+                                                      static_cast<int>(lines.size());)
+        if (lines[i].empty())
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
     const std::uint32_t style = control().layout().style & 0x3;
     int align = style == res::SS_CENTER ? 1 : style == res::SS_RIGHT ? 2 : 0;
     if (ctx.rightToLeft && align != 1)
@@ -80,7 +85,7 @@ void GroupWidget::draw(CellGrid& grid, const DrawContext& ctx, bool) const {
     const std::u32string title = withoutMnemonic(fromUtf8(control().text()));
     if (title.empty() || r.width < 6)
         return;
-    const std::u32string shown = U" " + fitted(visualOrder(title, ctx.rightToLeft), r.width - 6) +
+    const std::u32string shown = U" " + visualOrder(fitted(title, r.width - 6), ctx.rightToLeft) +
                                  U" ";
     const int w = cellWidth(shown);
     grid.put(ctx.rightToLeft ? r.right() - 2 - w : r.col + 2, r.row, shown, kPlain);
@@ -127,7 +132,7 @@ void PushWidget::draw(CellGrid& grid, const DrawContext& ctx, bool focused) cons
         return;
     const CellRect r = placed(ctx);
     const std::u32string text =
-        U"[ " + fitted(visualOrder(label(), ctx.rightToLeft), grid.width() - 4) + U" ]";
+        U"[ " + visualOrder(fitted(label(), grid.width() - 4), ctx.rightToLeft) + U" ]";
     const int w = cellWidth(text);
     // Wider than its rect: centred on it, as far as the grid allows.
     const int col = std::clamp(r.col + (r.width - w) / 2, 0, std::max(0, grid.width() - w));
