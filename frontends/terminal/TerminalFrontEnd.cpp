@@ -1,8 +1,6 @@
 #include "frontends/terminal/TerminalFrontEnd.h"
 
-#include "frontends/terminal/CellRule.h"
 #include "frontends/terminal/MessageBoxView.h"
-#include "frontends/terminal/Text.h"
 
 namespace rw::terminal {
 
@@ -18,25 +16,6 @@ Screen& TerminalFrontEnd::screen() {
 
 void TerminalFrontEnd::closeScreen() {
     screen_.reset();
-}
-
-void TerminalFrontEnd::dialogBaseUnits(const std::string&, int points, int& cx, int& cy) const {
-    // Cells do not grow with the layout's font.
-    (void)points;
-    cx = kBaseUnitX;
-    cy = kBaseUnitY;
-}
-
-int TerminalFrontEnd::textWidth(const ui::Font*, const std::string& text) const {
-    return cellWidth(fromUtf8(text)) * kPixelsPerColumn;
-}
-
-int TerminalFrontEnd::listRowHeight() const {
-    return kPixelsPerRow;
-}
-
-int TerminalFrontEnd::listHeaderHeight() const {
-    return kPixelsPerRow;
 }
 
 CellGrid TerminalFrontEnd::background(int cols, int rows) const {

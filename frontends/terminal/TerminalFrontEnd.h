@@ -4,18 +4,18 @@
 // that the pages measure in cells (CellRule.h).
 #pragma once
 
+#include "frontends/terminal/CellFrontEnd.h"
 #include "frontends/terminal/ConsoleView.h"
 #include "frontends/terminal/PlatformTexts.h"
 #include "frontends/terminal/Screen.h"
 #include "frontends/terminal/SheetView.h"
-#include "platform/ui/FrontEnd.h"
 #include "platform/ui/Sheet.h"
 
 #include <memory>
 
 namespace rw::terminal {
 
-class TerminalFrontEnd final : public ui::FrontEnd, private ui::SheetObserver {
+class TerminalFrontEnd final : public CellFrontEnd, private ui::SheetObserver {
 public:
     TerminalFrontEnd();
     ~TerminalFrontEnd() override;
@@ -25,11 +25,6 @@ public:
     int runSheet(ui::Sheet& sheet) override;
     int messageBox(ui::Window* owner, const std::string& text, const std::string& caption,
                    std::uint32_t style) override;
-
-    void dialogBaseUnits(const std::string& face, int points, int& cx, int& cy) const override;
-    int textWidth(const ui::Font* font, const std::string& text) const override;
-    int listRowHeight() const override;
-    int listHeaderHeight() const override;
 
     // The console's screen until the user leaves it; the terminal stays open meanwhile.
     void runConsole(ConsoleModel& model);

@@ -1,0 +1,216 @@
+// The terminal's drawing without a terminal: the cell rule, texts as cells (wrapping, widths,
+// right-to-left order), and the library's wizards drawn into cell grids and driven by keys
+// as the terminal front end drives them.
+#include "GridFrontEnd.h"
+#include "frontends/terminal/CellRule.h"
+#include "frontends/terminal/MessageBoxView.h"
+#include "frontends/terminal/Text.h"
+#include "host/Console.h"
+#include "lib/TandoWiz.h"
+#include "platform/ui/FrontEnd.h"
+#include "platform/ui/Styles.h"
+#include "support/TempMachine.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace rw::terminal;
+using nlohmann::json;
+using rw::test::TempMachine;
+using rw::test::terminal::GridFrontEnd;
+using rw::test::terminal::keysOf;
+
+// A system drive and three free drives of about 1 TB, no volume.
+json fourDrives() {
+    json m;
+    m["system"] = {{"maxVolumes", 4}, {"largeVolumeSupport", true}, {"sameEncryptionRequired", false}};
+    m["ports"] = json::array();
+    m["disks"] = json::array();
+    for (int i = 0; i < 4; ++i) {
+        const std::string id = "d" + std::to_string(i);
+        m["ports"].push_back({{"id", "p" + id}, {"number", i}});
+        m["disks"].push_back({{"id", id},
+                              {"handle", 100 + i},
+                              {"port", "p" + id},
+                              {"portNumber", i},
+                              {"subPortNumber", 0},
+                              {"model", "MODEL-" + id},
+                              {"serial", "SER-" + id},
+                              {"capacityMb", i == 0 ? 476940 : 953869},
+                              {"generation", 3},
+                              {"system", i == 0},
+                              {"state", 128},
+                              {"partitions", json::array()}});
+    }
+    m["arrays"] = json::array();
+    m["volumes"] = json::array();
+    return m;
+}
+
+TEST(CellRule, MapsDialogUnitsToCellsWithoutOverlapOrEmptyControls) {
+    struct Case {
+        int x, y, w, h;
+        CellRect cells;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 317, 193, {0, 0, 75, 19}}, // the tallest page
+        {7, 2, 218, 8, {2, 0, 51, 1}},    // a label of one line
+        {17, 17, 143, 14, {4, 2, 34, 1}}, // an edit
+        {0, 0, 1, 1, {0, 0, 1, 1}},       // never less than one cell
+        {117, 44, 193, 141, {28, 4, 45, 15}},
+    };
+    for (const Case& c : cases) {
+        const CellRect r = cellRect(c.x, c.y, c.w, c.h);
+        EXPECT_EQ(r.col, c.cells.col) << c.x;
+        EXPECT_EQ(r.row, c.cells.row) << c.y;
+        EXPECT_EQ(r.width, c.cells.width) << c.w;
+        EXPECT_EQ(r.height, c.cells.height) << c.h;
+    }
+    // Controls that touch in the layout share no cell.
+    for (int y = 0; y < 200; ++y)
+        for (int h = 1; h < 40; ++h)
+            EXPECT_LE(cellRect(0, y, 10, h).bottom(), cellRect(0, y + h, 10, 8).row + 1)
+                << y << " " << h;
+    EXPECT_EQ(cellRect(0, 35, 10, 18).bottom(), cellRect(0, 53, 10, 8).row);
+    // What the seam's pixels come to: x * cx / 4 pixels is columnAt(x) columns.
+    EXPECT_EQ(317 * kBaseUnitX / 4 / kPixelsPerColumn, 74);
+    EXPECT_EQ(193 * kBaseUnitY / 8 / kPixelsPerRow, 19);
+}
+
+TEST(CellText, WrapsAtBlanksMeasuresWideCharactersAndOrdersHebrew) {
+    EXPECT_EQ(wrap(U"one two three", 7), (std::vector<std::u32string>{U"one two", U"three"}));
+    EXPECT_EQ(wrap(U"a\n\nb", 10), (std::vector<std::u32string>{U"a", U"", U"b"}));
+    EXPECT_EQ(wrap(U"abcdefghij", 4), (std::vector<std::u32string>{U"abcd", U"efgh", U"ij"}));
+    EXPECT_EQ(wrap(U"- Name:\t x", 40), (std::vector<std::u32string>{U"- Name:  x"}));
+    EXPECT_EQ(cellWidth(U"Größe"), 5);
+    EXPECT_EQ(cellWidth(U"日本"), 4);
+    char32_t m = 0;
+    EXPECT_EQ(withoutMnemonic(U"&Next >", &m), U"Next >");
+    EXPECT_EQ(m, U'n');
+    EXPECT_EQ(withoutMnemonic(U"A && B", &m), U"A & B");
+    EXPECT_EQ(m, 0U);
+    // Hebrew in drawing order, numbers kept left to right, brackets mirrored.
+    EXPECT_EQ(visualOrder(U"אבג", true), U"גבא");
+    EXPECT_EQ(visualOrder(U"אב 12", true), U"12 בא");
+    EXPECT_EQ(visualOrder(U"(א)", true), U"(א)");
+    EXPECT_EQ(visualOrder(U"plain", false), U"plain");
+    EXPECT_EQ(toUtf8(fromUtf8("Zur\xC3\xBC" "ck")), "Zur\xC3\xBC" "ck");
+    EXPECT_EQ(fromUtf8("\xC3"), U"\uFFFD"); // a cut sequence
+}
+
+TEST(MessageBoxCells, ButtonsFollowTheStyleAndAClosedBoxTakesTheSafeAnswer) {
+    const PlatformTexts& en = platformTexts("en");
+    MessageBoxView ok("A valid volume name has not been entered.", "Create", rw::ui::MB_ICONERROR,
+                      en, true);
+    const std::string drawn = ok.draw(80, 24).text();
+    EXPECT_NE(drawn.find("A valid volume name has not been entered."), std::string::npos);
+    EXPECT_NE(drawn.find("[ OK ]"), std::string::npos);
+    EXPECT_NE(drawn.find("┌"), std::string::npos);
+    EXPECT_EQ(ok.key(Key{KeyCode::Escape}), rw::ui::IDOK);
+
+    MessageBoxView question("Large volume?", "Create", rw::ui::MB_YESNO | rw::ui::MB_ICONQUESTION,
+                            en, false);
+    const std::string plain = question.draw(80, 24).text();
+    EXPECT_NE(plain.find("[ Yes ] [ No ]"), std::string::npos);
+    EXPECT_NE(plain.find("+"), std::string::npos); // ASCII box lines outside UTF-8
+    EXPECT_EQ(question.key(Key{KeyCode::Escape}), rw::ui::IDNO);
+    EXPECT_EQ(question.key(Key{KeyCode::Char, U'y'}), rw::ui::IDYES);
+    EXPECT_EQ(question.key(Key{KeyCode::Enter}), rw::ui::IDYES);
+    EXPECT_EQ(question.key(Key{KeyCode::Tab}), std::nullopt);
+    EXPECT_EQ(question.key(Key{KeyCode::Enter}), rw::ui::IDNO);
+}
+
+class TerminalWizard : public ::testing::Test {
+protected:
+    void SetUp() override { rw::ui::setFrontEnd(&frontEnd); }
+    void TearDown() override { rw::ui::setFrontEnd(nullptr); }
+    TempMachine machine{fourDrives()};
+    GridFrontEnd frontEnd;
+};
+
+TEST_F(TerminalWizard, CreateRunByKeysAloneWritesTheVolume) {
+    frontEnd.keys = keysOf("Enter Bksp*13 'Data1' Enter Enter Down Enter Enter");
+    EXPECT_EQ(TandoWizCreate(nullptr), rw::ui::ID_WIZFINISH);
+    ASSERT_GE(frontEnd.screens.size(), 5U);
+    const std::string& welcome = frontEnd.screens.front();
+    EXPECT_NE(welcome.find("Welcome to the Create Recovery Volume Wizard"), std::string::npos);
+    EXPECT_NE(welcome.find("[ < Back ] [ Next > ]  [ Cancel ]"), std::string::npos);
+    // Every screen fits 80 x 24 without the line that says the terminal is too small.
+    for (const std::string& s : frontEnd.screens) {
+        EXPECT_EQ(s.find("smaller than the wizard"), std::string::npos) << s;
+        EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 24);
+    }
+    const json volumes = machine.read()["volumes"];
+    ASSERT_EQ(volumes.size(), 1U);
+    EXPECT_EQ(volumes[0]["name"], "Data1");
+    EXPECT_EQ(volumes[0]["updatePolicy"], 1); // the second radio button: on request
+}
+
+TEST_F(TerminalWizard, NamePageShowsItsControlsInTheirPlaces) {
+    frontEnd.keys = keysOf("Enter Esc");
+    TandoWizCreate(nullptr);
+    ASSERT_GE(frontEnd.screens.size(), 2U);
+    const std::string& page = frontEnd.screens[1];
+    EXPECT_NE(page.find("Confirm Volume Name and Select Master Drive"), std::string::npos) << page;
+    EXPECT_NE(page.find("[Recovery_0000"), std::string::npos) << page;
+    EXPECT_NE(page.find("┌─ Available Master Drives "), std::string::npos) << page;
+    EXPECT_NE(page.find("Parameter"), std::string::npos) << page;
+    EXPECT_NE(page.find("[Port 0: MODEL-d0 - Serial# SER-d0 - 465.7 GB"), std::string::npos) << page;
+}
+
+TEST_F(TerminalWizard, RefusedNameShowsItsBoxAndStaysOnThePage) {
+    frontEnd.keys = keysOf("Enter Bksp*13 'bad-name!' Enter Enter Esc");
+    TandoWizCreate(nullptr);
+    ASSERT_EQ(frontEnd.boxTexts.size(), 1U);
+    EXPECT_NE(frontEnd.boxTexts[0].find("limited to 16 English"), std::string::npos);
+    EXPECT_NE(frontEnd.boxes[0].find("[ OK ]"), std::string::npos);
+    // After OK the page is still there with the name as typed.
+    EXPECT_NE(frontEnd.screens.back().find("[bad-name!"), std::string::npos);
+    EXPECT_TRUE(machine.read()["volumes"].empty());
+}
+
+TEST_F(TerminalWizard, InterruptCancelsAndNothingIsWritten) {
+    frontEnd.keys = keysOf("Enter Enter C-c");
+    EXPECT_EQ(TandoWizCreate(nullptr), -1);
+    EXPECT_TRUE(machine.read()["volumes"].empty());
+    EXPECT_NE(frontEnd.screens.back().find("Select Recovery Drive"), std::string::npos);
+}
+
+TEST_F(TerminalWizard, SmallScreenSaysSoAndKeepsTheFocusInView) {
+    GridFrontEnd small(60, 16);
+    rw::ui::setFrontEnd(&small);
+    small.keys = keysOf("Enter Esc");
+    TandoWizCreate(nullptr);
+    ASSERT_GE(small.screens.size(), 2U);
+    EXPECT_NE(small.screens[0].find("smaller than the wizard (77x24)"), std::string::npos);
+    // The focus is on Next on the welcome page: the buttons are in view.
+    EXPECT_NE(small.screens[0].find("Next >"), std::string::npos) << small.screens[0];
+    EXPECT_NE(small.screens[1].find("[Recovery_0000"), std::string::npos) << small.screens[1];
+}
+
+TEST_F(TerminalWizard, RightToLeftConsoleMirrorsTheHebrewPages) {
+    ::setenv("LC_ALL", "he_IL.UTF-8", 1);
+    TandoWizSetInstallDir(RW_TEST_BIN_DIR);
+    GridFrontEnd hebrew(80, 24, "he");
+    rw::ui::setFrontEnd(&hebrew);
+    rw::ui::ConsoleWindow rtl(rw::ui::WS_EX_LAYOUTRTL);
+    hebrew.keys = keysOf("Enter Esc");
+    TandoWizCreate(&rtl);
+    TandoWizSetInstallDir(nullptr);
+    ::unsetenv("LC_ALL");
+    ASSERT_GE(hebrew.screens.size(), 2U);
+    // Cancel at the left end of the button row, the edit at the right of the page.
+    const std::string& page = hebrew.screens[1];
+    EXPECT_NE(page.find("│ [ לוטיב ]"), std::string::npos) << page;
+    const auto edit = page.find("[Recovery_0000");
+    ASSERT_NE(edit, std::string::npos) << page;
+    const auto lineStart = page.rfind('\n', edit) + 1;
+    EXPECT_GT(fromUtf8(page.substr(lineStart, edit - lineStart)).size(), 30U) << page;
+}
+
+} // namespace
