@@ -219,9 +219,15 @@ void Screen::show(const CellGrid& base, const CellGrid* box, int col, int row, C
     werase(state_->base);
     copy(state_->base, base, unicode_);
     if (box != nullptr) {
-        delwin(state_->box);
+        // The panel lets go of its old window before that is deleted.
+        WINDOW* old = state_->box;
         state_->box = newwin(std::max(1, box->height()), std::max(1, box->width()), row, col);
-        replace_panel(state_->boxPanel, state_->box);
+        if (state_->box == nullptr) {
+            state_->box = old;
+        } else {
+            replace_panel(state_->boxPanel, state_->box);
+            delwin(old);
+        }
         move_panel(state_->boxPanel, row, col);
         copy(state_->box, *box, unicode_);
         show_panel(state_->boxPanel);

@@ -9,19 +9,35 @@ TMUX_TIMEOUT=${TMUX_TIMEOUT:-10}
 rwtmux() { tmux -L "$TMUX_SOCKET" -f /dev/null "$@"; }
 
 tmux_stop() { rwtmux kill-server 2>/dev/null || true; }
-trap tmux_stop EXIT
 
-# tmux_start COLS ROWS COMMAND...: the command runs in a shell in the pane; the pane stays
-# after it ends so that its last screen can be read.
+# A folder of the test's own with a fresh sample machine (machine.json) and a guard folder;
+# RAIDWIZ is the program under test (the first argument of every test script).
+RAIDWIZ=${1:?the raidwiz program}
+WORK=$(mktemp -d /tmp/rwterm-XXXXXX)
+cleanup() {
+  tmux_stop
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+mkdir -p "$WORK/guard"
+export RAIDWIZ_GUARD_DIR="$WORK/guard"
+export VEXA_MACHINE="$WORK/machine.json"
+export VEXA_JOURNAL="$WORK/journal.jsonl"
+"$RAIDWIZ" reset >/dev/null
+
+# tmux_start COLS ROWS COMMAND: the command runs in a shell in the pane (with TERM, LANG and
+# the test's machine); the pane stays after it ends so that its last screen can be read.
 tmux_start() {
   local cols=$1 rows=$2
   shift 2
-  rwtmux new-session -d -x "$cols" -y "$rows" -s t "$*"
-  rwtmux set-option -t t remain-on-exit on >/dev/null
+  rwtmux set-option -g remain-on-exit on \; new-session -d -x "$cols" -y "$rows" -s t \
+    "export TERM=screen RAIDWIZ_GUARD_DIR='$RAIDWIZ_GUARD_DIR' VEXA_MACHINE='$VEXA_MACHINE' VEXA_JOURNAL='$VEXA_JOURNAL' LANG=${TEST_LANG:-C.UTF-8}; unset LC_ALL LC_MESSAGES; $*"
 }
 
 tmux_keys() { rwtmux send-keys -t t "$@"; }
 tmux_screen() { rwtmux capture-pane -p -t t; }
+# The screen with the lines that scrolled off it.
+tmux_history() { rwtmux capture-pane -p -S - -t t; }
 
 # tmux_wait TEXT: until the screen shows TEXT (a fixed string), at most TMUX_TIMEOUT seconds.
 tmux_wait() {
