@@ -143,13 +143,15 @@ void ComboWidget::draw(CellGrid& grid, const DrawContext& ctx, bool focused) con
     std::uint8_t look = control().enabled() ? kUnderline : kDim;
     if (focused)
         look = kReverse;
-    grid.put(r.col, r.row, U"[");
-    grid.fill(CellRect{r.col + 1, r.row, inner, 1}, U' ', look);
+    // The arrow at the far end: the right, or the left on a right-to-left page.
+    const std::u32string arrow = ctx.unicode ? U"▼" : U"v";
+    const int field = ctx.rightToLeft ? r.col + 3 : r.col + 1;
+    grid.put(r.col, r.row, ctx.rightToLeft ? U"[" + arrow + U" " : U"[");
+    grid.fill(CellRect{field, r.row, inner, 1}, U' ', look);
     const std::u32string text =
         visualOrder(fitted(fromUtf8(combo.itemText(combo.curSel())), inner), ctx.rightToLeft);
-    grid.put(ctx.rightToLeft ? r.col + 1 + inner - cellWidth(text) : r.col + 1, r.row, text, look,
-             inner);
-    grid.put(r.col + 1 + inner, r.row, ctx.unicode ? U" ▼]" : U" v]");
+    grid.put(ctx.rightToLeft ? field + inner - cellWidth(text) : field, r.row, text, look, inner);
+    grid.put(field + inner, r.row, ctx.rightToLeft ? U"]" : U" " + arrow + U"]");
 }
 
 void ComboWidget::activate(ui::Sheet&) {
