@@ -5,10 +5,8 @@
 #include "frontends/terminal/TerminalFrontEnd.h"
 #include "host/Console.h"
 #include "host/frontEndTable.h"
-#include "host/volumeList.h"
-#ifdef RW_HAVE_MACHINE_TABLE
 #include "host/machineTable.h"
-#endif
+#include "host/volumeList.h"
 
 #include <csignal>
 #include <iostream>
@@ -42,9 +40,7 @@ public:
 
     std::vector<std::string> tableLines() override {
         std::ostringstream out, err;
-#ifdef RW_HAVE_MACHINE_TABLE
         showMachine(out, err);
-#endif
         std::vector<std::string> lines;
         std::istringstream in(out.str() + err.str());
         for (std::string line; std::getline(in, line);)
