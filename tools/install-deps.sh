@@ -7,6 +7,7 @@ packages=(
   nlohmann-json3-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev libgl-dev xvfb xauth fonts-dejavu-core
+  libncurses-dev libfribidi-dev tmux
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -30,7 +30,10 @@ CellGrid ConsoleView::screen(int cols, int rows) const {
         const int line = scroll_ + i;
         if (line >= static_cast<int>(table_.size()))
             break;
-        grid.put(1, 1 + i, fitted(fromUtf8(table_[static_cast<std::size_t>(line)]), cols - 2));
+        const std::u32string text = fromUtf8(table_[static_cast<std::size_t>(line)]);
+        grid.put(1, 1 + i,
+                 fitted(text.substr(std::min(text.size(), static_cast<std::size_t>(shift_))),
+                        cols - 2));
     }
     grid.horizontalLine(1, actionTop - 1, cols - 2, g);
     grid.put(0, actionTop - 1, std::u32string(1, g.teeLeft));
@@ -43,10 +46,10 @@ CellGrid ConsoleView::screen(int cols, int rows) const {
         grid.put(2, actionTop + i, fitted(U" " + fromUtf8(label) + U" ", cols - 4), look);
     }
     if (!status_.empty())
-        grid.put(2, rows - 2, fitted(fromUtf8(status_), cols - 4), kBold);
+        grid.put(2, rows - 3, fitted(fromUtf8(status_), cols - 4), kBold);
     grid.put(0, rows - 1,
-             fitted(U"Up/Down: choose  Enter: run  PgUp/PgDn: scroll the table  F5: refresh  "
-                    U"q, Esc or F10: quit",
+             fitted(U"Up/Down: choose  Enter: run  PgUp/PgDn/Left/Right: scroll the table  "
+                    U"F5: refresh  q: quit",
                     cols),
              kDim);
     return grid;
@@ -69,6 +72,12 @@ const ConsoleAction* ConsoleView::key(const Key& key, bool& quit) {
         return nullptr;
     case KeyCode::PageDown:
         scroll_ = std::min(std::max(0, static_cast<int>(table_.size()) - 1), scroll_ + 5);
+        return nullptr;
+    case KeyCode::Left:
+        shift_ = std::max(0, shift_ - 10);
+        return nullptr;
+    case KeyCode::Right:
+        shift_ += 10;
         return nullptr;
     case KeyCode::Function:
         if (key.number == 5)

@@ -45,6 +45,7 @@ private:
     std::string status_;
     int current_ = 0;
     int scroll_ = 0;
+    int shift_ = 0; // columns of the table scrolled off to the left
 };
 
 } // namespace rw::terminal

@@ -20,7 +20,7 @@ tmux_wait "( ) Continuous"
 tmux_keys Enter
 tmux_wait "Completing the Create Recovery Volume Wizard"
 tmux_keys Enter
-tmux_wait "exit=0"
+tmux_wait_end "exit=0"
 tmux_history | grep -qF "result: 12325" || fail "no result line"
 "$RAIDWIZ" show | grep -E "^  Data7 +recovery +normal .* on request" >/dev/null ||
   { "$RAIDWIZ" show; fail "the machine has no volume Data7 on request"; }

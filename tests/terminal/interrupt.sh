@@ -12,7 +12,7 @@ tmux_wait "Confirm Volume Name"
 tmux_keys Enter
 tmux_wait "Select Recovery Drive"
 tmux_keys C-c
-tmux_wait "done"
+tmux_wait_end "done"
 tmux_history | grep -qF "result: -1" || fail "Ctrl-C did not cancel"
 tmux_history | grep -qF "exit=0" || fail "raidwiz did not end normally"
 # The full screen is gone: the shell's lines are on a plain terminal again.
@@ -26,7 +26,7 @@ tmux_wait "Welcome to the Create Recovery Volume Wizard"
 tmux_keys Enter
 tmux_wait "Confirm Volume Name"
 kill -TERM "$(cat "$WORK/pid")"
-tmux_wait "done"
+tmux_wait_end "done"
 tmux_history | grep -qF "exit=143" || fail "SIGTERM did not end raidwiz by its signal"
 diff "$WORK/before" "$WORK/after" || fail "the terminal's modes changed after SIGTERM"
 [ "$("$RAIDWIZ" show)" = "$before" ] || fail "the machine changed after SIGTERM"

@@ -6,7 +6,9 @@ set -euo pipefail
 TMUX_SOCKET="rwtest-$$-${RANDOM}"
 TMUX_TIMEOUT=${TMUX_TIMEOUT:-10}
 
-rwtmux() { tmux -L "$TMUX_SOCKET" -f /dev/null "$@"; }
+# The server's own settings, read when it starts: panes stay after their program ends, so that
+# its last screen can be read.
+rwtmux() { tmux -L "$TMUX_SOCKET" -f "$WORK/tmux.conf" "$@"; }
 
 tmux_stop() { rwtmux kill-server 2>/dev/null || true; }
 
@@ -20,17 +22,18 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -p "$WORK/guard"
+echo "set-option -g remain-on-exit on" >"$WORK/tmux.conf"
 export RAIDWIZ_GUARD_DIR="$WORK/guard"
 export VEXA_MACHINE="$WORK/machine.json"
 export VEXA_JOURNAL="$WORK/journal.jsonl"
 "$RAIDWIZ" reset >/dev/null
 
 # tmux_start COLS ROWS COMMAND: the command runs in a shell in the pane (with TERM, LANG and
-# the test's machine); the pane stays after it ends so that its last screen can be read.
+# the test's machine).
 tmux_start() {
   local cols=$1 rows=$2
   shift 2
-  rwtmux set-option -g remain-on-exit on \; new-session -d -x "$cols" -y "$rows" -s t \
+  rwtmux new-session -d -x "$cols" -y "$rows" -s t \
     "export TERM=screen RAIDWIZ_GUARD_DIR='$RAIDWIZ_GUARD_DIR' VEXA_MACHINE='$VEXA_MACHINE' VEXA_JOURNAL='$VEXA_JOURNAL' LANG=${TEST_LANG:-C.UTF-8}; unset LC_ALL LC_MESSAGES; $*"
 }
 
@@ -53,6 +56,20 @@ tmux_wait() {
   done
 }
 
+# tmux_wait_end TEXT: until TEXT is on the screen or among the lines that scrolled off it (what
+# the shell writes after raidwiz has ended).
+tmux_wait_end() {
+  local deadline=$((SECONDS + TMUX_TIMEOUT))
+  while ! tmux_history | grep -qF -- "$1"; do
+    if ((SECONDS >= deadline)); then
+      echo "FAIL: the terminal never showed: $1" >&2
+      tmux_history >&2
+      exit 1
+    fi
+    sleep 0.05
+  done
+}
+
 # tmux_wait_gone TEXT: until the screen no longer shows TEXT.
 tmux_wait_gone() {
   local deadline=$((SECONDS + TMUX_TIMEOUT))
@@ -64,20 +81,6 @@ tmux_wait_gone() {
     fi
     sleep 0.05
   done
-}
-
-# tmux_wait_exit: until the command in the pane has ended; prints its exit status.
-tmux_wait_exit() {
-  local deadline=$((SECONDS + TMUX_TIMEOUT))
-  while [ "$(rwtmux display-message -p -t t '#{pane_dead}')" != 1 ]; do
-    if ((SECONDS >= deadline)); then
-      echo "FAIL: the program did not end" >&2
-      tmux_screen >&2
-      exit 1
-    fi
-    sleep 0.05
-  done
-  rwtmux display-message -p -t t '#{pane_dead_status}'
 }
 
 fail() {
