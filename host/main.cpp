@@ -4,8 +4,8 @@
 #include "host/Console.h"
 #include "host/commandLine.h"
 #include "host/frontEndTable.h"
-#include "host/volumeList.h"
 #include "host/machineTable.h"
+#include "host/volumeList.h"
 #include "lib/TandoWiz.h"
 
 #include <cstdlib>

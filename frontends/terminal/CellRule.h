@@ -13,7 +13,9 @@ struct CellRect {
     int col = 0, row = 0, width = 0, height = 0;
     int right() const { return col + width; }
     int bottom() const { return row + height; }
-    bool contains(int c, int r) const { return c >= col && c < right() && r >= row && r < bottom(); }
+    bool contains(int c, int r) const {
+        return c >= col && c < right() && r >= row && r < bottom();
+    }
 };
 
 inline constexpr int kUnitsPerFourColumns = 17; // 4 columns = 17 dialog units

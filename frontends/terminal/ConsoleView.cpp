@@ -31,9 +31,9 @@ CellGrid ConsoleView::screen(int cols, int rows) const {
         if (line >= static_cast<int>(table_.size()))
             break;
         const std::u32string text = fromUtf8(table_[static_cast<std::size_t>(line)]);
-        grid.put(1, 1 + i,
-                 fitted(text.substr(std::min(text.size(), static_cast<std::size_t>(shift_))),
-                        cols - 2));
+        grid.put(
+            1, 1 + i,
+            fitted(text.substr(std::min(text.size(), static_cast<std::size_t>(shift_))), cols - 2));
     }
     grid.horizontalLine(1, actionTop - 1, cols - 2, g);
     grid.put(0, actionTop - 1, std::u32string(1, g.teeLeft));

@@ -62,10 +62,10 @@ void EditWidget::draw(CellGrid& grid, const DrawContext& ctx, bool focused) cons
         grid.put(col, r.row, shown, look, inner);
     } else {
         const int start = focused ? visibleStart(inner) : 0;
-        grid.put(r.col + 1, r.row,
-                 visualOrder(text.substr(std::min(text.size(), static_cast<std::size_t>(start))),
-                             false),
-                 look, inner);
+        grid.put(
+            r.col + 1, r.row,
+            visualOrder(text.substr(std::min(text.size(), static_cast<std::size_t>(start))), false),
+            look, inner);
     }
     grid.put(r.col + 1 + inner, r.row, U"]");
 }
@@ -228,8 +228,8 @@ void ComboWidget::drawList(CellGrid& grid, const DrawContext& ctx) const {
         first = highlight_;
     for (int i = 0; i < rows; ++i) {
         const int item = first + i;
-        const std::u32string text = fitted(
-            visualOrder(fromUtf8(combo.itemText(item)), ctx.rightToLeft), box.width - 2);
+        const std::u32string text =
+            fitted(visualOrder(fromUtf8(combo.itemText(item)), ctx.rightToLeft), box.width - 2);
         const std::uint8_t look = item == highlight_ ? kReverse : kPlain;
         grid.fill(CellRect{box.col + 1, top + 1 + i, box.width - 2, 1}, U' ', look);
         grid.put(ctx.rightToLeft ? box.right() - 1 - cellWidth(text) : box.col + 1, top + 1 + i,
@@ -292,10 +292,9 @@ void ListWidget::draw(CellGrid& grid, const DrawContext& ctx, bool focused) cons
         int col = 0;
         for (std::size_t j = 0; j < widths.size() && col < room; ++j) {
             const int w = std::min(widths[j], room - col);
-            const std::u32string text =
-                visualOrder(fitted(fromUtf8(j < cells.size() ? cells[j] : std::string()),
-                       std::max(0, w - 1)),
-                                   ctx.rightToLeft);
+            const std::u32string text = visualOrder(
+                fitted(fromUtf8(j < cells.size() ? cells[j] : std::string()), std::max(0, w - 1)),
+                ctx.rightToLeft);
             const int x = ctx.rightToLeft ? r.col + room - col - cellWidth(text) : r.col + col;
             grid.put(x, at, text, look);
             col += w;

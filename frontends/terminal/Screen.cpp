@@ -128,8 +128,9 @@ struct Screen::State {
     WINDOW* box = nullptr;
     PANEL* basePanel = nullptr;
     PANEL* boxPanel = nullptr;
-    struct sigaction oldInt {}, oldTerm {}, oldHup {};
-    struct sigaction oldCrash[5] {};
+    struct sigaction oldInt {
+    }, oldTerm{}, oldHup{};
+    struct sigaction oldCrash[5]{};
 };
 
 std::string Screen::unusableBecause() {

@@ -12,12 +12,13 @@ namespace rw::terminal {
 
 namespace {
 
-constexpr int kBandRows = 4; // title, subtitle on up to two lines, line
-constexpr int kWatermarkDu = 110;  // the watermark's width in dialog units (165 px)
+constexpr int kBandRows = 4;      // title, subtitle on up to two lines, line
+constexpr int kWatermarkDu = 110; // the watermark's width in dialog units (165 px)
 constexpr int kDefaultPageDu = 317;
 
 bool contains(const res::ControlTemplate& outer, const res::ControlTemplate& inner) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width &&
            inner.y + inner.height <= outer.y + outer.height;
 }
 
@@ -31,7 +32,8 @@ int putMarked(CellGrid& grid, int col, int row, const std::u32string& marked, bo
     if (mnemonic != 0) {
         int at = 0;
         for (char32_t c : shown) {
-            const char32_t lower = c < 0x80 ? static_cast<char32_t>(std::tolower(static_cast<int>(c))) : c;
+            const char32_t lower =
+                c < 0x80 ? static_cast<char32_t>(std::tolower(static_cast<int>(c))) : c;
             if (lower == mnemonic) {
                 grid.put(col + at, row, std::u32string(1, c), look | kUnderline);
                 break;
@@ -110,8 +112,8 @@ void SheetView::pageChanged() {
             if (g->kind() != res::ControlKind::Group || g.get() == c.get() ||
                 !contains(g->layout(), l))
                 continue;
-            const CellRect gr = cellRect(g->layout().x, g->layout().y, g->layout().width,
-                                         g->layout().height);
+            const CellRect gr =
+                cellRect(g->layout().x, g->layout().y, g->layout().width, g->layout().height);
             const int top = std::max(r.row, gr.row + 1);
             const int bottom = std::min(r.bottom(), gr.bottom() - 1);
             const int left = std::max(r.col, gr.col + 1);
@@ -186,9 +188,11 @@ void SheetView::pageChanged() {
 
 bool SheetView::canFocus(int f) const {
     if (f >= 0) {
-        if (f >= static_cast<int>(widgets_.size()) || !widgets_[static_cast<std::size_t>(f)]->focusable())
+        if (f >= static_cast<int>(widgets_.size()) ||
+            !widgets_[static_cast<std::size_t>(f)]->focusable())
             return false;
-        const auto* choice = dynamic_cast<const ChoiceWidget*>(widgets_[static_cast<std::size_t>(f)].get());
+        const auto* choice =
+            dynamic_cast<const ChoiceWidget*>(widgets_[static_cast<std::size_t>(f)].get());
         if (choice == nullptr || !choice->isRadio())
             return true;
         // In a group of radio buttons Tab stops at the checked one, or the first.
@@ -233,7 +237,8 @@ void SheetView::moveFocus(int step) {
     index = ((index + step) % n + n) % n;
     focus_ = order[static_cast<std::size_t>(index)];
     if (focus_ >= 0)
-        if (auto* edit = dynamic_cast<EditWidget*>(widgets_[static_cast<std::size_t>(focus_)].get()))
+        if (auto* edit =
+                dynamic_cast<EditWidget*>(widgets_[static_cast<std::size_t>(focus_)].get()))
             edit->cursorToEnd();
 }
 
@@ -441,7 +446,8 @@ void SheetView::pressDefault() {
 }
 
 bool SheetView::mnemonicKey(char32_t ch) {
-    const char32_t lower = ch < 0x80 ? static_cast<char32_t>(std::tolower(static_cast<int>(ch))) : ch;
+    const char32_t lower =
+        ch < 0x80 ? static_cast<char32_t>(std::tolower(static_cast<int>(ch))) : ch;
     for (const auto& s : buttons())
         if (s.mnemonic == lower && s.enabled) {
             focus_ = s.id;
@@ -479,8 +485,8 @@ void SheetView::radioStep(int step) {
     for (int k = 1; k < n; ++k) {
         const int j = ((focus_ + step * k) % n + n) % n;
         auto* other = dynamic_cast<ChoiceWidget*>(widgets_[static_cast<std::size_t>(j)].get());
-        if (groups_[static_cast<std::size_t>(j)] != group || other == nullptr || !other->isRadio() ||
-            !other->focusable())
+        if (groups_[static_cast<std::size_t>(j)] != group || other == nullptr ||
+            !other->isRadio() || !other->focusable())
             continue;
         focus_ = j;
         other->activate(sheet_);
@@ -598,10 +604,11 @@ void SheetView::key(const Key& key) {
     // The focus is on a wizard button.
     if (key.code == KeyCode::Enter || (key.code == KeyCode::Char && key.ch == U' ')) {
         pressButton(focus_);
-    } else if (key.code == KeyCode::Left || key.code == KeyCode::Right ||
-               key.code == KeyCode::Up || key.code == KeyCode::Down) {
-        const bool forward = (key.code == KeyCode::Right || key.code == KeyCode::Down) !=
-                             (sheetRightToLeft() && (key.code == KeyCode::Left || key.code == KeyCode::Right));
+    } else if (key.code == KeyCode::Left || key.code == KeyCode::Right || key.code == KeyCode::Up ||
+               key.code == KeyCode::Down) {
+        const bool forward =
+            (key.code == KeyCode::Right || key.code == KeyCode::Down) !=
+            (sheetRightToLeft() && (key.code == KeyCode::Left || key.code == KeyCode::Right));
         std::vector<int> order;
         for (int b : {kBack, kNext, kCancel})
             if (canFocus(b))

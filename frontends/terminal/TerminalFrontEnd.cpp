@@ -60,8 +60,8 @@ int TerminalFrontEnd::runSheet(ui::Sheet& sheet) {
     return sheet.closeResult();
 }
 
-int TerminalFrontEnd::messageBox(ui::Window*, const std::string& text,
-                                 const std::string& caption, std::uint32_t style) {
+int TerminalFrontEnd::messageBox(ui::Window*, const std::string& text, const std::string& caption,
+                                 std::uint32_t style) {
     Screen& s = screen();
     MessageBoxView box(text, caption, style, texts_, s.unicode());
     for (;;) {

@@ -121,9 +121,9 @@ std::u32string withoutMnemonic(const std::u32string& text, char32_t* mnemonic) {
         if (text[i] == U'&' && i + 1 < text.size()) {
             ++i;
             if (text[i] != U'&' && mnemonic != nullptr && *mnemonic == 0)
-                *mnemonic = text[i] < 0x80 ? static_cast<char32_t>(std::tolower(
-                                                 static_cast<int>(text[i])))
-                                           : text[i];
+                *mnemonic = text[i] < 0x80
+                                ? static_cast<char32_t>(std::tolower(static_cast<int>(text[i])))
+                                : text[i];
         }
         out.push_back(text[i]);
     }

@@ -62,8 +62,8 @@ void StaticWidget::draw(CellGrid& grid, const DrawContext& ctx, bool) const {
     const CellRect r = placed(ctx);
     auto lines = wrap(withoutMnemonic(fromUtf8(control().text())), r.width);
     // A text longer than its rows gives up its blank lines, the last ones first.
-    for (std::size_t i = lines.size(); i-- > 0 && textRows(static_cast<int>(lines.size())) <
-                                                      static_cast<int>(lines.size());)
+    for (std::size_t i = lines.size();
+         i-- > 0 && textRows(static_cast<int>(lines.size())) < static_cast<int>(lines.size());)
         if (lines[i].empty())
             lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
     const std::uint32_t style = control().layout().style & 0x3;
@@ -85,8 +85,8 @@ void GroupWidget::draw(CellGrid& grid, const DrawContext& ctx, bool) const {
     const std::u32string title = withoutMnemonic(fromUtf8(control().text()));
     if (title.empty() || r.width < 6)
         return;
-    const std::u32string shown = U" " + visualOrder(fitted(title, r.width - 6), ctx.rightToLeft) +
-                                 U" ";
+    const std::u32string shown =
+        U" " + visualOrder(fitted(title, r.width - 6), ctx.rightToLeft) + U" ";
     const int w = cellWidth(shown);
     grid.put(ctx.rightToLeft ? r.right() - 2 - w : r.col + 2, r.row, shown, kPlain);
 }

@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstddef>
-#include <thread>
 #include <csignal>
+#include <cstddef>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 namespace rw::text {
@@ -84,8 +84,8 @@ void showControl(std::ostream& out, const ui::Control& c, int width) {
         const auto& combo = static_cast<const ui::ComboBox&>(c);
         out << label << "choose one:" << disabled << '\n';
         for (int i = 0; i < combo.count(); ++i)
-            out << indent << (i == combo.curSel() ? " * " : "   ") << i + 1 << ": " << combo.itemText(i)
-                << '\n';
+            out << indent << (i == combo.curSel() ? " * " : "   ") << i + 1 << ": "
+                << combo.itemText(i) << '\n';
         return;
     }
     case res::ControlKind::List: {
@@ -124,12 +124,10 @@ void showControl(std::ostream& out, const ui::Control& c, int width) {
         return;
     }
     case res::ControlKind::Button:
-        out << label << "[ " << buttonText(c) << " ]  (click " << c.id() << ")" << disabled
-            << '\n';
+        out << label << "[ " << buttonText(c) << " ]  (click " << c.id() << ")" << disabled << '\n';
         return;
     }
 }
-
 
 // The edit a line that is no action is typed into: the page's first edit the user can type in.
 ui::Edit* focusedEdit(ui::Sheet& sheet) {
@@ -292,8 +290,8 @@ void TextFrontEnd::showPage(const ui::Sheet& sheet) {
         return;
     // The window's title as the user sees it: the page's title.
     const std::string title = !page->title().empty() ? page->title() : page->headerTitle();
-    out_ << "\n== " << wrapped(title, width_ - 12, "   ") << " (" << sheet.activeIndex() + 1
-         << "/" << sheet.pageCount() << ") ==\n";
+    out_ << "\n== " << wrapped(title, width_ - 12, "   ") << " (" << sheet.activeIndex() + 1 << "/"
+         << sheet.pageCount() << ") ==\n";
     if ((page->flags() & ui::PSP_HIDEHEADER) == 0) {
         if (!page->headerTitle().empty())
             say(page->headerTitle());

@@ -316,8 +316,8 @@ TEST(RaidwizTest, ATranscriptThatCannotBeWrittenIsAConsoleFailure) {
 
 TEST(RaidwizTest, TheTextFrontEndEndsWithTheResultLine) {
     rw::test::TempMachine m(machine());
-    const ConsoleRun run = raidwiz(m, {"--machine", m.path(), "--ui", "text", "create"},
-                                   "help\nback\nnext\ncancel\n");
+    const ConsoleRun run =
+        raidwiz(m, {"--machine", m.path(), "--ui", "text", "create"}, "help\nback\nnext\ncancel\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Welcome to the Create Recovery Volume Wizard"), std::string::npos)
         << run.out;
@@ -331,9 +331,8 @@ TEST(RaidwizTest, TheTextFrontEndEndsWithTheResultLine) {
 
 TEST(RaidwizTest, TheTextFrontEndTakesANameTypedAlone) {
     rw::test::TempMachine m(machine());
-    const ConsoleRun run =
-        raidwiz(m, {"--machine", m.path(), "--ui", "text", "create"},
-                "next\nData5\nnext\nnext\nclick 1003\nnext\nfinish\n");
+    const ConsoleRun run = raidwiz(m, {"--machine", m.path(), "--ui", "text", "create"},
+                                   "next\nData5\nnext\nnext\nclick 1003\nnext\nfinish\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("(typed into [1035])"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("result: 12325"), std::string::npos) << run.out;

@@ -28,7 +28,8 @@ using rw::test::terminal::keysOf;
 // A system drive and three free drives of about 1 TB, no volume.
 json fourDrives() {
     json m;
-    m["system"] = {{"maxVolumes", 4}, {"largeVolumeSupport", true}, {"sameEncryptionRequired", false}};
+    m["system"] = {
+        {"maxVolumes", 4}, {"largeVolumeSupport", true}, {"sameEncryptionRequired", false}};
     m["ports"] = json::array();
     m["disks"] = json::array();
     for (int i = 0; i < 4; ++i) {
@@ -99,7 +100,10 @@ TEST(CellText, WrapsAtBlanksMeasuresWideCharactersAndOrdersHebrew) {
     EXPECT_EQ(visualOrder(U"אב 12", true), U"12 בא");
     EXPECT_EQ(visualOrder(U"(א)", true), U"(א)");
     EXPECT_EQ(visualOrder(U"plain", false), U"plain");
-    EXPECT_EQ(toUtf8(fromUtf8("Zur\xC3\xBC" "ck")), "Zur\xC3\xBC" "ck");
+    EXPECT_EQ(toUtf8(fromUtf8("Zur\xC3\xBC"
+                              "ck")),
+              "Zur\xC3\xBC"
+              "ck");
     EXPECT_EQ(fromUtf8("\xC3"), U"\uFFFD"); // a cut sequence
 }
 
@@ -160,7 +164,8 @@ TEST_F(TerminalWizard, NamePageShowsItsControlsInTheirPlaces) {
     EXPECT_NE(page.find("[Recovery_0000"), std::string::npos) << page;
     EXPECT_NE(page.find("┌─ Available Master Drives "), std::string::npos) << page;
     EXPECT_NE(page.find("Parameter"), std::string::npos) << page;
-    EXPECT_NE(page.find("[Port 0: MODEL-d0 - Serial# SER-d0 - 465.7 GB"), std::string::npos) << page;
+    EXPECT_NE(page.find("[Port 0: MODEL-d0 - Serial# SER-d0 - 465.7 GB"), std::string::npos)
+        << page;
 }
 
 TEST_F(TerminalWizard, RefusedNameShowsItsBoxAndStaysOnThePage) {
