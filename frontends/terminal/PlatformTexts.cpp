@@ -16,7 +16,7 @@ const PlatformTexts& english() {
         "&Yes",
         "&No",
         "Tab: move  Space: choose  Enter: Next  Esc: Cancel  F5 Back  F6 Next  F10 Cancel",
-        "The terminal is smaller than the wizard ({size}): the page scrolls with the focus."};
+        "The terminal is smaller than the wizard ({size}); it scrolls."};
     return texts;
 }
 
