@@ -85,7 +85,7 @@ void showControl(std::ostream& out, const ui::Control& c, int width) {
         out << label << "choose one:" << disabled << '\n';
         for (int i = 0; i < combo.count(); ++i)
             out << indent << (i == combo.curSel() ? " * " : "   ") << i + 1 << ": "
-                << combo.itemText(i) << '\n';
+                << wrapped(combo.itemText(i), width, indent + "      ") << '\n';
         return;
     }
     case res::ControlKind::List: {
