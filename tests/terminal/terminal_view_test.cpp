@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -184,6 +186,48 @@ TEST_F(TerminalWizard, InterruptCancelsAndNothingIsWritten) {
     EXPECT_EQ(TandoWizCreate(nullptr), -1);
     EXPECT_TRUE(machine.read()["volumes"].empty());
     EXPECT_NE(frontEnd.screens.back().find("Select Recovery Drive"), std::string::npos);
+}
+
+// The cell (column, row) where `part` begins on a screen read back as text.
+std::pair<int, int> cellOf(const std::string& screen, const std::string& part) {
+    const auto at = screen.find(part);
+    if (at == std::string::npos)
+        return {-1, -1};
+    const auto lineStart =
+        screen.rfind('\n', at) == std::string::npos ? 0 : screen.rfind('\n', at) + 1;
+    const int row = static_cast<int>(
+        std::count(screen.begin(), screen.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    return {cellWidth(fromUtf8(screen.substr(lineStart, at - lineStart))), row};
+}
+
+TEST_F(TerminalWizard, AClickPressesTheButtonOrTheRadioButtonUnderIt) {
+    // Next on the welcome page, then Next and Next again by keys, then a click on the second
+    // update policy; Esc ends the run.
+    frontEnd.keys = keysOf("Enter Enter");
+    TandoWizCreate(nullptr);
+    ASSERT_FALSE(frontEnd.screens.empty());
+    const auto next = cellOf(frontEnd.screens.front(), "Next >");
+    ASSERT_GE(next.first, 0);
+
+    frontEnd.screens.clear();
+    frontEnd.keys = {Key{KeyCode::Click, 0, 0, next.first, next.second}};
+    TandoWizCreate(nullptr);
+    ASSERT_GE(frontEnd.screens.size(), 2U);
+    EXPECT_NE(frontEnd.screens[1].find("Confirm Volume Name"), std::string::npos)
+        << frontEnd.screens[1];
+
+    frontEnd.screens.clear();
+    frontEnd.keys = keysOf("Enter Enter Enter");
+    TandoWizCreate(nullptr);
+    const std::string policy = frontEnd.screens.back();
+    const auto onRequest = cellOf(policy, "( ) Update on request");
+    ASSERT_GE(onRequest.first, 0) << policy;
+    frontEnd.screens.clear();
+    frontEnd.keys = keysOf("Enter Enter Enter");
+    frontEnd.keys.push_back(Key{KeyCode::Click, 0, 0, onRequest.first + 1, onRequest.second});
+    TandoWizCreate(nullptr);
+    EXPECT_NE(frontEnd.screens.back().find("(•) Update on request"), std::string::npos)
+        << frontEnd.screens.back();
 }
 
 TEST_F(TerminalWizard, SmallScreenSaysSoAndKeepsTheFocusInView) {
