@@ -186,7 +186,9 @@ Screen::~Screen() {
     delwin(state_->box);
     delwin(state_->base);
     endwin();
-    delscreen(state_->screen);
+    // The screen itself is not deleted: the panel library keeps the screen's own bottom panel
+    // in it and delscreen does not free that panel. Kept, both stay reachable through the
+    // library's list of screens, and a later newterm makes a new one.
     ::sigaction(SIGINT, &state_->oldInt, nullptr);
     ::sigaction(SIGTERM, &state_->oldTerm, nullptr);
     ::sigaction(SIGHUP, &state_->oldHup, nullptr);
