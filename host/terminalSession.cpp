@@ -3,7 +3,6 @@
 // command the console's screen (its table of drives, arrays and volumes and the wizards on
 // them). A run ended by SIGTERM or SIGHUP is cancelled and the process ends by that signal.
 #include "frontends/terminal/TerminalFrontEnd.h"
-#include "host/Console.h"
 #include "host/frontEndTable.h"
 #include "host/machineTable.h"
 #include "host/volumeList.h"
@@ -34,7 +33,7 @@ std::string wizardName(script::EntryPoint entry) {
 
 class ConsoleScreen final : public terminal::ConsoleModel {
 public:
-    explicit ConsoleScreen(Console& console) : console_(console) {}
+    explicit ConsoleScreen(ConsoleCalls& console) : console_(console) {}
 
     std::string title() const override { return "raidwiz: drives, arrays and volumes"; }
 
@@ -76,7 +75,7 @@ public:
     }
 
 private:
-    Console& console_;
+    ConsoleCalls& console_;
 };
 
 class TerminalSession final : public UiSession {
@@ -97,7 +96,7 @@ public:
         frontEnd_.closeScreen();
         std::cout << "result: " << value << std::endl;
     }
-    std::optional<int> runConsoleWindow(Console& console) override {
+    std::optional<int> runConsoleWindow(ConsoleCalls& console) override {
         ConsoleScreen screen(console);
         inConsole_ = true;
         frontEnd_.runConsole(screen);

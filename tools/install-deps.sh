@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev libgl-dev xvfb xauth fonts-dejavu-core
   libncurses-dev libfribidi-dev tmux
+  libblkid-dev fdisk dosfstools e2fsprogs cryptsetup-bin mdadm
 )
 missing=()
 for p in "${packages[@]}"; do

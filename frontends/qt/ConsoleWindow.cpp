@@ -3,7 +3,6 @@
 #include "frontends/qt/QtFrontEnd.h"
 #include "frontends/qt/Recorder.h"
 #include "frontends/qt/SheetDialog.h"
-#include "host/Console.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 #include "present/capacity.h"
@@ -84,7 +83,8 @@ std::string callLine(script::EntryPoint entry, const std::string& name) {
 
 } // namespace
 
-ConsoleWindow::ConsoleWindow(host::Console& console, QtFrontEnd& frontEnd, Recorder* recorder)
+ConsoleWindow::ConsoleWindow(frontend::ConsoleCalls& console, QtFrontEnd& frontEnd,
+                             Recorder* recorder)
     : console_(console), frontEnd_(frontEnd), recorder_(recorder) {
     setObjectName(QStringLiteral("console"));
     setWindowTitle(QStringLiteral("Zentar(R) Corvane Console"));

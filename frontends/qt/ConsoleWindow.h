@@ -7,6 +7,7 @@
 
 #include "frontends/qt/MachineSnapshot.h"
 #include "frontends/script/EntryPoint.h"
+#include "frontends/session/ConsoleCalls.h"
 
 #include <QMainWindow>
 
@@ -15,10 +16,6 @@
 class QAction;
 class QTreeWidget;
 
-namespace rw::host {
-class Console;
-}
-
 namespace rw::qt {
 
 class QtFrontEnd;
@@ -26,7 +23,7 @@ class Recorder;
 
 class ConsoleWindow final : public QMainWindow {
 public:
-    ConsoleWindow(host::Console& console, QtFrontEnd& frontEnd, Recorder* recorder);
+    ConsoleWindow(frontend::ConsoleCalls& console, QtFrontEnd& frontEnd, Recorder* recorder);
     ~ConsoleWindow() override;
 
     // Runs `entry` as the console does (on `volumeName` for the three wizards on a volume).
@@ -51,7 +48,7 @@ private:
     void updateActions();
     void showContextMenu(const QPoint& at);
 
-    host::Console& console_;
+    frontend::ConsoleCalls& console_;
     QtFrontEnd& frontEnd_;
     Recorder* recorder_;
     QTreeWidget* table_ = nullptr;
