@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Ctrl-C on the recovery drive page is Cancel: the wizard returns -1, nothing is written, and
 # the terminal's modes are as they were (stty -a before and after). SIGTERM on an open page
-# cancels as well: the process ends by that signal with the terminal given back.
+# cancels as well: the process ends by that signal with the terminal given back. A crash signal
+# (SIGSEGV) gives the terminal back before the process dies of it.
 source "$(dirname "$0")/tmux.sh"
 
 before=$("$RAIDWIZ" show)
@@ -30,4 +31,13 @@ tmux_wait_end "done"
 tmux_history | grep -qF "exit=143" || fail "SIGTERM did not end raidwiz by its signal"
 diff "$WORK/before" "$WORK/after" || fail "the terminal's modes changed after SIGTERM"
 [ "$("$RAIDWIZ" show)" = "$before" ] || fail "the machine changed after SIGTERM"
+
+tmux_stop
+tmux_start 80 24 "stty -a >'$WORK/before'; sh -c 'echo \$\$ >\"$WORK/pid\"; exec \"$RAIDWIZ\" create'; echo exit=\$?; stty -a >'$WORK/after'; echo done"
+tmux_wait "Welcome to the Create Recovery Volume Wizard"
+kill -SEGV "$(cat "$WORK/pid")"
+tmux_wait_end "done"
+tmux_history | grep -qF "exit=139" || fail "SIGSEGV did not end raidwiz by its signal"
+diff "$WORK/before" "$WORK/after" || fail "the terminal's modes changed after SIGSEGV"
+tmux_screen | grep -qF "Cancel ]" && fail "the wizard's screen was left behind after SIGSEGV"
 echo PASS
