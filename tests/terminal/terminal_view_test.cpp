@@ -55,6 +55,23 @@ json fourDrives() {
     return m;
 }
 
+// fourDrives() with a volume over d1 and d2 (d1 the master): recovery (5) or RAID 1 (1).
+json withVolume(int raidLevel) {
+    json m = fourDrives();
+    m["arrays"].push_back({{"id", "a0"},
+                           {"handle", 200},
+                           {"name", "Array_0000"},
+                           {"state", 1},
+                           {"members", json::array({"d1", "d2"})}});
+    json v = {{"id", "v0"},       {"handle", 300},          {"name", "Vol"},
+              {"array", "a0"},    {"raidLevel", raidLevel}, {"state", 1},
+              {"sizeMb", 953869}, {"updatePolicy", 2}};
+    if (raidLevel == 5)
+        v["master"] = "d1";
+    m["volumes"].push_back(v);
+    return m;
+}
+
 TEST(CellRule, MapsDialogUnitsToCellsWithoutOverlapOrEmptyControls) {
     struct Case {
         int x, y, w, h;
@@ -155,6 +172,44 @@ TEST_F(TerminalWizard, CreateRunByKeysAloneWritesTheVolume) {
     ASSERT_EQ(volumes.size(), 1U);
     EXPECT_EQ(volumes[0]["name"], "Data1");
     EXPECT_EQ(volumes[0]["updatePolicy"], 1); // the second radio button: on request
+}
+
+TEST(TerminalWizards, TheWizardsOnAVolumeCompleteByKeysAlone) {
+    struct Case {
+        const char* name;
+        int raidLevel;
+        const char* keys;
+        int levelAfter, policyAfter;
+    };
+    // Modify: Next, Next (F6) past the name page, the second policy, Next, Finish. The
+    // conversions: Next until Finish.
+    const std::vector<Case> cases = {
+        {"modify", 5, "Enter F6 Down Enter Enter", 5, 1},
+        {"to-raid1", 5, "Enter Enter Enter", 1, -1},
+        {"to-recovery", 1, "Enter Enter Enter Enter Enter", 5, 2},
+    };
+    for (const Case& c : cases) {
+        TempMachine machine{withVolume(c.raidLevel)};
+        GridFrontEnd frontEnd;
+        rw::ui::setFrontEnd(&frontEnd);
+        frontEnd.keys = keysOf(c.keys);
+        const std::string name(c.name);
+        if (name == "modify")
+            TandoWizModify("Vol", nullptr);
+        else if (name == "to-raid1")
+            TandoWizConvertTandoToRAID1("Vol", nullptr);
+        else
+            TandoWizConvertRAID1ToTando("Vol", nullptr);
+        rw::ui::setFrontEnd(nullptr);
+        EXPECT_TRUE(frontEnd.keys.empty()) << name << ": keys left over";
+        EXPECT_TRUE(frontEnd.boxTexts.empty()) << name << ": " << frontEnd.boxTexts.front();
+        const json volumes = machine.read()["volumes"];
+        ASSERT_EQ(volumes.size(), 1U) << name;
+        EXPECT_EQ(volumes[0]["raidLevel"], c.levelAfter) << name;
+        if (c.policyAfter > 0) {
+            EXPECT_EQ(volumes[0]["updatePolicy"], c.policyAfter) << name;
+        }
+    }
 }
 
 TEST_F(TerminalWizard, NamePageShowsItsControlsInTheirPlaces) {
