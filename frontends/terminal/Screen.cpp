@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <poll.h>
 #include <stdexcept>
 #include <termios.h>
 #include <unistd.h>
@@ -264,6 +265,13 @@ Key Screen::readKey() {
             gInterrupted = 0;
             return Key{KeyCode::Interrupt};
         }
+        // The terminal gone without a SIGHUP (its other end closed): as a hangup, rather than
+        // reading nothing forever.
+        struct pollfd in {
+            STDIN_FILENO, POLLIN, 0
+        };
+        if (::poll(&in, 1, 0) == 1 && (in.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+            gTerminated = SIGHUP;
         return Key{};
     }
     if (got == KEY_CODE_YES) {
