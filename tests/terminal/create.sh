@@ -3,8 +3,8 @@
 # and several in one write are all taken; the machine file has the volume afterwards.
 source "$(dirname "$0")/tmux.sh"
 
-tmux_start 80 24 "'$RAIDWIZ' create; echo exit=\$?"
-# Typed ahead: Enter before the wizard has drawn anything.
+tmux_start 80 24 "sleep 0.3; '$RAIDWIZ' create; echo exit=\$?"
+# Typed ahead: Enter before raidwiz has even started.
 tmux_keys Enter
 tmux_wait "Confirm Volume Name and Select Master Drive"
 # Several keys in one write: the name replaced, then Next.
