@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev libgl-dev xvfb xauth fonts-dejavu-core
   libncurses-dev libfribidi-dev tmux
   libblkid-dev fdisk dosfstools e2fsprogs cryptsetup-bin mdadm
+  scdoc
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

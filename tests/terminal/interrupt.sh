@@ -15,7 +15,7 @@ tmux_wait "Select Recovery Drive"
 tmux_keys C-c
 tmux_wait_end "done"
 tmux_history | grep -qF "result: -1" || fail "Ctrl-C did not cancel"
-tmux_history | grep -qF "exit=0" || fail "raidwiz did not end normally"
+tmux_history | grep -qF "exit=3" || fail "raidwiz did not end as cancelled (3)"
 # The full screen is gone: the shell's lines are on a plain terminal again.
 tmux_screen | grep -qF "Cancel ]" && fail "the wizard's screen was left behind"
 diff "$WORK/before" "$WORK/after" || fail "the terminal's modes changed"

@@ -28,7 +28,7 @@ run() {
   tmux_wait "$page"
   same "$prefix-name-page"
   tmux_keys Escape
-  tmux_wait_end "exit=0"
+  tmux_wait_end "exit=3"
 }
 
 run de_DE.UTF-8 window de "Willkommen beim Assistenten" "Volumenamen bestätigen"

@@ -17,6 +17,6 @@ tmux_wait_gone "[ OK ]"
 tmux_screen | grep -qF "[Recoveryx#" || fail "the name typed was lost"
 tmux_screen | grep -qF "Confirm Volume Name" || fail "the page did not stay"
 tmux_keys Escape
-tmux_wait_end "exit=0"
+tmux_wait_end "exit=3"
 tmux_history | grep -qF "result: -1" || fail "Esc did not cancel"
 echo PASS

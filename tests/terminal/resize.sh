@@ -16,5 +16,5 @@ tmux_screen | grep -qF "Next >" || fail "the focused button is out of view"
 rwtmux resize-window -t t -x 80 -y 24
 tmux_wait_gone "smaller than the wizard"
 tmux_keys Escape
-tmux_wait_end "exit=0"
+tmux_wait_end "exit=3"
 echo PASS

@@ -11,7 +11,7 @@ tmux_wait "choose one:"
 tmux_screen | grep -qF " * 1: Port 0:" || fail "items not numbered from 1"
 tmux_history | awk 'length($0) > 80 { bad = 1 } END { exit bad }' || fail "a line is wider than 80"
 tmux_keys C-c
-tmux_wait_end "exit=0"
+tmux_wait_end "exit=3"
 tmux_history | grep -qF "result: -1" || fail "Ctrl-C did not cancel"
 [ -z "$("$RAIDWIZ" show | sed -n '/^Volumes/,$p' | grep -v -e '^Volumes' -e 'Name' -e '(none)')" ] ||
   fail "a volume was made"
