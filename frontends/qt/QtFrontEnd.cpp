@@ -158,6 +158,8 @@ int QtFrontEnd::messageBox(ui::Window* owner, const std::string& text, const std
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     box.setIcon(iconOf(style));
+    if (box.icon() == QMessageBox::Critical)
+        lastError_ = box.text();
     box.setWindowIcon(styleIconOf(*box.style(), box.icon()));
     const PlatformTexts& texts = platformTexts();
     const std::vector<BoxButton> buttons = buttonsOf(style);
