@@ -54,7 +54,6 @@ const std::map<int, const char*>& englishTexts() {
         {255, "(none)"},
         {256, "Port %1"},
         {257, "Port %1-%2"},
-        {258, "Array %1"},
         {259, "%1 volume(s); members: %2"},
         {260, "Serial %1"},
         {261, "In %1"},

@@ -51,7 +51,6 @@ inline constexpr int kContinuous = 254;
 inline constexpr int kNone = 255;
 inline constexpr int kPort = 256;
 inline constexpr int kSubPort = 257;
-inline constexpr int kInArray = 258;
 inline constexpr int kArrayDetails = 259;
 inline constexpr int kSerial = 260;
 inline constexpr int kMemberOf = 261;

@@ -19,7 +19,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -177,10 +179,9 @@ ConsoleWindow::ConsoleWindow(host::Console& console, QtFrontEnd& frontEnd, Recor
 
     refresh();
     // Wide enough for the columns, within the screen.
-    int width = 0;
+    int width = 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width() + 16;
     for (int c = 0; c < kColumns; ++c)
-        width += table_->header()->sectionSize(c);
-    width += 2 * table_->frameWidth() + 24;
+        width += columnWidthNeeded(c);
     const QScreen* screen = this->screen();
     const int room = screen != nullptr ? screen->availableGeometry().width() - 40 : 1200;
     resize(std::clamp(width, 760, std::max(760, room)), 440);
@@ -205,6 +206,23 @@ QAction* ConsoleWindow::action(script::EntryPoint entry) const {
         return toRaid1_;
     }
     return nullptr;
+}
+
+int ConsoleWindow::columnWidthNeeded(int column) const {
+    // The widest of the header and the cells, with the room the style leaves around a text.
+    const QFontMetrics metrics = table_->fontMetrics();
+    const int margin = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 8;
+    int widest = table_->header()->sectionSizeHint(column);
+    for (int g = 0; g < table_->topLevelItemCount(); ++g) {
+        const QTreeWidgetItem* group = table_->topLevelItem(g);
+        const int indent = column == 0 ? table_->indentation() : 0;
+        if (column == 0)
+            widest = std::max(widest, metrics.horizontalAdvance(group->text(0)) + margin + indent);
+        for (int r = 0; r < group->childCount(); ++r)
+            widest = std::max(widest, metrics.horizontalAdvance(group->child(r)->text(column)) +
+                                          margin + 2 * indent);
+    }
+    return widest;
 }
 
 void ConsoleWindow::say(const QString& message) {
@@ -268,7 +286,7 @@ void ConsoleWindow::refresh() {
             volumes, {orNone(fromUtf8(v.name)),
                       recovery ? text(ct::kRecoveryVolume) : text(ct::kRaidVolume).arg(v.raidLevel),
                       gigabytes(v.sizeMb), shownState, none, policy,
-                      v.arrayName.empty() ? none : text(ct::kInArray).arg(fromUtf8(v.arrayName))});
+                      v.arrayName.empty() ? none : text(ct::kMemberOf).arg(fromUtf8(v.arrayName))});
         item->setData(0, kVolumeRole, static_cast<int>(i));
     }
     auto* arrays = new QTreeWidgetItem(table_, {text(ct::kArrays)});
@@ -454,7 +472,8 @@ void ConsoleWindow::updateSelectedVolume() {
 
 void ConsoleWindow::followUpdate(std::uint32_t volume, const std::string& name) {
     const QString message = text(ct::kUpdateRunning).arg(fromUtf8(name));
-    say(message);
+    // The panel says it beside its bar; the message area stays free.
+    say(QString());
     progress_->follow(volume, message, text(ct::kCancelUpdate));
     updateActions();
 }

@@ -69,6 +69,7 @@ private:
     void followUpdate(std::uint32_t volume, const std::string& name);
     void updateEnded(std::uint32_t volume, int end);
     static QString withoutAmpersands(const QString& label);
+    int columnWidthNeeded(int column) const;
 
     host::Console& console_;
     QtFrontEnd& frontEnd_;

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLabel>
 #include <QProgressBar>
 #include <QTest>
 #include <QToolButton>
@@ -230,7 +231,7 @@ TEST_F(ConsoleContent, UpdateVolumeShowsItsProgressAndCancels) {
     EXPECT_TRUE(panel.following());
     EXPECT_FALSE(panel.isHidden());
     EXPECT_EQ(panel.bar()->maximum(), 1000);
-    EXPECT_EQ(window.statusText(), QStringLiteral("Updating the recovery drive of Data1..."));
+    EXPECT_EQ(panel.label()->text(), QStringLiteral("Updating the recovery drive of Data1..."));
     EXPECT_FALSE(window.updateAction()->isEnabled()) << "one update at a time";
     EXPECT_TRUE(rowNamed(*window.table(), 0, QStringLiteral("Data1"))
                     ->text(kState)

@@ -285,14 +285,19 @@ TEST_F(WizardFrame, GroupTitlesStandClearOfTheFrameLine) {
     EXPECT_TRUE(player.errors().empty()) << player.errors().front();
 }
 
-TEST_F(WizardFrame, PropertyListShowsWholeRowsAndStartsAtTheTopForANewMaster) {
-    useMachine(longLineMachine());
+class PropertyList : public QtWizardTest, public ::testing::WithParamInterface<BandCase> {};
+
+TEST_P(PropertyList, ShowsWholeRowsAndStartsAtTheTopForANewMaster) {
+    useMachine(longLineMachine(), GetParam().language);
+    useInstalledModules();
     QtPlayer player(frontEnd_);
     player.play("next")
         .then([&] {
             auto* list = controlOf<QTreeWidget>(sheet(), 1046);
             ASSERT_NE(list, nullptr);
             ASSERT_GT(list->topLevelItemCount(), 0);
+            EXPECT_EQ(list->verticalScrollBar()->value(), 0)
+                << "the first drive's rows from the top";
             const int row = list->sizeHintForRow(0);
             const int room =
                 list->height() - 2 * list->frameWidth() - list->header()->sizeHint().height();
@@ -304,11 +309,12 @@ TEST_F(WizardFrame, PropertyListShowsWholeRowsAndStartsAtTheTopForANewMaster) {
             ASSERT_GT(bar->maximum(), 0) << "the list needs more rows than it shows";
             bar->setValue(bar->maximum());
         })
-        .play("select 1005 \"Port 1\"")
+        .play("select 1005 1")
         .then([&] {
             auto* list = controlOf<QTreeWidget>(sheet(), 1046);
             EXPECT_EQ(list->verticalScrollBar()->value(), 0);
-            EXPECT_EQ(list->indexAt(QPoint(4, 2)).row(), 0) << "the first row shows at the top";
+            EXPECT_EQ(list->visualItemRect(list->topLevelItem(0)).top(), 0)
+                << "the first row shows at the top";
         })
         .play("cancel");
     player.start();
@@ -316,6 +322,14 @@ TEST_F(WizardFrame, PropertyListShowsWholeRowsAndStartsAtTheTopForANewMaster) {
     player.stop();
     EXPECT_TRUE(player.errors().empty()) << player.errors().front();
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, PropertyList,
+                         ::testing::Values(BandCase{"English", "C"},
+                                           BandCase{"German", "de_DE.UTF-8"},
+                                           BandCase{"Hebrew", "he_IL.UTF-8"}),
+                         [](const ::testing::TestParamInfo<BandCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST_F(WizardFrame, MessageBoxesHaveACloseBoxTheirStylesIconAndAreModalToTheirPage) {
     useMachine(fourDrives());
