@@ -6,6 +6,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Page.h"
 #include "present/propertyList.h"
+#include "resources/resourceIds.h"
 #include "storage/inventory.h"
 #include "strings/strLoad.h"
 
@@ -22,7 +23,7 @@ constexpr int kDrives = 50;
 // The volume name and master drive page's layout, for its drive list and property list.
 class DrivePage : public ui::Page {
 public:
-    DrivePage() : Page(137) { createWindow(); }
+    DrivePage() : Page(ids::layout::kNameAndMaster) { createWindow(); }
     const char* className() const override { return "DrivePage"; }
 };
 
@@ -48,7 +49,7 @@ void BM_FillDriveList(benchmark::State& state) {
     BenchMachine machine(machineOf(drives, false), state.range(1) != 0);
     RecordInForce record;
     DrivePage page;
-    ui::ComboBox& combo = page.combo(1005);
+    ui::ComboBox& combo = page.combo(ids::control::nameAndMaster::kDriveList);
     for (auto _ : state) {
         combo.resetContent();
         fillDriveList(combo, true);
@@ -69,8 +70,8 @@ BENCHMARK(BM_FillDriveList)
 void BM_FillDriveProperties(benchmark::State& state) {
     BenchMachine machine(machineOf(kDrives, false), state.range(0) != 0);
     DrivePage page;
-    ui::ComboBox& combo = page.combo(1005);
-    ui::ListView& list = page.list(1046);
+    ui::ComboBox& combo = page.combo(ids::control::nameAndMaster::kDriveList);
+    ui::ListView& list = page.list(ids::control::nameAndMaster::kProperties);
     list.insertColumn(0, "Parameter");
     list.insertColumn(1, "Value");
     {

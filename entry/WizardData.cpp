@@ -1,7 +1,7 @@
 #include "entry/WizardData.h"
 
-#include "storage/records/ArrayRecord.h"
-#include "storage/records/VolumeRecord.h"
+#include "records/ArrayRecord.h"
+#include "records/VolumeRecord.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "host/machineTable.h"
 
 #include "present/capacity.h"
-#include "storage/records/Records.h"
+#include "records/Records.h"
 #include "vexa/SimulatedMachine.h"
 
 #include <algorithm>

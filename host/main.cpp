@@ -4,9 +4,7 @@
 #include "host/Console.h"
 #include "host/commandLine.h"
 #include "host/frontEndTable.h"
-#ifdef RW_HAVE_MACHINE_TABLE
 #include "host/machineTable.h"
-#endif
 #include "lib/TandoWiz.h"
 
 #include <cstdlib>
@@ -96,17 +94,10 @@ int main(int argc, char** argv) {
             ::setenv("VEXA_JOURNAL", options.journal->c_str(), 1);
 
         switch (options.command) {
-#ifdef RW_HAVE_MACHINE_TABLE
         case rw::host::Command::Show:
             return showMachine(std::cout, std::cerr);
         case rw::host::Command::Reset:
             return resetMachine(std::cout, std::cerr);
-#else
-        case rw::host::Command::Show:
-        case rw::host::Command::Reset:
-            std::cerr << "raidwiz: show and reset are not built into this raidwiz\n";
-            return 1;
-#endif
         case rw::host::Command::Wizard:
         case rw::host::Command::ConsoleWindow:
             break;

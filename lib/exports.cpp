@@ -17,6 +17,7 @@
 #include "vexa/RecordLayout.h"
 #include "vexa/Vexa.h"
 #include "wizard/TandoSheet.h"
+#include "wizard/modes.h"
 
 #include <array>
 #include <cstring>
@@ -32,15 +33,13 @@ using rw::ui::Window;
 constexpr const char* kSatellitePattern = "RaidWizTando_%s.rc";
 constexpr std::uint32_t kErrorStyle = rw::ui::MB_ICONERROR | rw::ui::MB_OK; // 16
 
-// Wizard names: the caption of each entry point's messages.
-constexpr int kCreateWizardName = 176;
-constexpr int kModifyWizardName = 207;
-constexpr int kConvertRaid1WizardName = 206;
-constexpr int kToRaid1WizardName = 240;
+constexpr int kWizardOpenText = rw::ids::text::kWizardAlreadyOpen;
+constexpr int kCannotCreateText = rw::ids::text::kCannotCreate;
+constexpr int kArrayHasMoreVolumesText = rw::ids::text::kSeveralVolumes;
 
-constexpr int kWizardOpenText = 154;
-constexpr int kCannotCreateText = 153;
-constexpr int kArrayHasMoreVolumesText = 215;
+const rw::WizardMode& modeRow(std::int32_t mode) {
+    return *rw::findWizardMode(mode);
+}
 
 // The module whose resources supply the wizard's texts: a satellite only for a caller with a
 // window, and only when one can be loaded.
@@ -59,7 +58,7 @@ void showError(Window* owner, Module* module, int textId, int captionId) {
     rw::showMessage(owner, loader.load(textId), loader.load(captionId), kErrorStyle);
 }
 
-// Steps 2 and 3 of every entry point: claims the guard, or tells the user that another wizard
+// Every entry point claims the guard first, or tells the user that another wizard
 // is open. False when the call must end; the record is then untouched.
 bool claimGuard(Window* parent, Module* module, int wizardName, rw::WizardGuard& guard) {
     guard = rw::acquireWizardGuard(rw::kWizardGuardName);
@@ -116,18 +115,18 @@ template <typename Body> std::int32_t noThrow(Body body) {
 
 // A wizard on an existing volume whose sheet opens without further checks (modify, convert to
 // RAID 1): the opening, the run begun with the caller's name, the sheet. Always -1.
-std::int32_t runVolumeWizard(const char* volumeName, void* parentWindow, int wizardName,
-                             std::int32_t mode, std::int32_t kind, const char* caption) {
+std::int32_t runVolumeWizard(const char* volumeName, void* parentWindow, std::int32_t mode) {
     return noThrow([&]() -> std::int32_t {
+        const rw::WizardMode& row = modeRow(mode);
         if (!volumeNameFits(volumeName))
             return -1;
         Window* parent = static_cast<Window*>(parentWindow);
         Module* module = chooseModule(parent);
         rw::WizardGuard guard;
-        if (!claimGuard(parent, module, wizardName, guard))
+        if (!claimGuard(parent, module, row.wizardNameId, guard))
             return -1;
-        beginRun(module, mode, kind, volumeName);
-        runSheet(caption);
+        beginRun(module, row.mode, row.volumeKind, volumeName);
+        runSheet(row.sheetCaption);
         return -1;
     });
 }
@@ -136,43 +135,45 @@ std::int32_t runVolumeWizard(const char* volumeName, void* parentWindow, int wiz
 
 TANDOWIZ_API std::int32_t TandoWizCreate(void* parentWindow) {
     return noThrow([&]() -> std::int32_t {
+        const rw::WizardMode& row = modeRow(rw::kModeCreate);
+        const int wizardName = row.wizardNameId;
         Window* parent = static_cast<Window*>(parentWindow);
         Module* module = chooseModule(parent);
         rw::WizardGuard guard;
-        if (!claimGuard(parent, module, kCreateWizardName, guard))
+        if (!claimGuard(parent, module, wizardName, guard))
             return -1;
-        if (!rw::canCreateRecoveryVolume(parent, module, kCreateWizardName, kCannotCreateText))
+        if (!rw::canCreateRecoveryVolume(parent, module, wizardName, kCannotCreateText))
             return -1;
         if (rw::otherVolumeExists("", rw::kKindCreate)) {
-            showError(parent, module, kCannotCreateText, kCreateWizardName);
+            showError(parent, module, kCannotCreateText, wizardName);
             return -1;
         }
-        beginRun(module, rw::kModeCreate, rw::kKindCreate, nullptr);
-        const int result = runSheet("Create Tando Volume");
+        beginRun(module, row.mode, row.volumeKind, nullptr);
+        const int result = runSheet(row.sheetCaption);
         return result == rw::ui::ID_WIZCANCEL ? -1 : result;
     });
 }
 
 TANDOWIZ_API std::int32_t TandoWizModify(const char* volumeName, void* parentWindow) {
-    return runVolumeWizard(volumeName, parentWindow, kModifyWizardName, rw::kModeModify,
-                           rw::kKindModify, "Modify Tando Volume");
+    return runVolumeWizard(volumeName, parentWindow, rw::kModeModify);
 }
 
 TANDOWIZ_API std::int32_t TandoWizConvertTandoToRAID1(const char* volumeName, void* parentWindow) {
-    return runVolumeWizard(volumeName, parentWindow, kToRaid1WizardName, rw::kModeToRaid1,
-                           rw::kKindToRaid1, "Convert RAID1 to Tando Volume");
+    return runVolumeWizard(volumeName, parentWindow, rw::kModeToRaid1);
 }
 
 TANDOWIZ_API std::int32_t TandoWizConvertRAID1ToTando(const char* volumeName, void* parentWindow) {
     return noThrow([&]() -> std::int32_t {
         if (!volumeNameFits(volumeName))
             return -1;
+        const rw::WizardMode& row = modeRow(rw::kModeConvertRaid1);
+        const int wizardName = row.wizardNameId;
         Window* parent = static_cast<Window*>(parentWindow);
         Module* module = chooseModule(parent);
         rw::WizardGuard guard;
-        if (!claimGuard(parent, module, kConvertRaid1WizardName, guard))
+        if (!claimGuard(parent, module, wizardName, guard))
             return -1;
-        beginRun(module, rw::kModeConvertRaid1, rw::kKindConvertRaid1, volumeName);
+        beginRun(module, row.mode, row.volumeKind, volumeName);
 
         Vexa vexa(false);
         std::array<std::uint8_t, L::kObjectRecordSize> volume{};
@@ -182,16 +183,16 @@ TANDOWIZ_API std::int32_t TandoWizConvertRAID1ToTando(const char* volumeName, vo
         if (!readObject(vexa, L::readU32(volume.data(), L::object::arrayHandle), array))
             return -1;
         if (L::readU32(array.data(), L::object::volumeCount) > 1) {
-            showError(parent, module, kArrayHasMoreVolumesText, kConvertRaid1WizardName);
+            showError(parent, module, kArrayHasMoreVolumesText, wizardName);
             return -1;
         }
         // Another volume on the machine: a recovery volume cannot be made, for the reasons
-        // that text 153 gives (the number of volumes among them).
+        // that kCannotCreate gives (the number of volumes among them).
         if (rw::otherVolumeExists(volumeName, rw::kKindCreate)) {
-            showError(parent, module, kCannotCreateText, kConvertRaid1WizardName);
+            showError(parent, module, kCannotCreateText, wizardName);
             return -1;
         }
-        runSheet("Convert RAID1 to Tando Volume");
+        runSheet(row.sheetCaption);
         return -1;
     });
 }

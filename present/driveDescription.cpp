@@ -3,7 +3,7 @@
 #include "platform/resources/Module.h"
 #include "present/capacity.h"
 #include "present/formatResource.h"
-#include "storage/records/Records.h"
+#include "records/Records.h"
 #include "strings/strLoad.h"
 
 #include <optional>

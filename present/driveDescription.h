@@ -1,6 +1,7 @@
 // The one-line description of a drive: port, model, serial number and capacity.
 #pragma once
 
+#include "resources/resourceIds.h"
 #include "vexa/Vexa.h"
 
 #include <cstddef>
@@ -12,9 +13,9 @@ class Module;
 namespace rw {
 
 // The format ids of a description: one-part port number, two-part port number.
-inline constexpr int kFormatOnePartPort = 177;  // "Port %d: %s - Serial# %s - %g GB"
-inline constexpr int kFormatTwoPartPort = 7500; // "Port %d-%d: %s - Serial# %s - %g GB%s"
-inline constexpr int kTextEncryptedSuffix = 8502;
+inline constexpr int kFormatOnePartPort = ids::text::kDriveLineOnePartPort;
+inline constexpr int kFormatTwoPartPort = ids::text::kDriveLineTwoPartPort;
+inline constexpr int kTextEncryptedSuffix = ids::text::kEncryptedSuffix;
 
 // Writes the description of `drive` with format `formatId` (loaded from `module`) into `out`.
 // The buffer is left unchanged when a record cannot be read, the format does not fit the

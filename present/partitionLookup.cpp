@@ -1,6 +1,7 @@
 #include "present/partitionLookup.h"
 
 #include "present/formatResource.h"
+#include "resources/resourceIds.h"
 #include "storage/resourceText.h"
 
 #include <vector>
@@ -9,7 +10,7 @@ namespace rw {
 
 namespace {
 
-constexpr int kEntryFormat = 163; // "%s (%s) - %s "
+constexpr int kEntryFormat = ids::text::kPartitionEntryFormat; // "%s (%s) - %s "
 constexpr std::uint32_t kLogicalDiskBatch = 20;
 // Proxy security: authentication service Windows NT, no authorisation, call level,
 // impersonation.

@@ -19,9 +19,9 @@ public:
     // True when the connection stands: it already did, or it has just been made. A failure
     // leaves nothing held; the next call tries again.
     bool connect();
-    // Replaces `text` with the line of format 163 for each logical disk on the first partition
-    // of `devicePath` ("\\.\PHYSICALDRIVE<n>"), joined by ";". Returns true when no step of the
-    // service failed.
+    // Replaces `text` with the line of format kPartitionEntryFormat for each logical disk on the
+    // first partition of `devicePath` ("\\.\PHYSICALDRIVE<n>"), joined by ";". Returns true when no
+    // step of the service failed.
     bool listLogicalDisks(const std::string& devicePath, std::string& text);
     // Releases the connection and undoes the thread initialisation (done at unload).
     void teardown();

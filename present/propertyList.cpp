@@ -6,7 +6,8 @@
 #include "present/capacity.h"
 #include "present/formatResource.h"
 #include "present/partitionLookup.h"
-#include "storage/records/Records.h"
+#include "records/Records.h"
+#include "resources/resourceIds.h"
 #include "storage/resourceText.h"
 #include "storage/volumeActions.h"
 
@@ -18,23 +19,7 @@ namespace rw {
 
 namespace {
 
-enum TextId : int {
-    kNoPartition = 162,
-    kYes = 186,
-    kNo = 187,
-    kRowSystemDrive = 188,
-    kRowSize = 189,
-    kSizeFormat = 190,
-    kRowPartition = 192,
-    kRowPort = 194,
-    kRowPortLocation = 195,
-    kInternal = 197,
-    kExternal = 198,
-    kRowGeneration = 181,
-    kRowModel = 182,
-    kRowSerial = 183,
-    kNotReported = 184,
-};
+using namespace ids::text;
 
 constexpr int kScrollAllowance = 17;
 constexpr int kCellPadding = 15;

@@ -6,8 +6,8 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Styles.h"
 #include "present/driveDescription.h"
+#include "records/Records.h"
 #include "storage/handleList.h"
-#include "storage/records/Records.h"
 #include "storage/resourceText.h"
 #include "strings/strLoad.h"
 

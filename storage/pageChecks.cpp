@@ -3,7 +3,8 @@
 #include "entry/WizardData.h"
 #include "entry/showMessage.h"
 #include "platform/ui/Styles.h"
-#include "storage/records/Records.h"
+#include "records/Records.h"
+#include "resources/resourceIds.h"
 #include "storage/resourceText.h"
 #include "storage/volumeActions.h"
 
@@ -20,14 +21,12 @@ constexpr std::size_t kLongestName = 16;
 constexpr std::int32_t kFailedOrSmartMask = 0x30;
 constexpr std::int32_t kAny = -1;
 
-enum MessageId : int {
-    kRecoveryTooSmall = 165,
-    kNameTaken = 210,
-    kNameInvalid = 211,
-    kMemberFailed = 213,
-    kNotStable = 214,
-    kSeveralVolumes = 215,
-};
+using ids::text::kArrayNotStable;
+using ids::text::kMemberFailed;
+using ids::text::kNameInvalid;
+using ids::text::kNameTaken;
+using ids::text::kRecoveryTooSmall;
+using ids::text::kSeveralVolumes;
 
 std::int32_t refuse(const PageContext& context, int messageId) {
     const std::string text = resourceText(messageId);
@@ -43,7 +42,7 @@ std::int32_t checkRaid1Volume(const PageContext& context, Vexa& vexa, const Volu
     const std::uint32_t failedMembers =
         vexa.getCount(MemberDisk, arrayHandle, kFailedOrSmartMask, kAny);
     if (!array || volume.volumeState() != 1 || array->arrayState() != 1)
-        return refuse(context, failedMembers != 0 ? kMemberFailed : kNotStable);
+        return refuse(context, failedMembers != 0 ? kMemberFailed : kArrayNotStable);
     if (failedMembers != 0)
         return refuse(context, kMemberFailed);
     if (array->volumeCount() > 1)

@@ -1,6 +1,6 @@
 #include "storage/volumeActions.h"
 
-#include "storage/records/Records.h"
+#include "records/Records.h"
 
 #include <cstring>
 #include <string>

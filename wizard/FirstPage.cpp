@@ -2,6 +2,7 @@
 
 #include "platform/ui/FrontEnd.h"
 #include "platform/ui/Styles.h"
+#include "wizard/modes.h"
 #include "wizard/pageSetup.h"
 
 namespace rw {
@@ -14,18 +15,10 @@ struct WelcomeTexts {
 };
 
 WelcomeTexts welcomeTexts(std::int32_t mode) {
-    switch (mode) {
-    case kModeCreate:
-        return {147, 148};
-    case kModeModify:
-        return {199, 205};
-    case kModeConvertRaid1:
-        return {196, 204};
-    case kModeToRaid1:
-        return {245, 243};
-    default:
+    const WizardMode* row = findWizardMode(mode);
+    if (row == nullptr)
         return {0, 0};
-    }
+    return {row->welcomeTitleId, row->welcomeInfoId};
 }
 
 } // namespace
@@ -56,7 +49,7 @@ bool FirstPage::onInitDialog() {
 
     bodyFont_ = ui::frontEnd().messageFont();
     bodyFont_.weight = 400;
-    bodyFont_.face = loadPageText(record, 7501);
+    bodyFont_.face = loadPageText(record, ids::text::kBodyFontFace);
     if (ui::Control* infoControl = control(kInfoId))
         infoControl->setFont(&bodyFont_, true);
     return true;

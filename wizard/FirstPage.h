@@ -6,14 +6,15 @@
 #include "entry/WizardData.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Page.h"
+#include "resources/resourceIds.h"
 
 namespace rw {
 
 class FirstPage : public ui::Page {
 public:
-    static constexpr int kLayoutId = 130;
-    static constexpr int kTitleId = 1018;
-    static constexpr int kInfoId = 1019;
+    static constexpr int kLayoutId = ids::layout::kWelcome;
+    static constexpr int kTitleId = ids::control::welcome::kTitle;
+    static constexpr int kInfoId = ids::control::welcome::kInfo;
 
     explicit FirstPage(WizardData* record);
     ~FirstPage() override;

@@ -2,7 +2,7 @@
 
 #include "entry/showMessage.h"
 #include "platform/ui/Styles.h"
-#include "storage/records/VolumeRecord.h"
+#include "records/VolumeRecord.h"
 #include "vexa/Vexa.h"
 #include "wizard/pageSetup.h"
 #include "wizard/takeSheetLayout.h"
@@ -22,19 +22,13 @@ struct HeaderIds {
 HeaderIds headerIds(const WizardData* record) {
     const std::int32_t mode = record != nullptr ? record->wizardMode : kModeCreate;
     if (mode == kModeModify)
-        return {237, 238};
+        return {ids::text::kModifyUpdatePolicyTitle, ids::text::kModifyUpdatePolicySubtitle};
     if (mode == kModeConvertRaid1)
-        return {235, 236};
-    return {174, 175};
+        return {ids::text::kConvertUpdatePolicyTitle, ids::text::kConvertUpdatePolicySubtitle};
+    return {ids::text::kUpdatePolicyTitle, ids::text::kUpdatePolicySubtitle};
 }
 
-enum TextId : int {
-    kTextContinuous = 164,
-    kTextOnRequest = 167,
-    kTextNothingChanged = 209,
-    kTextIntro = 225,
-    kTextGroup = 226,
-};
+namespace text = ids::text;
 
 } // namespace
 
@@ -54,10 +48,10 @@ void FourthPage::choose(int radioId) {
 bool FourthPage::onInitDialog() {
     Page::onInitDialog();
     takeSheetLayout(this);
-    setText(kIntroId, loadPageText(record_, kTextIntro));
-    setText(kGroupId, loadPageText(record_, kTextGroup));
-    setText(kContinuousId, loadPageText(record_, kTextContinuous));
-    setText(kOnRequestId, loadPageText(record_, kTextOnRequest));
+    setText(kIntroId, loadPageText(record_, text::kUpdatePolicyIntro));
+    setText(kGroupId, loadPageText(record_, text::kUpdatePoliciesGroup));
+    setText(kContinuousId, loadPageText(record_, text::kContinuousChoice));
+    setText(kOnRequestId, loadPageText(record_, text::kOnRequestChoice));
 
     // The modify wizard starts at the volume's current policy: 1 is on request, any other
     // value continuous. The other wizards start at continuous.
@@ -107,7 +101,7 @@ bool FourthPage::somethingChanged() {
     const bool samePolicy =
         static_cast<std::int32_t>(volume->updatePolicy()) == record_->updatePolicy;
     if (sameName && samePolicy && record_->swapRequested == 0) {
-        const std::string text = loadPageText(record_, kTextNothingChanged);
+        const std::string text = loadPageText(record_, text::kNothingChanged);
         showMessage(this, text.c_str(), title().c_str(), ui::MB_ICONINFORMATION);
         return false;
     }

@@ -5,18 +5,17 @@
 
 #include "entry/WizardData.h"
 #include "platform/ui/Page.h"
+#include "resources/resourceIds.h"
 
 namespace rw {
 
 class FourthPage : public ui::Page {
 public:
-    static constexpr int kLayoutId = 140;
-
-    // Controls of layout 140.
-    static constexpr int kGroupId = 1031;
-    static constexpr int kIntroId = 1049;
-    static constexpr int kContinuousId = 1007;
-    static constexpr int kOnRequestId = 1003;
+    static constexpr int kLayoutId = ids::layout::kUpdatePolicy;
+    static constexpr int kGroupId = ids::control::updatePolicy::kGroup;
+    static constexpr int kIntroId = ids::control::updatePolicy::kIntro;
+    static constexpr int kContinuousId = ids::control::updatePolicy::kContinuous;
+    static constexpr int kOnRequestId = ids::control::updatePolicy::kOnRequest;
 
     explicit FourthPage(WizardData* record);
     ~FourthPage() override;

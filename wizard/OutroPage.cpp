@@ -4,6 +4,7 @@
 #include "platform/ui/Styles.h"
 #include "present/formatResource.h"
 #include "storage/volumeActions.h"
+#include "wizard/modes.h"
 #include "wizard/pageSetup.h"
 #include "wizard/takeSheetLayout.h"
 
@@ -21,36 +22,29 @@ struct CompletionIds {
 };
 
 CompletionIds completionIds(std::int32_t mode) {
-    switch (mode) {
-    case kModeCreate:
-        return {170, 178};
-    case kModeModify:
-        return {201, 217};
-    case kModeConvertRaid1:
-        return {200, 216};
-    case kModeToRaid1:
-        return {249, 246};
-    default:
+    const WizardMode* row = findWizardMode(mode);
+    if (row == nullptr)
         return {0, 0};
-    }
+    return {row->completionTitleId, row->failureId};
 }
 
-// The template of control 1034 for modes 0 to 2.
+// The template of the completion text for the create, modify and RAID 1 conversion wizards.
 int templateId(const WizardData& record) {
     switch (record.wizardMode) {
     case kModeCreate:
-        return record.masterHasPartition == 1 ? 171 : 252;
+        return record.masterHasPartition == 1 ? ids::text::kCreateCompletionText
+                                              : ids::text::kCreateCompletionTextNoPartition;
     case kModeModify:
-        return 203;
+        return ids::text::kModifyCompletionText;
     case kModeConvertRaid1:
-        return 202;
+        return ids::text::kConvertCompletionText;
     default:
         return 0;
     }
 }
 
 int policyNameId(std::int32_t policy) {
-    return policy == kPolicyOnRequest ? 223 : 222;
+    return policy == kPolicyOnRequest ? ids::text::kOnRequestPolicy : ids::text::kContinuousPolicy;
 }
 
 bool sizedMode(std::int32_t mode) {
@@ -71,7 +65,7 @@ OutroPage::~OutroPage() = default;
 
 std::string OutroPage::completionText(const WizardData& record) {
     if (record.wizardMode == kModeToRaid1)
-        return loadPageText(&record, 244);
+        return loadPageText(&record, ids::text::kToRaid1CompletionText);
     if (!sizedMode(record.wizardMode))
         return {};
     const std::string format = loadPageText(&record, templateId(record));

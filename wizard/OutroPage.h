@@ -12,6 +12,7 @@
 
 #include "entry/WizardData.h"
 #include "platform/ui/Page.h"
+#include "resources/resourceIds.h"
 
 #include <array>
 #include <cstdint>
@@ -21,9 +22,9 @@ namespace rw {
 
 class OutroPage : public ui::Page {
 public:
-    static constexpr int kLayoutId = 141;
-    static constexpr int kTitleId = 1033;
-    static constexpr int kTextId = 1034;
+    static constexpr int kLayoutId = ids::layout::kCompletion;
+    static constexpr int kTitleId = ids::control::completion::kTitle;
+    static constexpr int kTextId = ids::control::completion::kText;
 
     explicit OutroPage(WizardData* record);
     ~OutroPage() override;

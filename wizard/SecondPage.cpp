@@ -23,20 +23,17 @@ namespace {
 
 // Header title and subtitle: the RAID 1 conversion has its own.
 int headerTitleId(const WizardData* record) {
-    return record != nullptr && record->wizardMode == kModeConvertRaid1 ? 229 : 172;
+    return record != nullptr && record->wizardMode == kModeConvertRaid1
+               ? ids::text::kConvertNameAndMasterTitle
+               : ids::text::kNameAndMasterTitle;
 }
 int headerSubtitleId(const WizardData* record) {
-    return record != nullptr && record->wizardMode == kModeConvertRaid1 ? 230 : 173;
+    return record != nullptr && record->wizardMode == kModeConvertRaid1
+               ? ids::text::kConvertNameAndMasterSubtitle
+               : ids::text::kNameAndMasterSubtitle;
 }
 
-enum TextId : int {
-    kTextVolumeName = 149,
-    kTextMasterDrives = 151,
-    kTextNameHint = 159,
-    kTextParameter = 179,
-    kTextValue = 180,
-    kTextNameTemplate = 208,
-};
+namespace text = ids::text;
 
 constexpr int kNameInputLimit = 16;
 constexpr std::size_t kDescriptionRoom = 250;
@@ -74,8 +71,8 @@ bool SecondPage::onInitDialog() {
     edit(kNameEditId).setLimitText(kNameInputLimit);
 
     ui::ListView& properties = list(kPropertiesId);
-    properties.insertColumn(0, loadPageText(record_, kTextParameter), ui::LVCFMT_LEFT);
-    properties.insertColumn(1, loadPageText(record_, kTextValue), ui::LVCFMT_LEFT);
+    properties.insertColumn(0, loadPageText(record_, text::kParameterColumn), ui::LVCFMT_LEFT);
+    properties.insertColumn(1, loadPageText(record_, text::kValueColumn), ui::LVCFMT_LEFT);
     fitColumns(properties, 0);
 
     if (record_->wizardMode == kModeCreate)
@@ -86,13 +83,13 @@ bool SecondPage::onInitDialog() {
 }
 
 void SecondPage::fillForCreate() {
-    setText(kNameLabelId, loadPageText(record_, kTextVolumeName));
-    setText(kNameHintId, loadPageText(record_, kTextNameHint));
+    setText(kNameLabelId, loadPageText(record_, text::kVolumeNameLabel));
+    setText(kNameHintId, loadPageText(record_, text::kNameHint));
 
-    const std::string nameTemplate = loadPageText(record_, kTextNameTemplate);
+    const std::string nameTemplate = loadPageText(record_, text::kVolumeNameTemplate);
     setText(kNameEditId, firstFreeVolumeName(nameTemplate.c_str()));
 
-    setText(kDriveGroupId, loadPageText(record_, kTextMasterDrives));
+    setText(kDriveGroupId, loadPageText(record_, text::kMasterDrivesGroup));
     fitColumns(list(kPropertiesId), 0);
 
     ui::ComboBox& drives = combo(kDriveListId);
@@ -105,9 +102,9 @@ void SecondPage::fillForConversion() {
     // Filled by the page itself, so the input limit does not cut a longer name.
     setText(kNameEditId, std::string(record_->volumeName,
                                      ::strnlen(record_->volumeName, sizeof record_->volumeName)));
-    setText(kNameLabelId, loadPageText(record_, kTextVolumeName));
-    setText(kNameHintId, loadPageText(record_, kTextNameHint));
-    setText(kDriveGroupId, loadPageText(record_, kTextMasterDrives));
+    setText(kNameLabelId, loadPageText(record_, text::kVolumeNameLabel));
+    setText(kNameHintId, loadPageText(record_, text::kNameHint));
+    setText(kDriveGroupId, loadPageText(record_, text::kMasterDrivesGroup));
 
     ui::ComboBox& drives = combo(kDriveListId);
     const std::uint32_t members =

@@ -5,6 +5,7 @@
 
 #include "entry/WizardData.h"
 #include "platform/ui/Page.h"
+#include "resources/resourceIds.h"
 
 #include <string>
 
@@ -12,15 +13,13 @@ namespace rw {
 
 class SecondPage : public ui::Page {
 public:
-    static constexpr int kLayoutId = 137;
-
-    // Controls of layout 137.
-    static constexpr int kNameLabelId = 1040;
-    static constexpr int kNameEditId = 1035;
-    static constexpr int kNameHintId = 1022;
-    static constexpr int kDriveGroupId = 1020;
-    static constexpr int kDriveListId = 1005;
-    static constexpr int kPropertiesId = 1046;
+    static constexpr int kLayoutId = ids::layout::kNameAndMaster;
+    static constexpr int kNameLabelId = ids::control::nameAndMaster::kNameLabel;
+    static constexpr int kNameEditId = ids::control::nameAndMaster::kNameEdit;
+    static constexpr int kNameHintId = ids::control::nameAndMaster::kNameHint;
+    static constexpr int kDriveGroupId = ids::control::nameAndMaster::kDriveGroup;
+    static constexpr int kDriveListId = ids::control::nameAndMaster::kDriveList;
+    static constexpr int kPropertiesId = ids::control::nameAndMaster::kProperties;
 
     explicit SecondPage(WizardData* record);
     ~SecondPage() override;

@@ -3,8 +3,8 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Sheet.h"
 #include "platform/ui/Styles.h"
+#include "records/Records.h"
 #include "storage/pageChecks.h"
-#include "storage/records/Records.h"
 #include "wizard/pageSetup.h"
 #include "wizard/takeSheetLayout.h"
 
@@ -22,7 +22,8 @@ constexpr int kNameLimit = 16;
 } // namespace
 
 SecondPageConvTando::SecondPageConvTando(WizardData* record) : Page(kLayoutId), record_(record) {
-    setUpHeaderPage(*this, record, 241, 242);
+    setUpHeaderPage(*this, record, ids::text::kToRaid1AttributesTitle,
+                    ids::text::kToRaid1AttributesSubtitle);
 }
 
 SecondPageConvTando::~SecondPageConvTando() = default;
@@ -39,22 +40,22 @@ bool SecondPageConvTando::onInitDialog() {
     WizardData& record = *record_;
 
     edit(kNameId).setLimitText(kNameLimit);
-    setText(kNameLabelId, loadPageText(&record, 149));
-    setText(kNameHintId, loadPageText(&record, 159));
-    setText(kRaidLevelLabelId, loadPageText(&record, 247));
-    setText(kStripSizeLabelId, loadPageText(&record, 248));
+    setText(kNameLabelId, loadPageText(&record, ids::text::kVolumeNameLabel));
+    setText(kNameHintId, loadPageText(&record, ids::text::kNameHint));
+    setText(kRaidLevelLabelId, loadPageText(&record, ids::text::kRaidLevelLabel));
+    setText(kStripSizeLabelId, loadPageText(&record, ids::text::kStripSizeLabel));
 
-    raidLevelList_->addString(loadPageText(&record, 250));
+    raidLevelList_->addString(loadPageText(&record, ids::text::kRaid1Level));
     raidLevelList_->setCurSel(0);
     stripSizeList_->enable(false);
-    stripSizeList_->addString(loadPageText(&record, 251));
+    stripSizeList_->addString(loadPageText(&record, ids::text::kStripSize64K));
     stripSizeList_->setCurSel(0);
 
     // The field shows the name as the console passed it; the record keeps 19 bytes of it.
     setText(kNameId,
             std::string(record.volumeName, ::strnlen(record.volumeName, sizeof record.volumeName)));
     record.volumeName[kEditedNameCut] = '\0';
-    setText(kNameLabelId, loadPageText(&record, 149));
+    setText(kNameLabelId, loadPageText(&record, ids::text::kVolumeNameLabel));
 
     findMaster();
     return true;

@@ -5,6 +5,7 @@
 
 #include "entry/WizardData.h"
 #include "platform/ui/Page.h"
+#include "resources/resourceIds.h"
 
 namespace rw::ui {
 class ComboBox;
@@ -14,14 +15,14 @@ namespace rw {
 
 class SecondPageConvTando : public ui::Page {
 public:
-    static constexpr int kLayoutId = 156;
-    static constexpr int kNameLabelId = 1040;
-    static constexpr int kNameId = 1035;
-    static constexpr int kNameHintId = 1022;
-    static constexpr int kRaidLevelLabelId = 1020;
-    static constexpr int kRaidLevelId = 1005;
-    static constexpr int kStripSizeLabelId = 1023;
-    static constexpr int kStripSizeId = 1004;
+    static constexpr int kLayoutId = ids::layout::kToRaid1;
+    static constexpr int kNameLabelId = ids::control::toRaid1::kNameLabel;
+    static constexpr int kNameId = ids::control::toRaid1::kNameEdit;
+    static constexpr int kNameHintId = ids::control::toRaid1::kNameHint;
+    static constexpr int kRaidLevelLabelId = ids::control::toRaid1::kRaidLevelLabel;
+    static constexpr int kRaidLevelId = ids::control::toRaid1::kRaidLevel;
+    static constexpr int kStripSizeLabelId = ids::control::toRaid1::kStripSizeLabel;
+    static constexpr int kStripSizeId = ids::control::toRaid1::kStripSize;
 
     explicit SecondPageConvTando(WizardData* record);
     ~SecondPageConvTando() override;

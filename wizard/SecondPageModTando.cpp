@@ -4,9 +4,9 @@
 #include "platform/ui/Sheet.h"
 #include "platform/ui/Styles.h"
 #include "present/driveDescription.h"
+#include "records/Records.h"
 #include "storage/inventory.h"
 #include "storage/pageChecks.h"
-#include "storage/records/Records.h"
 #include "wizard/pageSetup.h"
 #include "wizard/takeSheetLayout.h"
 
@@ -22,12 +22,12 @@ namespace {
 
 constexpr int kNameLimit = 16;
 constexpr std::size_t kDescriptionRoom = 250;
-constexpr int kMissingDriveText = 161;
+constexpr int kMissingDriveText = ids::text::kMissingDrive;
 
 } // namespace
 
 SecondPageModTando::SecondPageModTando(WizardData* record) : Page(kLayoutId), record_(record) {
-    setUpHeaderPage(*this, record, 231, 232);
+    setUpHeaderPage(*this, record, ids::text::kModifyNameTitle, ids::text::kModifyNameSubtitle);
 }
 
 SecondPageModTando::~SecondPageModTando() = default;
@@ -42,11 +42,11 @@ bool SecondPageModTando::onInitDialog() {
         if (const res::Icon* icon = record.resourceModule->icon(kSwapIcon))
             button(kSwapId).setIcon(kSwapIcon, icon);
 
-    setText(kNameLabelId, loadPageText(&record, 149));
-    setText(kNameHintId, loadPageText(&record, 159));
-    setText(kSwapGroupId, loadPageText(&record, 160));
-    setText(kMasterLabelId, loadPageText(&record, 156));
-    setText(kRecoveryLabelId, loadPageText(&record, 158));
+    setText(kNameLabelId, loadPageText(&record, ids::text::kVolumeNameLabel));
+    setText(kNameHintId, loadPageText(&record, ids::text::kNameHint));
+    setText(kSwapGroupId, loadPageText(&record, ids::text::kSwapGroup));
+    setText(kMasterLabelId, loadPageText(&record, ids::text::kMasterDriveLabel));
+    setText(kRecoveryLabelId, loadPageText(&record, ids::text::kRecoveryDriveLabel));
 
     if (record.volumeKind == kKindModify)
         fillFromRecord();
@@ -57,7 +57,7 @@ void SecondPageModTando::fillFromRecord() {
     WizardData& record = *record_;
     setText(kNameId,
             std::string(record.volumeName, ::strnlen(record.volumeName, sizeof record.volumeName)));
-    setText(kNameLabelId, loadPageText(&record, 149));
+    setText(kNameLabelId, loadPageText(&record, ids::text::kVolumeNameLabel));
     record.swapRequested = 0;
 
     const std::string missing = loadPageText(&record, kMissingDriveText);

@@ -5,22 +5,23 @@
 
 #include "entry/WizardData.h"
 #include "platform/ui/Page.h"
+#include "resources/resourceIds.h"
 
 namespace rw {
 
 class SecondPageModTando : public ui::Page {
 public:
-    static constexpr int kLayoutId = 152;
-    static constexpr int kNameLabelId = 1040;
-    static constexpr int kNameId = 1035;
-    static constexpr int kNameHintId = 1022;
-    static constexpr int kSwapGroupId = 1054;
-    static constexpr int kMasterLabelId = 1052;
-    static constexpr int kMasterId = 1050;
-    static constexpr int kSwapId = 1017;
-    static constexpr int kRecoveryLabelId = 1053;
-    static constexpr int kRecoveryId = 1051;
-    static constexpr int kSwapIcon = 155;
+    static constexpr int kLayoutId = ids::layout::kModify;
+    static constexpr int kNameLabelId = ids::control::modify::kNameLabel;
+    static constexpr int kNameId = ids::control::modify::kNameEdit;
+    static constexpr int kNameHintId = ids::control::modify::kNameHint;
+    static constexpr int kSwapGroupId = ids::control::modify::kSwapGroup;
+    static constexpr int kMasterLabelId = ids::control::modify::kMasterLabel;
+    static constexpr int kMasterId = ids::control::modify::kMaster;
+    static constexpr int kSwapId = ids::control::modify::kSwap;
+    static constexpr int kRecoveryLabelId = ids::control::modify::kRecoveryLabel;
+    static constexpr int kRecoveryId = ids::control::modify::kRecovery;
+    static constexpr int kSwapIcon = ids::image::kSwapIcon;
 
     explicit SecondPageModTando(WizardData* record);
     ~SecondPageModTando() override;

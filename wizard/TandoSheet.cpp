@@ -11,11 +11,21 @@
 #include "wizard/SecondPageConvTando.h"
 #include "wizard/SecondPageModTando.h"
 #include "wizard/ThirdPage.h"
+#include "wizard/modes.h"
 #include "wizard/pageSetup.h"
 
 #include <utility>
 
 namespace rw {
+
+namespace {
+
+template <typename PageClass> ui::Page* make(std::unique_ptr<PageClass>& slot, WizardData* record) {
+    slot = std::make_unique<PageClass>(record);
+    return slot.get();
+}
+
+} // namespace
 
 TandoSheet::TandoSheet(WizardData* record, std::string caption, int startPage)
     : Sheet(std::move(caption), nullptr, startPage), record_(record) {
@@ -49,33 +59,45 @@ void TandoSheet::makeTitleFont() {
     // screen resolution.
     titleFont_ = ui::frontEnd().messageFont();
     titleFont_.weight = 700;
-    titleFont_.face = loadPageText(record_, 191);
+    titleFont_.face = loadPageText(record_, ids::text::kTitleFontFace);
     titleFont_.height = -(ui::frontEnd().dpiY() * 12 / 72);
     record_->titleFont = &titleFont_;
 }
 
 void TandoSheet::addPages() {
-    const std::int32_t mode = record_->wizardMode;
-    welcomePage_ = std::make_unique<FirstPage>(record_);
-    addPage(welcomePage_.get());
-    if (mode == kModeCreate || mode == kModeConvertRaid1) {
-        nameAndMasterPage_ = std::make_unique<SecondPage>(record_);
-        addPage(nameAndMasterPage_.get());
-        recoveryDrivePage_ = std::make_unique<ThirdPage>(record_);
-        addPage(recoveryDrivePage_.get());
-    } else if (mode == kModeModify) {
-        modifyPage_ = std::make_unique<SecondPageModTando>(record_);
-        addPage(modifyPage_.get());
-    } else if (mode == kModeToRaid1) {
-        convertPage_ = std::make_unique<SecondPageConvTando>(record_);
-        addPage(convertPage_.get());
+    const WizardMode* row = findWizardMode(record_->wizardMode);
+    if (row == nullptr) {
+        // A value that is no mode: the welcome and completion pages only, as before the table.
+        static constexpr PageKind kFrame[] = {PageKind::Welcome, PageKind::Completion};
+        addPagesOf(kFrame);
+        return;
     }
-    if (mode == kModeCreate || mode == kModeModify || mode == kModeConvertRaid1) {
-        updatePolicyPage_ = std::make_unique<FourthPage>(record_);
-        addPage(updatePolicyPage_.get());
+    addPagesOf(row->pages());
+}
+
+void TandoSheet::addPagesOf(std::span<const PageKind> pages) {
+    for (PageKind kind : pages)
+        addPage(makePage(kind));
+}
+
+ui::Page* TandoSheet::makePage(PageKind kind) {
+    switch (kind) {
+    case PageKind::Welcome:
+        return make(welcomePage_, record_);
+    case PageKind::NameAndMaster:
+        return make(nameAndMasterPage_, record_);
+    case PageKind::Modify:
+        return make(modifyPage_, record_);
+    case PageKind::ToRaid1:
+        return make(convertPage_, record_);
+    case PageKind::RecoveryDrive:
+        return make(recoveryDrivePage_, record_);
+    case PageKind::UpdatePolicy:
+        return make(updatePolicyPage_, record_);
+    case PageKind::Completion:
+        return make(completionPage_, record_);
     }
-    completionPage_ = std::make_unique<OutroPage>(record_);
-    addPage(completionPage_.get());
+    return nullptr;
 }
 
 void TandoSheet::tearDown() {

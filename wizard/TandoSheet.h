@@ -6,8 +6,11 @@
 #include "entry/WizardData.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Sheet.h"
+#include "resources/resourceIds.h"
+#include "wizard/modes.h"
 
 #include <memory>
+#include <span>
 #include <string>
 
 namespace rw {
@@ -22,8 +25,8 @@ class SecondPageConvTando;
 
 class TandoSheet : public ui::Sheet {
 public:
-    static constexpr int kWatermarkBitmap = 132;
-    static constexpr int kHeaderBitmap = 134;
+    static constexpr int kWatermarkBitmap = ids::image::kWatermark;
+    static constexpr int kHeaderBitmap = ids::image::kHeader;
 
     // `record` is the wizard record of the run, already filled by the entry point.
     TandoSheet(WizardData* record, std::string caption, int startPage = 0);
@@ -34,8 +37,11 @@ public:
 private:
     // Makes the title font and puts it in the record.
     void makeTitleFont();
-    // Creates and adds the pages of the record's mode, in order.
+    // Creates and adds the pages of the record's mode (kWizardModes), in order.
     void addPages();
+    void addPagesOf(std::span<const PageKind> pages);
+    // Creates the page of `kind` into its member.
+    ui::Page* makePage(PageKind kind);
     // Destroys the pages in member order, then the string loader, and forgets the title font.
     void tearDown();
 

@@ -4,9 +4,9 @@
 #include "platform/ui/Styles.h"
 #include "present/driveDescription.h"
 #include "present/propertyList.h"
+#include "records/Records.h"
 #include "storage/inventory.h"
 #include "storage/pageChecks.h"
-#include "storage/records/Records.h"
 #include "storage/volumeActions.h"
 #include "vexa/Vexa.h"
 #include "wizard/pageSetup.h"
@@ -22,23 +22,20 @@ namespace rw {
 namespace {
 
 // Header title and subtitle: the RAID 1 conversion has its own. The library's own table has no
-// text 228, so the create wizard's subtitle stays empty unless a satellite supplies one.
+// text for the create wizard's subtitle, so the create wizard's subtitle stays empty unless a
+// satellite supplies one.
 int headerTitleId(const WizardData* record) {
-    return record != nullptr && record->wizardMode == kModeConvertRaid1 ? 233 : 227;
+    return record != nullptr && record->wizardMode == kModeConvertRaid1
+               ? ids::text::kConvertRecoveryDriveTitle
+               : ids::text::kRecoveryDriveTitle;
 }
 int headerSubtitleId(const WizardData* record) {
-    return record != nullptr && record->wizardMode == kModeConvertRaid1 ? 234 : 228;
+    return record != nullptr && record->wizardMode == kModeConvertRaid1
+               ? ids::text::kConvertRecoveryDriveSubtitle
+               : ids::text::kRecoveryDriveSubtitle;
 }
 
-enum TextId : int {
-    kTextRecoveryDrives = 157,
-    kTextParameter = 179,
-    kTextValue = 180,
-    kTextWarning = 224,
-    kTextLargeVolumeQuestion = 7502,
-    kTextSystemVolumeTooLarge = 7503,
-    kTextEncryptionDiffers = 8501,
-};
+namespace text = ids::text;
 
 constexpr std::uint32_t kAllChecks = 0xFFFFFFFF;
 constexpr std::size_t kDescriptionRoom = 250;
@@ -59,11 +56,11 @@ ThirdPage::~ThirdPage() = default;
 bool ThirdPage::onInitDialog() {
     Page::onInitDialog();
     takeSheetLayout(this);
-    setText(kWarningId, loadPageText(record_, kTextWarning));
+    setText(kWarningId, loadPageText(record_, text::kRecoveryWarning));
 
     ui::ListView& properties = list(kPropertiesId);
-    properties.insertColumn(0, loadPageText(record_, kTextParameter), ui::LVCFMT_LEFT);
-    properties.insertColumn(1, loadPageText(record_, kTextValue), ui::LVCFMT_LEFT);
+    properties.insertColumn(0, loadPageText(record_, text::kParameterColumn), ui::LVCFMT_LEFT);
+    properties.insertColumn(1, loadPageText(record_, text::kValueColumn), ui::LVCFMT_LEFT);
     fitColumns(properties, 0);
     return true;
 }
@@ -84,7 +81,7 @@ bool ThirdPage::onSetActive() {
 }
 
 void ThirdPage::fillForCreate() {
-    setText(kDriveGroupId, loadPageText(record_, kTextRecoveryDrives));
+    setText(kDriveGroupId, loadPageText(record_, text::kRecoveryDrivesGroup));
     fitColumns(list(kPropertiesId), 0);
     ui::ComboBox& drives = combo(kDriveListId);
     fillDriveList(drives, false);
@@ -111,7 +108,7 @@ void ThirdPage::rereadMembers() {
 
 void ThirdPage::fillForConversion() {
     rereadMembers();
-    setText(kDriveGroupId, loadPageText(record_, kTextRecoveryDrives));
+    setText(kDriveGroupId, loadPageText(record_, text::kRecoveryDrivesGroup));
 
     // Every member but the master: for a RAID 1 volume, the other member.
     ui::ComboBox& drives = combo(kDriveListId);
@@ -192,11 +189,11 @@ bool ThirdPage::sizeRulesAllow(bool largeVolumeSupport) {
         return true; // no size: the two-terabyte rules do not apply
 
     if (*size >= kTwoTerabytesMb && anySystemDisk(record_->memberHandles, kMemberTableBytes)) {
-        showError(kTextSystemVolumeTooLarge);
+        showError(text::kSystemVolumeTooLarge);
         return false;
     }
     if (!largeVolumeSupport && *size > kTwoTerabytesMb) {
-        const std::string question = loadPageText(record_, kTextLargeVolumeQuestion);
+        const std::string question = loadPageText(record_, text::kLargeVolumeQuestion);
         const int answer = showMessage(this, question.c_str(), title().c_str(),
                                        ui::MB_YESNO | ui::MB_ICONINFORMATION);
         if (answer != ui::IDYES)
@@ -212,7 +209,7 @@ bool ThirdPage::encryptionRuleAllows(bool sameEncryptionRequired, VexaHandle rec
     if (!master || !target)
         return false; // stays without a message
     if (sameEncryptionRequired && master->encryptionState() != target->encryptionState()) {
-        showError(kTextEncryptionDiffers);
+        showError(text::kEncryptionDiffers);
         return false;
     }
     return true;

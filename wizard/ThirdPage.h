@@ -6,18 +6,17 @@
 
 #include "entry/WizardData.h"
 #include "platform/ui/Page.h"
+#include "resources/resourceIds.h"
 
 namespace rw {
 
 class ThirdPage : public ui::Page {
 public:
-    static constexpr int kLayoutId = 151;
-
-    // Controls of layout 151.
-    static constexpr int kWarningId = 1023;
-    static constexpr int kDriveGroupId = 1025;
-    static constexpr int kDriveListId = 1006;
-    static constexpr int kPropertiesId = 1047;
+    static constexpr int kLayoutId = ids::layout::kRecoveryDrive;
+    static constexpr int kWarningId = ids::control::recoveryDrive::kWarning;
+    static constexpr int kDriveGroupId = ids::control::recoveryDrive::kDriveGroup;
+    static constexpr int kDriveListId = ids::control::recoveryDrive::kDriveList;
+    static constexpr int kPropertiesId = ids::control::recoveryDrive::kProperties;
 
     // Two terabytes in MiB.
     static constexpr std::uint32_t kTwoTerabytesMb = 2097152;

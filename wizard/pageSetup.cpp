@@ -6,22 +6,13 @@
 #include "platform/ui/Page.h"
 #include "platform/ui/Styles.h"
 #include "strings/strLoad.h"
+#include "wizard/modes.h"
 
 namespace rw {
 
 int wizardNameId(std::int32_t mode) {
-    switch (mode) {
-    case kModeCreate:
-        return 176;
-    case kModeModify:
-        return 207;
-    case kModeConvertRaid1:
-        return 206;
-    case kModeToRaid1:
-        return 240;
-    default:
-        return 0;
-    }
+    const WizardMode* row = findWizardMode(mode);
+    return row != nullptr ? row->wizardNameId : 0;
 }
 
 std::string loadPageText(const WizardData* record, int id) {

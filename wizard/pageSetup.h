@@ -15,7 +15,7 @@ class Page;
 namespace rw {
 
 // The wizard name of a mode, which is the title of every page and the caption of the mode's
-// messages: 176, 207, 206 or 240 for modes 0 to 3; 0 for any other value.
+// messages (kWizardModes); 0 for a value that is no mode.
 int wizardNameId(std::int32_t mode);
 
 // Text `id` through the record's string loader; empty when the id has no text or there is no

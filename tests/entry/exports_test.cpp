@@ -11,6 +11,7 @@
 #include "platform/resources/Module.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
+#include "resources/resourceIds.h"
 #include "support/TempMachine.h"
 
 #include <gtest/gtest.h>
@@ -426,7 +427,7 @@ TEST_F(ExportsTest, SatelliteIsSoughtOnlyForACallerWithAWindow) {
     ASSERT_NE(seen, nullptr);
     EXPECT_NE(seen, rw::res::ownModule());
     EXPECT_EQ(seen->fileName(), "RaidWizTando_DEU.rc");
-    EXPECT_EQ(title, *seen->findString(207));
+    EXPECT_EQ(title, *seen->findString(rw::ids::text::kModifyWizardName));
     EXPECT_EQ(rw::res::currentResourceModule(), rw::res::ownModule())
         << "the run's module is current only while its sheet lives";
 
@@ -435,8 +436,8 @@ TEST_F(ExportsTest, SatelliteIsSoughtOnlyForACallerWithAWindow) {
     frontEnd.user = [&](Sheet&) { TandoWizCreate(&console); };
     TandoWizModify("Backup", &console);
     ASSERT_EQ(frontEnd.messages.size(), 1u);
-    EXPECT_EQ(frontEnd.messages[0].text, *seen->findString(154));
-    EXPECT_EQ(frontEnd.messages[0].caption, *seen->findString(176));
+    EXPECT_EQ(frontEnd.messages[0].text, *seen->findString(rw::ids::text::kWizardAlreadyOpen));
+    EXPECT_EQ(frontEnd.messages[0].caption, *seen->findString(rw::ids::text::kCreateWizardName));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "pages_pg1/PageMachines.h"
 #include "pages_pg1/ScriptedRun.h"
+#include "resources/resourceIds.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,16 @@
 namespace rw::test::pg1 {
 namespace {
 
+namespace ctl = ids::control::nameAndMaster;
+
 const Drive kSystem{"d0", 1000, 0, 476940, true, false, true};
 const Drive kPlain1{"d1", 1001, 1, 476940};
 const Drive kPlain2{"d2", 1002, 2, 476940};
 const Drive kPlain3{"d3", 1003, 3, 476940};
 
-constexpr int kNameEdit = 1035;
-constexpr int kMasterList = 1005;
-constexpr int kProperties = 1046;
+constexpr int kNameEdit = ctl::kNameEdit;
+constexpr int kMasterList = ctl::kDriveList;
+constexpr int kProperties = ctl::kProperties;
 
 // A machine whose volumes bear `names`, each on an array of its own drive.
 json machineWithVolumes(const std::vector<std::string>& names) {
@@ -86,10 +89,10 @@ TEST(NameAndMasterPage, CreateFillingShowsTextsNameAllCandidatesAndTheDefaultMas
     const json dump = log.dump(0);
     ASSERT_EQ(dump.value("class", ""), "SecondPage") << log.text();
 
-    EXPECT_EQ(controlOf(dump, 1040).value("text", ""), "Volume Name");
-    EXPECT_EQ(controlOf(dump, 1022).value("text", ""),
+    EXPECT_EQ(controlOf(dump, ctl::kNameLabel).value("text", ""), "Volume Name");
+    EXPECT_EQ(controlOf(dump, ctl::kNameHint).value("text", ""),
               "The name is limited to 16 English alpha-numeric characters.");
-    EXPECT_EQ(controlOf(dump, 1020).value("text", ""), "Available Master Drives");
+    EXPECT_EQ(controlOf(dump, ctl::kDriveGroup).value("text", ""), "Available Master Drives");
     const json name = controlOf(dump, kNameEdit);
     EXPECT_EQ(name.value("text", ""), "Recovery_0000");
     EXPECT_EQ(name.value("limit", 0), 16);
@@ -183,7 +186,7 @@ TEST(NameAndMasterPage, ConversionShowsTheVolumeNameAndItsMembersInTheOnePartFor
     const json dump = log.dump(0);
     ASSERT_EQ(dump.value("class", ""), "SecondPage") << log.text();
     EXPECT_EQ(controlOf(dump, kNameEdit).value("text", ""), "Mirror");
-    EXPECT_EQ(controlOf(dump, 1020).value("text", ""), "Available Master Drives");
+    EXPECT_EQ(controlOf(dump, ctl::kDriveGroup).value("text", ""), "Available Master Drives");
     const json master = controlOf(dump, kMasterList);
     EXPECT_EQ(comboData(master), (std::vector<std::uint32_t>{1001, 1002}));
     // The conversion's descriptions carry no encrypted suffix.

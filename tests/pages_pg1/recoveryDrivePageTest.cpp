@@ -5,6 +5,7 @@
 
 #include "pages_pg1/PageMachines.h"
 #include "pages_pg1/ScriptedRun.h"
+#include "resources/resourceIds.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,15 @@
 namespace rw::test::pg1 {
 namespace {
 
+namespace ctl = ids::control::recoveryDrive;
+
 const Drive kSystem{"d0", 1000, 0, 476940, true, false, true};
 const Drive kPlain1{"d1", 1001, 1, 476940};
 const Drive kPlain2{"d2", 1002, 2, 476940};
 const Drive kPlain3{"d3", 1003, 3, 476940};
 
-constexpr int kRecoveryList = 1006;
-constexpr int kProperties = 1047;
+constexpr int kRecoveryList = ctl::kDriveList;
+constexpr int kProperties = ctl::kProperties;
 
 const char* const kSystemTooLarge = "A system volume cannot be greater than two terabytes.";
 const char* const kLargeQuestion =
@@ -43,10 +46,10 @@ TEST(RecoveryDrivePage, CreateListLeavesOutTheSystemDriveAndTheMasterAlsoAfterBa
                                  "select 1005 \"Port 2:\"\nnext\ndump\n");
     const json first = log.dump(0);
     ASSERT_EQ(first.value("class", ""), "ThirdPage") << log.text();
-    EXPECT_EQ(controlOf(first, 1023).value("text", ""),
+    EXPECT_EQ(controlOf(first, ctl::kWarning).value("text", ""),
               "WARNING: Existing data on the selected recovery drive will be permanently deleted. "
               "Back up all important data before continuing.");
-    EXPECT_EQ(controlOf(first, 1025).value("text", ""), "Available Recovery Drives");
+    EXPECT_EQ(controlOf(first, ctl::kDriveGroup).value("text", ""), "Available Recovery Drives");
     const json list = controlOf(first, kRecoveryList);
     EXPECT_EQ(comboData(list), (std::vector<std::uint32_t>{1002, 1003}));
     EXPECT_NE(selectedData(list), 0u);

@@ -5,6 +5,7 @@
 
 #include "pages_pg1/PageMachines.h"
 #include "pages_pg1/ScriptedRun.h"
+#include "resources/resourceIds.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,15 @@
 namespace rw::test::pg1 {
 namespace {
 
+namespace ctl = ids::control::updatePolicy;
+
 const Drive kSystem{"d0", 1000, 0, 476940, true, false, true};
 const Drive kPlain1{"d1", 1001, 1, 476940};
 const Drive kPlain2{"d2", 1002, 2, 476940};
 const Drive kPlain3{"d3", 1003, 3, 476940};
 
-constexpr int kContinuous = 1007;
-constexpr int kOnRequest = 1003;
+constexpr int kContinuous = ctl::kContinuous;
+constexpr int kOnRequest = ctl::kOnRequest;
 
 const char* const kNothingChanged =
     "Make modifications to the recovery volume before continuing, or select 'Cancel'.";
@@ -47,8 +50,8 @@ TEST(UpdatePolicyPage, ShowsItsTextsAndStartsAtContinuousInTheCreateWizard) {
     const RunLog log = runCreate("next\nnext\nnext\ndump\nnext\n");
     const json dump = log.dump(0);
     ASSERT_EQ(dump.value("class", ""), "FourthPage") << log.text();
-    EXPECT_EQ(controlOf(dump, 1031).value("text", ""), "Update Policies");
-    const json intro = controlOf(dump, 1049);
+    EXPECT_EQ(controlOf(dump, ctl::kGroup).value("text", ""), "Update Policies");
+    const json intro = controlOf(dump, ctl::kIntro);
     EXPECT_EQ(intro.value("text", ""),
               "Select one of the following update policies. To modify the policy later, "
               "right-click on the recovery volume and select Modify Volume. ");

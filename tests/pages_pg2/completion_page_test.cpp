@@ -5,6 +5,7 @@
 
 #include "entry/WizardData.h"
 #include "platform/resources/Module.h"
+#include "resources/resourceIds.h"
 #include "strings/strLoad.h"
 #include "wizard/OutroPage.h"
 
@@ -17,19 +18,23 @@
 namespace rw::test {
 namespace {
 
+namespace ctl = ids::control::completion;
+namespace text = ids::text;
+
 using namespace pg2;
 
-const std::string kText171 =
+const std::string kCreateCompletionText =
     "Completing this action will create a new recovery volume.\n\nTo view volume creation "
     "progress, right-click on the volume in the Zentar(R) Corvane Console and select Show Volume "
     "Creation Progress.\n\nYou may continue to use other applications during the creation "
     "process.\n\nSelect 'Finish' to create the volume.";
-const std::string kText252 = "Completing this action will create a new recovery volume.\n\n\n"
-                             "Select 'Finish' to create the volume.";
-const std::string kText202 =
+const std::string kCreateCompletionTextNoPartition =
+    "Completing this action will create a new recovery volume.\n\n\n"
+    "Select 'Finish' to create the volume.";
+const std::string kConvertCompletionText =
     "Completing this action will convert the selected RAID 1 volume to a recovery volume.\n\n"
     "Select 'Finish' to convert the volume.";
-const std::string kText244 =
+const std::string kToRaid1CompletionText =
     "Completing this action will convert the selected recovery volume to a RAID 1 volume.\n\n"
     "Select 'Finish' to convert the volume.";
 
@@ -70,13 +75,13 @@ TEST_P(CompletionPageTexts, ShowTheModesTitleInTheTitleFontAndItsText) {
 
     const json page = run.dump();
     ASSERT_EQ(page.value("class", ""), "OutroPage");
-    EXPECT_EQ(textOf(page, 1033), c.title);
-    const json title = controlOf(page, 1033);
+    EXPECT_EQ(textOf(page, ctl::kTitle), c.title);
+    const json title = controlOf(page, ctl::kTitle);
     ASSERT_TRUE(title.contains("font"));
     EXPECT_EQ(title["font"]["face"], "Verdana Bold");
     EXPECT_EQ(title["font"]["weight"], 700);
-    EXPECT_EQ(textOf(page, 1034), c.text);
-    EXPECT_FALSE(controlOf(page, 1034).contains("font"));
+    EXPECT_EQ(textOf(page, ctl::kText), c.text);
+    EXPECT_FALSE(controlOf(page, ctl::kText).contains("font"));
 
     // Back and Finish, no Next.
     const std::vector<json> buttons = run.all("buttons");
@@ -92,10 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TextCase{"CreateMasterWithPartition", freeDrives(), Wizard::Create, "",
                  "next\nnext\nnext\nnext\ndump\n", "Completing the Create Recovery Volume Wizard",
-                 kText171},
+                 kCreateCompletionText},
         TextCase{"CreateMasterWithoutPartition", withoutPartitions(freeDrives()), Wizard::Create,
                  "", "next\nnext\nnext\nnext\ndump\n",
-                 "Completing the Create Recovery Volume Wizard", kText252},
+                 "Completing the Create Recovery Volume Wizard", kCreateCompletionTextNoPartition},
         TextCase{"ModifyContinuous", withVolume("Data1", 5, 2), Wizard::Modify, "Data1",
                  "next\nclick 1017\nnext\nnext\ndump\n",
                  "Completing the Modify Recovery Volume Wizard", modifyText("Data1", "Continuous")},
@@ -107,9 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "Completing the Modify Recovery Volume Wizard", modifyText("Data2", "On Request")},
         TextCase{"ToRecovery", withVolume("Mirror", 1, 2), Wizard::ToRecovery, "Mirror",
                  "next\nnext\nnext\nnext\ndump\n", "Completing the Convert RAID Volume Wizard",
-                 kText202},
+                 kConvertCompletionText},
         TextCase{"ToRaid1", withVolume("Backup", 5, 2), Wizard::ToRaid1, "Backup",
-                 "next\nnext\ndump\n", "Completing the Convert Recovery Volume Wizard", kText244}),
+                 "next\nnext\ndump\n", "Completing the Convert Recovery Volume Wizard",
+                 kToRaid1CompletionText}),
     [](const auto& p) { return std::string(p.param.label); });
 
 // Going Back and changing a choice is reflected when the page comes to the front again.
@@ -119,9 +125,9 @@ TEST_F(CompletionPage, CompletionTextFollowsAChangeMadeAfterBack) {
                                     "next\nclick 1017\nnext\nnext\ndump\n"
                                     "back\nclick 1003\nnext\ndump\n"
                                     "back\nback\ntype 1035 Renamed\nnext\nnext\ndump\n");
-    EXPECT_EQ(textOf(run.dump(0), 1034), modifyText("Data1", "Continuous"));
-    EXPECT_EQ(textOf(run.dump(1), 1034), modifyText("Data1", "On Request"));
-    EXPECT_EQ(textOf(run.dump(2), 1034), modifyText("Renamed", "On Request"));
+    EXPECT_EQ(textOf(run.dump(0), ctl::kText), modifyText("Data1", "Continuous"));
+    EXPECT_EQ(textOf(run.dump(1), ctl::kText), modifyText("Data1", "On Request"));
+    EXPECT_EQ(textOf(run.dump(2), ctl::kText), modifyText("Renamed", "On Request"));
 }
 
 TEST_F(CompletionPage, CreateWithAMasterWithoutPartitionAfterBackShowsTheShortText) {
@@ -132,8 +138,8 @@ TEST_F(CompletionPage, CreateWithAMasterWithoutPartitionAfterBackShowsTheShortTe
                                     "next\nnext\nnext\nnext\ndump\n"
                                     "back\nback\nback\nselect 1005 \"Port 1\"\n"
                                     "next\nnext\nnext\ndump\n");
-    EXPECT_EQ(textOf(run.dump(0), 1034), kText171);
-    EXPECT_EQ(textOf(run.dump(1), 1034), kText252);
+    EXPECT_EQ(textOf(run.dump(0), ctl::kText), kCreateCompletionText);
+    EXPECT_EQ(textOf(run.dump(1), ctl::kText), kCreateCompletionTextNoPartition);
 }
 
 // The create wizard's size: asked once for the first display, not again after Back with the
@@ -323,9 +329,9 @@ TEST(CompletionPageTemplate, FormatsOnlyWhatFitsItsArguments) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.templ);
         res::ResourceSet set;
-        set.strings[203] = c.templ;
-        set.strings[222] = "Continuous";
-        set.strings[223] = "On Request";
+        set.strings[text::kModifyCompletionText] = c.templ;
+        set.strings[text::kContinuousPolicy] = "Continuous";
+        set.strings[text::kOnRequestPolicy] = "On Request";
         res::Module satellite("/satellite/RaidWizTando_XXX.rc", set);
         StringLoader loader(&satellite);
         WizardData record{};
@@ -341,9 +347,9 @@ TEST(CompletionPageTemplate, FormatsOnlyWhatFitsItsArguments) {
 // continuous.
 TEST(CompletionPageTemplate, MissingTextsAndOtherPolicies) {
     res::ResourceSet set;
-    set.strings[203] = "%s|%s";
-    set.strings[222] = "Continuous";
-    set.strings[223] = "On Request";
+    set.strings[text::kModifyCompletionText] = "%s|%s";
+    set.strings[text::kContinuousPolicy] = "Continuous";
+    set.strings[text::kOnRequestPolicy] = "On Request";
     res::Module satellite("/satellite/RaidWizTando_XXX.rc", set);
     StringLoader loader(&satellite);
     WizardData record{};
@@ -355,7 +361,7 @@ TEST(CompletionPageTemplate, MissingTextsAndOtherPolicies) {
         record.updatePolicy = policy;
         EXPECT_EQ(OutroPage::completionText(record), std::string("V|") + name);
     }
-    record.wizardMode = kModeToRaid1; // 244 is not in this module
+    record.wizardMode = kModeToRaid1; // its completion text is not in this module
     EXPECT_EQ(OutroPage::completionText(record), "");
 }
 
@@ -378,9 +384,10 @@ TEST_F(CompletionPage, RightToLeftModuleGivesItsTextsAndLayout) {
     ASSERT_EQ(page.value("class", ""), "OutroPage");
     EXPECT_EQ(page["rtl"], true);
     EXPECT_EQ(page["exStyle"].get<std::uint32_t>() & 0x402000u, 0x402000u);
-    EXPECT_EQ(textOf(page, 1033), "השלמת אשף שינוי אמצעי אחסון לשחזור");
-    EXPECT_EQ(textOf(page, 1034), "השלמת פעולה זו תחיל את השינויים הבאים על אמצעי האחסון "
-                                  "לשחזור:\n\n- שם אמצעי האחסון:\t Data1\n- מדיניות עדכון:\t רציף");
+    EXPECT_EQ(textOf(page, ctl::kTitle), "השלמת אשף שינוי אמצעי אחסון לשחזור");
+    EXPECT_EQ(textOf(page, ctl::kText),
+              "השלמת פעולה זו תחיל את השינויים הבאים על אמצעי האחסון "
+              "לשחזור:\n\n- שם אמצעי האחסון:\t Data1\n- מדיניות עדכון:\t רציף");
     const std::vector<json> messages = run.messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0]["text"], "שינוי אמצעי האחסון לשחזור נכשל.");

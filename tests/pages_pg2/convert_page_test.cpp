@@ -4,6 +4,7 @@
 #include "WizardRun.h"
 
 #include "entry/WizardData.h"
+#include "resources/resourceIds.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 
 namespace rw::test {
 namespace {
+
+namespace ctl = ids::control::toRaid1;
 
 using namespace pg2;
 
@@ -26,19 +29,20 @@ TEST_F(ConvertPage, ShowsTheFixedAttributesAndOnlyTheNameCanChange) {
     const WizardRun run = toRaid1("dump\nselect 1004 0\nselect 1005 0\n");
     const json page = run.dump();
     ASSERT_EQ(page.value("class", ""), "SecondPageConvTando");
-    EXPECT_EQ(textOf(page, 1040), "Volume Name");
-    EXPECT_EQ(textOf(page, 1022), "The name is limited to 16 English alpha-numeric characters.");
-    EXPECT_EQ(textOf(page, 1020), "RAID Level");
-    EXPECT_EQ(textOf(page, 1023), "Strip Size");
-    EXPECT_EQ(textOf(page, 1035), "Backup");
-    EXPECT_EQ(controlOf(page, 1035)["limit"], 16);
+    EXPECT_EQ(textOf(page, ctl::kNameLabel), "Volume Name");
+    EXPECT_EQ(textOf(page, ctl::kNameHint),
+              "The name is limited to 16 English alpha-numeric characters.");
+    EXPECT_EQ(textOf(page, ctl::kRaidLevelLabel), "RAID Level");
+    EXPECT_EQ(textOf(page, ctl::kStripSizeLabel), "Strip Size");
+    EXPECT_EQ(textOf(page, ctl::kNameEdit), "Backup");
+    EXPECT_EQ(controlOf(page, ctl::kNameEdit)["limit"], 16);
 
-    const json level = controlOf(page, 1005);
+    const json level = controlOf(page, ctl::kRaidLevel);
     ASSERT_EQ(level["items"].size(), 1u);
     EXPECT_EQ(level["items"][0]["text"], "RAID 1");
     EXPECT_EQ(level["selected"], 0);
     EXPECT_EQ(level["enabled"], true);
-    const json strip = controlOf(page, 1004);
+    const json strip = controlOf(page, ctl::kStripSize);
     ASSERT_EQ(strip["items"].size(), 1u);
     EXPECT_EQ(strip["items"][0]["text"], "64 KB");
     EXPECT_EQ(strip["selected"], 0);
@@ -127,12 +131,12 @@ TEST_F(ConvertPage, NameOfAnotherVolumeIsRefusedWith210) {
 }
 
 // A name longer than the field allows is shown whole; the record keeps 19 bytes of it from the
-// start, and Next refuses it with 211 until the user shortens it.
+// start, and Next refuses it with kNameInvalid until the user shortens it.
 TEST_F(ConvertPage, LongNameIsCutInTheRecordAndRefused) {
     const std::string longName = "RecoveryVolumeWithALongName";
     useMachine(withVolume(longName, 5, 2));
     const WizardRun run = toRaid1("dump\nnext\ntype 1035 Short\nnext\n", longName);
-    EXPECT_EQ(textOf(run.dump(), 1035), longName);
+    EXPECT_EQ(textOf(run.dump(), ctl::kNameEdit), longName);
     const std::vector<json> messages = run.messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0]["text"], "A valid volume name has not been entered. The name is "

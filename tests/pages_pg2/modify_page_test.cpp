@@ -4,6 +4,7 @@
 #include "WizardRun.h"
 
 #include "entry/WizardData.h"
+#include "resources/resourceIds.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 
 namespace rw::test {
 namespace {
+
+namespace ctl = ids::control::modify;
 
 using namespace pg2;
 
@@ -27,19 +30,20 @@ TEST_F(ModifyPage, ShowsTheNameAndEachMemberInItsRole) {
     const WizardRun run = modify("dump\n");
     const json page = run.dump();
     ASSERT_EQ(page.value("class", ""), "SecondPageModTando");
-    EXPECT_EQ(textOf(page, 1040), "Volume Name");
-    EXPECT_EQ(textOf(page, 1022), "The name is limited to 16 English alpha-numeric characters.");
-    EXPECT_EQ(textOf(page, 1054), "Swap Master and Recovery Drives");
-    EXPECT_EQ(textOf(page, 1052), "Master Drive");
-    EXPECT_EQ(textOf(page, 1053), "Recovery Drive");
-    EXPECT_EQ(textOf(page, 1035), "Data1");
-    EXPECT_EQ(controlOf(page, 1035)["limit"], 16);
+    EXPECT_EQ(textOf(page, ctl::kNameLabel), "Volume Name");
+    EXPECT_EQ(textOf(page, ctl::kNameHint),
+              "The name is limited to 16 English alpha-numeric characters.");
+    EXPECT_EQ(textOf(page, ctl::kSwapGroup), "Swap Master and Recovery Drives");
+    EXPECT_EQ(textOf(page, ctl::kMasterLabel), "Master Drive");
+    EXPECT_EQ(textOf(page, ctl::kRecoveryLabel), "Recovery Drive");
+    EXPECT_EQ(textOf(page, ctl::kNameEdit), "Data1");
+    EXPECT_EQ(controlOf(page, ctl::kNameEdit)["limit"], 16);
     // d1 on a plain port: the one-part form; d2 on a port with sub-ports: the two-part form.
-    EXPECT_EQ(textOf(page, 1050), kD1Line);
-    EXPECT_EQ(textOf(page, 1051), kD2Line);
-    const json swap = controlOf(page, 1017);
+    EXPECT_EQ(textOf(page, ctl::kMaster), kD1Line);
+    EXPECT_EQ(textOf(page, ctl::kRecovery), kD2Line);
+    const json swap = controlOf(page, ctl::kSwap);
     EXPECT_EQ(swap["enabled"], true);
-    EXPECT_EQ(swap["icon"], 155);
+    EXPECT_EQ(swap["icon"], ids::image::kSwapIcon);
     EXPECT_EQ(swap["text"], "");
     EXPECT_EQ(wizardRecord()->masterHandle, kD1);
     EXPECT_EQ(wizardRecord()->swapRequested, 0);
@@ -55,25 +59,25 @@ TEST_F(ModifyPage, ShowsTheNameAndEachMemberInItsRole) {
 TEST_F(ModifyPage, FindsTheMasterInTheSecondSlot) {
     useMachine(withVolume("Data1", 5, 2, "d1", "d2", "d2"));
     const WizardRun run = modify("dump\n");
-    EXPECT_EQ(textOf(run.dump(), 1050), kD2Line);
-    EXPECT_EQ(textOf(run.dump(), 1051), kD1Line);
+    EXPECT_EQ(textOf(run.dump(), ctl::kMaster), kD2Line);
+    EXPECT_EQ(textOf(run.dump(), ctl::kRecovery), kD1Line);
     EXPECT_EQ(wizardRecord()->masterHandle, kD2);
 }
 
 TEST_F(ModifyPage, SwapPressedOnceAndTwice) {
     useMachine(withVolume("Data1", 5, 2));
     WizardRun run = modify("click 1017\ndump\n");
-    EXPECT_EQ(textOf(run.dump(), 1050), kD2Line);
-    EXPECT_EQ(textOf(run.dump(), 1051), kD1Line);
-    EXPECT_EQ(textOf(run.dump(), 1052), "Master Drive");
-    EXPECT_EQ(textOf(run.dump(), 1053), "Recovery Drive");
+    EXPECT_EQ(textOf(run.dump(), ctl::kMaster), kD2Line);
+    EXPECT_EQ(textOf(run.dump(), ctl::kRecovery), kD1Line);
+    EXPECT_EQ(textOf(run.dump(), ctl::kMasterLabel), "Master Drive");
+    EXPECT_EQ(textOf(run.dump(), ctl::kRecoveryLabel), "Recovery Drive");
     EXPECT_EQ(wizardRecord()->swapRequested, 1);
     EXPECT_EQ(wizardRecord()->masterHandle, kD1) << "the driver's master stays the master";
     EXPECT_TRUE(run.messages().empty());
 
     run = modify("click 1017\nclick 1017\ndump\n");
-    EXPECT_EQ(textOf(run.dump(), 1050), kD1Line);
-    EXPECT_EQ(textOf(run.dump(), 1051), kD2Line);
+    EXPECT_EQ(textOf(run.dump(), ctl::kMaster), kD1Line);
+    EXPECT_EQ(textOf(run.dump(), ctl::kRecovery), kD2Line);
     EXPECT_EQ(wizardRecord()->swapRequested, 0);
     EXPECT_TRUE(machine().journal().empty()) << "nothing is sent before Finish";
 }
@@ -82,7 +86,7 @@ TEST_F(ModifyPage, SwapPressedOnceAndTwice) {
 TEST_F(ModifyPage, KeepsTheSwapWishAcrossBack) {
     useMachine(withVolume("Data1", 5, 2));
     const WizardRun run = modify("click 1017\nback\nnext\ndump\n");
-    EXPECT_EQ(textOf(run.dump(), 1050), kD2Line);
+    EXPECT_EQ(textOf(run.dump(), ctl::kMaster), kD2Line);
     EXPECT_EQ(wizardRecord()->swapRequested, 1);
 }
 
@@ -101,8 +105,8 @@ struct StateCase {
     const char* label;
     const char* drive;
     int state;
-    std::string master;   // 1050
-    std::string recovery; // 1051
+    std::string master;   // ctl::kMaster
+    std::string recovery; // ctl::kRecovery
 };
 
 void PrintTo(const StateCase& c, std::ostream* os) {
@@ -118,13 +122,13 @@ TEST_P(ModifyPageStates, DisableTheSwap) {
     diskOf(m, c.drive)["state"] = c.state;
     useMachine(m);
     const WizardRun run = modify("dump\nclick 1017\ndump\n");
-    EXPECT_EQ(textOf(run.dump(), 1050), c.master);
-    EXPECT_EQ(textOf(run.dump(), 1051), c.recovery);
-    EXPECT_EQ(controlOf(run.dump(), 1017)["enabled"], false);
+    EXPECT_EQ(textOf(run.dump(), ctl::kMaster), c.master);
+    EXPECT_EQ(textOf(run.dump(), ctl::kRecovery), c.recovery);
+    EXPECT_EQ(controlOf(run.dump(), ctl::kSwap)["enabled"], false);
     // The click does nothing.
     ASSERT_EQ(run.all("ignored").size(), 1u);
     EXPECT_EQ(run.all("ignored")[0]["action"], "click 1017");
-    EXPECT_EQ(textOf(run.dump(1), 1050), c.master);
+    EXPECT_EQ(textOf(run.dump(1), ctl::kMaster), c.master);
     EXPECT_EQ(wizardRecord()->swapRequested, 0);
 }
 
@@ -142,25 +146,25 @@ TEST_F(ModifyPage, UnreadableMemberIsLeftOut) {
     m["faults"] = {{"readFails", json::array({"d2"})}};
     useMachine(m);
     const WizardRun run = modify("dump\n");
-    EXPECT_EQ(textOf(run.dump(), 1050), kD1Line);
-    EXPECT_EQ(textOf(run.dump(), 1051), "");
+    EXPECT_EQ(textOf(run.dump(), ctl::kMaster), kD1Line);
+    EXPECT_EQ(textOf(run.dump(), ctl::kRecovery), "");
 }
 
 TEST_F(ModifyPage, TypingIsLimitedTo16Characters) {
     useMachine(withVolume("Data1", 5, 2));
     const WizardRun run = modify("type 1035 ABCDEFGHIJKLMNOPQRST\ndump\nnext\n");
-    EXPECT_EQ(textOf(run.dump(), 1035), "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(textOf(run.dump(), ctl::kNameEdit), "ABCDEFGHIJKLMNOP");
     EXPECT_EQ(std::string(wizardRecord()->volumeName), "ABCDEFGHIJKLMNOP");
     EXPECT_EQ(run.pagesShown().back(), "FourthPage");
 }
 
 // A name the console passed with more than 16 characters is shown whole; Next cuts it to 19
-// bytes and the checks refuse it with 211, owned by the sheet.
+// bytes and the checks refuse it with kNameInvalid, owned by the sheet.
 TEST_F(ModifyPage, LongNameIsShownWholeCutOnNextAndRefused) {
     const std::string longName = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     useMachine(withVolume(longName, 5, 2));
     const WizardRun run = modify("dump\nnext\n", longName);
-    EXPECT_EQ(textOf(run.dump(), 1035), longName);
+    EXPECT_EQ(textOf(run.dump(), ctl::kNameEdit), longName);
     const std::vector<json> messages = run.messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0]["text"], "A valid volume name has not been entered. The name is "

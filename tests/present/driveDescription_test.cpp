@@ -1,6 +1,7 @@
 // The one-line description of a drive, with the library's formats and a satellite's.
 #include "present/driveDescription.h"
 
+#include "resources/resourceIds.h"
 #include "storage/testMachine.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 
 namespace rw::test {
 namespace {
+
+namespace text = ids::text;
 
 class DriveDescription : public ::testing::Test {
 protected:
@@ -49,53 +52,59 @@ protected:
 };
 
 TEST_F(DriveDescription, SubPortDriveInBothForms) {
-    EXPECT_EQ(describe(res::ownModule(), 177, 1001), "Port 2: MODEL-X - Serial# SER-1 - 232.8 GB");
-    EXPECT_EQ(describe(res::ownModule(), 7500, 1001),
+    EXPECT_EQ(describe(res::ownModule(), text::kDriveLineOnePartPort, 1001),
+              "Port 2: MODEL-X - Serial# SER-1 - 232.8 GB");
+    EXPECT_EQ(describe(res::ownModule(), text::kDriveLineTwoPartPort, 1001),
               "Port 2-3: MODEL-X - Serial# SER-1 - 232.8 GB");
 }
 
 TEST_F(DriveDescription, TextsAsTheRecordHoldsThemAndAWholeCapacityWithoutDecimals) {
-    EXPECT_EQ(describe(res::ownModule(), 177, 1002),
+    EXPECT_EQ(describe(res::ownModule(), text::kDriveLineOnePartPort, 1002),
               "Port 7: WDC WD5000AAKS-00A7B0 - Serial#   WD-WCASY1234567 - 100 GB");
 }
 
 TEST_F(DriveDescription, UnreadableDriveOrPortLeavesTheBufferUnchanged) {
-    EXPECT_EQ(describe(res::ownModule(), 177, 1003, "before"), "before");
-    EXPECT_EQ(describe(res::ownModule(), 177, 1004, "before"), "before");
-    EXPECT_EQ(describe(res::ownModule(), 177, 0, "before"), "before");
+    EXPECT_EQ(describe(res::ownModule(), text::kDriveLineOnePartPort, 1003, "before"), "before");
+    EXPECT_EQ(describe(res::ownModule(), text::kDriveLineOnePartPort, 1004, "before"), "before");
+    EXPECT_EQ(describe(res::ownModule(), text::kDriveLineOnePartPort, 0, "before"), "before");
 }
 
 TEST_F(DriveDescription, ALineOf250CharactersIsNotWritten) {
     const std::string line = "Port 2: MODEL-X - Serial# SER-1 - 232.8 GB";
     const std::string pad249(249 - line.size(), '.');
     const std::string pad250(250 - line.size(), '.');
-    res::Module fits = satellite({{177, "Port %d: %s - Serial# %s - %g GB" + pad249}});
-    res::Module tooLong = satellite({{177, "Port %d: %s - Serial# %s - %g GB" + pad250}});
-    EXPECT_EQ(describe(&fits, 177, 1001), line + pad249);
-    EXPECT_EQ(describe(&tooLong, 177, 1001, "before"), "before");
+    res::Module fits =
+        satellite({{text::kDriveLineOnePartPort, "Port %d: %s - Serial# %s - %g GB" + pad249}});
+    res::Module tooLong =
+        satellite({{text::kDriveLineOnePartPort, "Port %d: %s - Serial# %s - %g GB" + pad250}});
+    EXPECT_EQ(describe(&fits, text::kDriveLineOnePartPort, 1001), line + pad249);
+    EXPECT_EQ(describe(&tooLong, text::kDriveLineOnePartPort, 1001, "before"), "before");
 }
 
 TEST_F(DriveDescription, ASatelliteFormatIsUsedAsItStands) {
-    res::Module deu = satellite({{177, "Anschluss %d: %s (%s) %g GB"}});
-    EXPECT_EQ(describe(&deu, 177, 1001), "Anschluss 2: MODEL-X (SER-1) 232.8 GB");
+    res::Module deu = satellite({{text::kDriveLineOnePartPort, "Anschluss %d: %s (%s) %g GB"}});
+    EXPECT_EQ(describe(&deu, text::kDriveLineOnePartPort, 1001),
+              "Anschluss 2: MODEL-X (SER-1) 232.8 GB");
 }
 
 TEST_F(DriveDescription, ASatelliteFormatAskingForMoreArgumentsReadsNothing) {
-    res::Module extra = satellite({{177, "Port %d: %s - Serial# %s - %g GB %s"},
-                                   {7500, "Port %d-%d: %s - Serial# %s - %g GB%s%s"}});
-    EXPECT_EQ(describe(&extra, 177, 1001, "before"), "before");
-    EXPECT_EQ(describe(&extra, 7500, 1001, "before"), "before");
-    res::Module wrongType = satellite({{177, "Port %s: %s - Serial# %s - %g GB"}});
-    EXPECT_EQ(describe(&wrongType, 177, 1001, "before"), "before");
+    res::Module extra =
+        satellite({{text::kDriveLineOnePartPort, "Port %d: %s - Serial# %s - %g GB %s"},
+                   {text::kDriveLineTwoPartPort, "Port %d-%d: %s - Serial# %s - %g GB%s%s"}});
+    EXPECT_EQ(describe(&extra, text::kDriveLineOnePartPort, 1001, "before"), "before");
+    EXPECT_EQ(describe(&extra, text::kDriveLineTwoPartPort, 1001, "before"), "before");
+    res::Module wrongType =
+        satellite({{text::kDriveLineOnePartPort, "Port %s: %s - Serial# %s - %g GB"}});
+    EXPECT_EQ(describe(&wrongType, text::kDriveLineOnePartPort, 1001, "before"), "before");
 }
 
 TEST_F(DriveDescription, AMissingFormatOrABufferWithoutRoomWritesNothing) {
     res::Module empty = satellite({});
-    EXPECT_EQ(describe(&empty, 177, 1001, "before"), "before");
+    EXPECT_EQ(describe(&empty, text::kDriveLineOnePartPort, 1001, "before"), "before");
     char small[10] = "before";
-    describeDrive(res::ownModule(), 177, 1001, small, sizeof small);
+    describeDrive(res::ownModule(), text::kDriveLineOnePartPort, 1001, small, sizeof small);
     EXPECT_STREQ(small, "before");
-    describeDrive(res::ownModule(), 177, 1001, nullptr, 250); // no crash
+    describeDrive(res::ownModule(), text::kDriveLineOnePartPort, 1001, nullptr, 250); // no crash
 }
 
 } // namespace

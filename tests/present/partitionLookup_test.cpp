@@ -1,14 +1,17 @@
-// The partition lookup: the line of format 163 per logical disk of the first partition, and
-// the life cycle of the connection to the management service.
+// The partition lookup: the line of the partition entry format per logical disk of the first
+// partition, and the life cycle of the connection to the management service.
 #include "present/partitionLookup.h"
 
 #include "platform/partitions/ManagementService.h"
+#include "resources/resourceIds.h"
 #include "storage/testMachine.h"
 
 #include <gtest/gtest.h>
 
 namespace rw::test {
 namespace {
+
+namespace text = ids::text;
 
 json logical(const std::string& label, const std::string& device, const std::string& fs) {
     return {{"label", label}, {"deviceId", device}, {"fileSystem", fs}};
@@ -98,7 +101,7 @@ TEST_F(PartitionLookup, TextsCrossTheServiceAsUtf16AndBack) {
 
 TEST_F(PartitionLookup, FormatComesFromTheLoadersModule) {
     res::ResourceSet set = res::ownModule()->resources();
-    set.strings[163] = "%s [%s, %s]";
+    set.strings[text::kPartitionEntryFormat] = "%s [%s, %s]";
     res::Module other("/tmp/XXX/RaidWizTando_XXX.dll", set);
     wizard.data().strings = nullptr;
     wizard.loader.reset();

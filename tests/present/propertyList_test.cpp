@@ -4,12 +4,15 @@
 #include "platform/partitions/ManagementService.h"
 #include "platform/ui/Page.h"
 #include "present/partitionLookup.h"
+#include "resources/resourceIds.h"
 #include "storage/testMachine.h"
 
 #include <gtest/gtest.h>
 
 namespace rw::test {
 namespace {
+
+namespace text = ids::text;
 
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
@@ -222,9 +225,9 @@ TEST_F(PropertyList, NoSelectionOrNoHandleLeavesTheListUnchanged) {
 
 TEST_F(PropertyList, RowTextsComeFromTheLoadersModule) {
     res::ResourceSet set = res::ownModule()->resources();
-    set.strings[188] = "Systemfestplatte";
-    set.strings[186] = "Ja";
-    set.strings[190] = "%g GByte";
+    set.strings[text::kRowSystemDrive] = "Systemfestplatte";
+    set.strings[text::kYes] = "Ja";
+    set.strings[text::kSizeFormat] = "%g GByte";
     res::Module deu("/tmp/DEU/RaidWizTando_DEU.dll", set);
     wizard.data().strings = nullptr;
     wizard.loader.reset();
@@ -238,7 +241,7 @@ TEST_F(PropertyList, RowTextsComeFromTheLoadersModule) {
 
 TEST_F(PropertyList, ASizeFormatThatDoesNotFitGivesAnEmptyValue) {
     res::ResourceSet set = res::ownModule()->resources();
-    set.strings[190] = "%g GB %s";
+    set.strings[text::kSizeFormat] = "%g GB %s";
     res::Module odd("/tmp/XXX/RaidWizTando_XXX.dll", set);
     wizard.data().strings = nullptr;
     wizard.loader.reset();

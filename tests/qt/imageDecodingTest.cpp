@@ -3,6 +3,7 @@
 #include "frontends/qt/ImageDecoding.h"
 #include "frontends/qt/QtImages.h"
 #include "platform/resources/Module.h"
+#include "resources/resourceIds.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -188,9 +189,9 @@ TEST(ImageDecoding, IconImagesTakeAlphaOrTheirMask) {
 }
 
 TEST(ImageDecoding, ShippedArtworkDecodesToItsSizesAndColours) {
-    const res::Bitmap* watermark = res::ownModule()->bitmap(132);
-    const res::Bitmap* header = res::ownModule()->bitmap(134);
-    const res::Icon* swap = res::ownModule()->icon(155);
+    const res::Bitmap* watermark = res::ownModule()->bitmap(rw::ids::image::kWatermark);
+    const res::Bitmap* header = res::ownModule()->bitmap(rw::ids::image::kHeader);
+    const res::Icon* swap = res::ownModule()->icon(rw::ids::image::kSwapIcon);
     ASSERT_NE(watermark, nullptr);
     ASSERT_NE(header, nullptr);
     ASSERT_NE(swap, nullptr);

@@ -1,6 +1,6 @@
 // The typed record readers: fields at their packed offsets, texts cut to their room, and no
 // record at all when the read fails.
-#include "storage/records/Records.h"
+#include "records/Records.h"
 #include "support/TempMachine.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // The watermark, header and icon files, read byte by byte as the window system would read them.
+#include "resources/resourceIds.h"
 #include "resources_content/shippedModules.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +106,7 @@ std::string checkRle8(const Bytes& file, const BmpHeader& h) {
 TEST(Artwork, WatermarkIsARunLengthCoded8BitBitmapOf165By325) {
     rw::res::Module* module = shippedModule(kEnglishScript);
     ASSERT_NE(module, nullptr);
-    const rw::res::Bitmap* bitmap = module->bitmap(132);
+    const rw::res::Bitmap* bitmap = module->bitmap(rw::ids::image::kWatermark);
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->width, 165);
     EXPECT_EQ(bitmap->height, 325);
@@ -130,7 +131,7 @@ TEST(Artwork, WatermarkIsARunLengthCoded8BitBitmapOf165By325) {
 TEST(Artwork, HeaderIsAnUncompressed4BitBitmapOf495By65) {
     rw::res::Module* module = shippedModule(kEnglishScript);
     ASSERT_NE(module, nullptr);
-    const rw::res::Bitmap* bitmap = module->bitmap(134);
+    const rw::res::Bitmap* bitmap = module->bitmap(rw::ids::image::kHeader);
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->width, 495);
     EXPECT_EQ(bitmap->height, 65);
@@ -159,7 +160,7 @@ TEST(Artwork, HeaderIsAnUncompressed4BitBitmapOf495By65) {
 TEST(Artwork, SwapIconHasA32And16PixelImageWithAlpha) {
     rw::res::Module* module = shippedModule(kEnglishScript);
     ASSERT_NE(module, nullptr);
-    const rw::res::Icon* icon = module->icon(155);
+    const rw::res::Icon* icon = module->icon(rw::ids::image::kSwapIcon);
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->width, 32);
     EXPECT_EQ(icon->height, 32);

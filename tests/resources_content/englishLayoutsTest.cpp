@@ -1,4 +1,5 @@
 // The seven page layouts of the library's own resources, control by control.
+#include "resources/resourceIds.h"
 #include "resources_content/shippedModules.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,10 @@ namespace rw::test {
 namespace {
 
 using rw::res::ControlKind;
+namespace layout = rw::ids::layout;
+namespace ctl = rw::ids::control;
+namespace image = rw::ids::image;
+namespace text = rw::ids::text;
 namespace style = rw::res;
 
 // Window-system values the layouts use beyond those named in ResourceTypes.h.
@@ -60,62 +65,65 @@ const char* className(ControlKind kind) {
 const std::vector<ExpectedDialog>& expectedDialogs() {
     using K = ControlKind;
     static const std::vector<ExpectedDialog> dialogs = {
-        {130,
+        {layout::kWelcome,
          317,
          193,
-         {{1018, K::Static, 117, 7, 193, 37, None, "*** TITLE ***"},
-          {1019, K::Static, 117, 44, 193, 141, None, "*** INFO ***"}}},
-        {137,
+         {{ctl::welcome::kTitle, K::Static, 117, 7, 193, 37, None, "*** TITLE ***"},
+          {ctl::welcome::kInfo, K::Static, 117, 44, 193, 141, None, "*** INFO ***"}}},
+        {layout::kNameAndMaster,
          317,
          150,
-         {{1040, K::Static, 7, 2, 218, 8, None, "Volume Name"},
-          {1035, K::Edit, 17, 17, 143, 14, None, nullptr},
-          {1022, K::Static, 7, 35, 301, 18, None,
+         {{ctl::nameAndMaster::kNameLabel, K::Static, 7, 2, 218, 8, None, "Volume Name"},
+          {ctl::nameAndMaster::kNameEdit, K::Edit, 17, 17, 143, 14, None, nullptr},
+          {ctl::nameAndMaster::kNameHint, K::Static, 7, 35, 301, 18, None,
            "The name is limited to 16 English alpha-numeric characters."},
-          {1020, K::Group, 7, 57, 304, 93, None, "Available Master Drives"},
-          {1005, K::Combo, 17, 69, 283, 74, Sorted, nullptr},
-          {1046, K::List, 17, 89, 283, 57, None, nullptr}}},
-        {140,
+          {ctl::nameAndMaster::kDriveGroup, K::Group, 7, 57, 304, 93, None,
+           "Available Master Drives"},
+          {ctl::nameAndMaster::kDriveList, K::Combo, 17, 69, 283, 74, Sorted, nullptr},
+          {ctl::nameAndMaster::kProperties, K::List, 17, 89, 283, 57, None, nullptr}}},
+        {layout::kUpdatePolicy,
          317,
          143,
-         {{1031, K::Group, 7, 3, 303, 137, None, "Update Policies"},
-          {1049, K::Static, 22, 16, 284, 8, Hidden, nullptr},
-          {1007, K::Radio, 22, 31, 273, 46, None, nullptr},
-          {1003, K::Radio, 22, 86, 273, 39, None, nullptr}}},
-        {141,
+         {{ctl::updatePolicy::kGroup, K::Group, 7, 3, 303, 137, None, "Update Policies"},
+          {ctl::updatePolicy::kIntro, K::Static, 22, 16, 284, 8, Hidden, nullptr},
+          {ctl::updatePolicy::kContinuous, K::Radio, 22, 31, 273, 46, None, nullptr},
+          {ctl::updatePolicy::kOnRequest, K::Radio, 22, 86, 273, 39, None, nullptr}}},
+        {layout::kCompletion,
          317,
          193,
-         {{1033, K::Static, 117, 7, 193, 38, None, nullptr},
-          {1034, K::Static, 117, 45, 193, 141, None, nullptr}}},
-        {151,
+         {{ctl::completion::kTitle, K::Static, 117, 7, 193, 38, None, nullptr},
+          {ctl::completion::kText, K::Static, 117, 45, 193, 141, None, nullptr}}},
+        {layout::kRecoveryDrive,
          317,
          150,
-         {{1023, K::Static, 17, 7, 294, 32, None, nullptr},
-          {1025, K::Group, 7, 42, 304, 103, None, "Available Recovery Drives"},
-          {1006, K::Combo, 17, 55, 283, 60, Sorted, nullptr},
-          {1047, K::List, 17, 74, 283, 66, None, nullptr}}},
-        {152,
+         {{ctl::recoveryDrive::kWarning, K::Static, 17, 7, 294, 32, None, nullptr},
+          {ctl::recoveryDrive::kDriveGroup, K::Group, 7, 42, 304, 103, None,
+           "Available Recovery Drives"},
+          {ctl::recoveryDrive::kDriveList, K::Combo, 17, 55, 283, 60, Sorted, nullptr},
+          {ctl::recoveryDrive::kProperties, K::List, 17, 74, 283, 66, None, nullptr}}},
+        {layout::kModify,
          317,
          151,
-         {{1040, K::Static, 7, 4, 218, 8, None, "Volume Name"},
-          {1035, K::Edit, 17, 18, 143, 14, None, nullptr},
-          {1022, K::Static, 8, 38, 301, 18, None, nullptr},
-          {1054, K::Group, 8, 59, 301, 91, None, "Swap Master and Recovery Drives"},
-          {1052, K::Static, 17, 70, 93, 8, None, "Master Drive"},
-          {1050, K::Edit, 17, 85, 285, 14, ReadOnly, nullptr},
-          {1017, K::Button, 149, 105, 20, 20, None, ""},
-          {1053, K::Static, 17, 116, 101, 8, None, "Recovery Drive"},
-          {1051, K::Edit, 17, 131, 285, 14, ReadOnly, nullptr}}},
-        {156,
+         {{ctl::modify::kNameLabel, K::Static, 7, 4, 218, 8, None, "Volume Name"},
+          {ctl::modify::kNameEdit, K::Edit, 17, 18, 143, 14, None, nullptr},
+          {ctl::modify::kNameHint, K::Static, 8, 38, 301, 18, None, nullptr},
+          {ctl::modify::kSwapGroup, K::Group, 8, 59, 301, 91, None,
+           "Swap Master and Recovery Drives"},
+          {ctl::modify::kMasterLabel, K::Static, 17, 70, 93, 8, None, "Master Drive"},
+          {ctl::modify::kMaster, K::Edit, 17, 85, 285, 14, ReadOnly, nullptr},
+          {ctl::modify::kSwap, K::Button, 149, 105, 20, 20, None, ""},
+          {ctl::modify::kRecoveryLabel, K::Static, 17, 116, 101, 8, None, "Recovery Drive"},
+          {ctl::modify::kRecovery, K::Edit, 17, 131, 285, 14, ReadOnly, nullptr}}},
+        {layout::kToRaid1,
          317,
          151,
-         {{1040, K::Static, 9, 10, 218, 8, None, "Volume Name"},
-          {1035, K::Edit, 19, 24, 143, 14, None, nullptr},
-          {1022, K::Static, 9, 45, 301, 18, None, nullptr},
-          {1020, K::Static, 7, 70, 303, 12, None, "RAID Level"},
-          {1005, K::Combo, 19, 82, 118, 88, None, nullptr},
-          {1023, K::Static, 7, 106, 303, 12, None, "Strip Size"},
-          {1004, K::Combo, 19, 118, 118, 88, Disabled, nullptr}}},
+         {{ctl::toRaid1::kNameLabel, K::Static, 9, 10, 218, 8, None, "Volume Name"},
+          {ctl::toRaid1::kNameEdit, K::Edit, 19, 24, 143, 14, None, nullptr},
+          {ctl::toRaid1::kNameHint, K::Static, 9, 45, 301, 18, None, nullptr},
+          {ctl::toRaid1::kRaidLevelLabel, K::Static, 7, 70, 303, 12, None, "RAID Level"},
+          {ctl::toRaid1::kRaidLevel, K::Combo, 19, 82, 118, 88, None, nullptr},
+          {ctl::toRaid1::kStripSizeLabel, K::Static, 7, 106, 303, 12, None, "Strip Size"},
+          {ctl::toRaid1::kStripSize, K::Combo, 19, 118, 118, 88, Disabled, nullptr}}},
     };
     return dialogs;
 }
@@ -206,7 +214,11 @@ TEST(EnglishLayouts, ShowTheirTextsInTheLayout) {
     struct Case {
         int dialog, control, textId;
     };
-    const Case cases[] = {{140, 1049, 225}, {140, 1007, 164}, {140, 1003, 167}, {151, 1023, 224}};
+    const Case cases[] = {
+        {layout::kUpdatePolicy, ctl::updatePolicy::kIntro, text::kUpdatePolicyIntro},
+        {layout::kUpdatePolicy, ctl::updatePolicy::kContinuous, text::kContinuousChoice},
+        {layout::kUpdatePolicy, ctl::updatePolicy::kOnRequest, text::kOnRequestChoice},
+        {layout::kRecoveryDrive, ctl::recoveryDrive::kWarning, text::kRecoveryWarning}};
     for (const Case& c : cases) {
         const rw::res::DialogTemplate* dialog = module->dialog(c.dialog);
         ASSERT_NE(dialog, nullptr) << c.dialog;
@@ -226,9 +238,9 @@ TEST(EnglishLayouts, ShowTheirTextsInTheLayout) {
 TEST(EnglishResources, HoldTheArtworkAndIcon) {
     rw::res::Module* module = shippedModule(kEnglishScript);
     ASSERT_NE(module, nullptr);
-    EXPECT_NE(module->bitmap(132), nullptr);
-    EXPECT_NE(module->bitmap(134), nullptr);
-    EXPECT_NE(module->icon(155), nullptr);
+    EXPECT_NE(module->bitmap(image::kWatermark), nullptr);
+    EXPECT_NE(module->bitmap(image::kHeader), nullptr);
+    EXPECT_NE(module->icon(image::kSwapIcon), nullptr);
 }
 
 TEST(EnglishResources, AreTheOnesBuiltIntoTheLibrary) {
@@ -250,15 +262,15 @@ TEST(EnglishResources, AreTheOnesBuiltIntoTheLibrary) {
             EXPECT_EQ(built->controls[i].text, dialog.controls[i].text) << id;
         }
     }
-    for (int id : {132, 134}) {
+    for (int id : {image::kWatermark, image::kHeader}) {
         const rw::res::Bitmap* built = own->bitmap(id);
         const rw::res::Bitmap* file = shipped->bitmap(id);
         ASSERT_NE(built, nullptr) << id;
         ASSERT_NE(file, nullptr) << id;
         EXPECT_EQ(built->file, file->file) << id;
     }
-    const rw::res::Icon* builtIcon = own->icon(155);
-    const rw::res::Icon* fileIcon = shipped->icon(155);
+    const rw::res::Icon* builtIcon = own->icon(image::kSwapIcon);
+    const rw::res::Icon* fileIcon = shipped->icon(image::kSwapIcon);
     ASSERT_NE(builtIcon, nullptr);
     ASSERT_NE(fileIcon, nullptr);
     EXPECT_EQ(builtIcon->file, fileIcon->file);

@@ -1,4 +1,5 @@
 // The library's own English string table: every text the wizard quotes, exactly, and nothing else.
+#include "resources/resourceIds.h"
 #include "resources_content/englishTexts.h"
 #include "resources_content/shippedModules.h"
 
@@ -35,9 +36,9 @@ TEST(EnglishTable, HoldsNoOtherIdAndNoText228) {
         actual.insert(entry.first);
     }
     EXPECT_EQ(actual, expected);
-    EXPECT_EQ(module->findString(228), nullptr);
+    EXPECT_EQ(module->findString(text::kRecoveryDriveSubtitle), nullptr);
     char buffer[64] = {'x'};
-    EXPECT_EQ(module->loadString(228, buffer, sizeof buffer), 0);
+    EXPECT_EQ(module->loadString(text::kRecoveryDriveSubtitle, buffer, sizeof buffer), 0);
 }
 
 TEST(EnglishTable, KeepsTrailingBlanksAndControlCharacters) {
@@ -49,7 +50,10 @@ TEST(EnglishTable, KeepsTrailingBlanksAndControlCharacters) {
         std::size_t length;
         char last;
     };
-    const Case cases[] = {{163, 13, ' '}, {225, 134, ' '}, {234, 69, ' '}, {8502, 12, 'd'}};
+    const Case cases[] = {{text::kPartitionEntryFormat, 13, ' '},
+                          {text::kUpdatePolicyIntro, 134, ' '},
+                          {text::kConvertRecoveryDriveSubtitle, 69, ' '},
+                          {text::kEncryptedSuffix, 12, 'd'}};
     for (const Case& c : cases) {
         const std::string* text = module->findString(c.id);
         ASSERT_NE(text, nullptr) << c.id;

@@ -1,5 +1,6 @@
 // The German and Hebrew language modules: every text and layout of the library's own resources,
 // translated, with the same format conversions, controls and styles.
+#include "resources/resourceIds.h"
 #include "resources_content/shippedModules.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ bool hasHebrewLetter(const std::string& text) {
 }
 
 TEST_P(SatelliteModule, HasEveryTextOfTheLibraryAndText228) {
-    std::set<int> expected{228};
+    std::set<int> expected{rw::ids::text::kRecoveryDriveSubtitle};
     for (const auto& entry : english_->resources().strings) {
         expected.insert(entry.first);
     }
@@ -123,14 +124,14 @@ TEST_P(SatelliteModule, LaysOutEveryPageInItsReadingDirection) {
         EXPECT_EQ((dialog.exStyle & rw::res::WS_EX_LAYOUTRTL) != 0, GetParam().rightToLeft)
             << "layout " << id;
     }
-    const rw::res::DialogTemplate* welcome = satellite_->dialog(130);
+    const rw::res::DialogTemplate* welcome = satellite_->dialog(rw::ids::layout::kWelcome);
     ASSERT_NE(welcome, nullptr);
     EXPECT_EQ((welcome->exStyle & rw::res::WS_EX_LAYOUTRTL) != 0, GetParam().rightToLeft);
 }
 
 TEST_P(SatelliteModule, CarriesTheSwapIcon) {
-    const rw::res::Icon* own = english_->icon(155);
-    const rw::res::Icon* icon = satellite_->icon(155);
+    const rw::res::Icon* own = english_->icon(rw::ids::image::kSwapIcon);
+    const rw::res::Icon* icon = satellite_->icon(rw::ids::image::kSwapIcon);
     ASSERT_NE(own, nullptr);
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->file, own->file);

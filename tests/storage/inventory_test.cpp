@@ -2,12 +2,15 @@
 // system-drive test, member states, and the master and recovery drive lists.
 #include "storage/inventory.h"
 
+#include "resources/resourceIds.h"
 #include "storage/testMachine.h"
 
 #include <gtest/gtest.h>
 
 namespace rw::test {
 namespace {
+
+namespace text = ids::text;
 
 json twoPorts() {
     return json::array({port("pi", 501), port("pe", 502, true)});
@@ -89,15 +92,17 @@ TEST_P(Availability, DecidesAndShowsTheRefusal) {
     FrontEndScope ui;
     WizardScope wizard;
     ui::ConsoleWindow owner;
-    EXPECT_EQ(canCreateRecoveryVolume(&owner, res::ownModule(), 176, 153), c.expected);
+    EXPECT_EQ(canCreateRecoveryVolume(&owner, res::ownModule(), text::kCreateWizardName,
+                                      text::kCannotCreate),
+              c.expected);
     if (c.expected) {
         EXPECT_TRUE(ui.frontEnd.messages.empty());
     } else {
         ASSERT_EQ(ui.frontEnd.messages.size(), 1u);
         const Message& shown = ui.frontEnd.messages[0];
         EXPECT_EQ(shown.owner, &owner);
-        EXPECT_EQ(shown.text, ownText(153));
-        EXPECT_EQ(shown.caption, ownText(176));
+        EXPECT_EQ(shown.text, ownText(text::kCannotCreate));
+        EXPECT_EQ(shown.caption, ownText(text::kCreateWizardName));
         EXPECT_EQ(shown.caption, "Create Recovery Volume Wizard");
         EXPECT_EQ(shown.style, ui::MB_ICONERROR);
     }
@@ -126,12 +131,14 @@ TEST(AvailabilityLimit, ExistingVolumesAtTheMaximumRefuseEvenWithEnoughDrives) {
     WizardScope wizard;
     {
         TempMachine m(machine(twoPorts(), disks, arrays, volumes, json::object(), 1));
-        EXPECT_FALSE(canCreateRecoveryVolume(nullptr, res::ownModule(), 176, 153));
+        EXPECT_FALSE(canCreateRecoveryVolume(nullptr, res::ownModule(), text::kCreateWizardName,
+                                             text::kCannotCreate));
         EXPECT_EQ(ui.frontEnd.messages.size(), 1u);
     }
     {
         TempMachine m(machine(twoPorts(), disks, arrays, volumes, json::object(), 2));
-        EXPECT_TRUE(canCreateRecoveryVolume(nullptr, res::ownModule(), 176, 153));
+        EXPECT_TRUE(canCreateRecoveryVolume(nullptr, res::ownModule(), text::kCreateWizardName,
+                                            text::kCannotCreate));
         EXPECT_EQ(ui.frontEnd.messages.size(), 1u);
     }
 }
@@ -140,7 +147,8 @@ TEST(AvailabilityMessage, NoModuleRefusesSilently) {
     TempMachine m(machine(twoPorts(), json::array()));
     FrontEndScope ui;
     WizardScope wizard;
-    EXPECT_FALSE(canCreateRecoveryVolume(nullptr, nullptr, 176, 153));
+    EXPECT_FALSE(
+        canCreateRecoveryVolume(nullptr, nullptr, text::kCreateWizardName, text::kCannotCreate));
     EXPECT_TRUE(ui.frontEnd.messages.empty());
 }
 
@@ -149,9 +157,10 @@ TEST(AvailabilityMessage, ComesFromTheGivenModule) {
     FrontEndScope ui;
     WizardScope wizard;
     res::ResourceSet set;
-    set.strings = {{176, "Assistent"}, {153, "Nicht moeglich"}};
+    set.strings = {{text::kCreateWizardName, "Assistent"}, {text::kCannotCreate, "Nicht moeglich"}};
     res::Module satellite("/tmp/RaidWizTando_DEU.dll", set);
-    EXPECT_FALSE(canCreateRecoveryVolume(nullptr, &satellite, 176, 153));
+    EXPECT_FALSE(
+        canCreateRecoveryVolume(nullptr, &satellite, text::kCreateWizardName, text::kCannotCreate));
     ASSERT_EQ(ui.frontEnd.messages.size(), 1u);
     EXPECT_EQ(ui.frontEnd.messages[0].text, "Nicht moeglich");
     EXPECT_EQ(ui.frontEnd.messages[0].caption, "Assistent");
@@ -167,7 +176,8 @@ TEST(AvailabilityCount, OnlyTheFirstFiftyDrivesAreVisited) {
     TempMachine m(machine(twoPorts(), disks));
     FrontEndScope ui;
     WizardScope wizard;
-    EXPECT_FALSE(canCreateRecoveryVolume(nullptr, nullptr, 176, 153));
+    EXPECT_FALSE(
+        canCreateRecoveryVolume(nullptr, nullptr, text::kCreateWizardName, text::kCannotCreate));
 }
 
 // --- otherVolumeExists ---------------------------------------------------------------------

@@ -1,12 +1,15 @@
 // The page checks: capacity rule, name rules, RAID 1 rules, their order and result values.
 #include "storage/pageChecks.h"
 
+#include "resources/resourceIds.h"
 #include "storage/testMachine.h"
 
 #include <gtest/gtest.h>
 
 namespace rw::test {
 namespace {
+
+namespace text = ids::text;
 
 constexpr std::uint32_t kMaster = 1001, kRecovery = 1002, kArray = 2001, kVolume = 3001;
 
@@ -78,7 +81,8 @@ protected:
     std::vector<int> shown() const {
         std::vector<int> ids;
         for (const Message& message : ui.frontEnd.messages)
-            for (int id : {165, 210, 211, 213, 214, 215})
+            for (int id : {text::kRecoveryTooSmall, text::kNameTaken, text::kNameInvalid,
+                           text::kMemberFailed, text::kArrayNotStable, text::kSeveralVolumes})
                 if (message.text == ownText(id))
                     ids.push_back(id);
         return ids;
@@ -96,7 +100,7 @@ protected:
 TEST_F(PageChecksTest, SeventeenByteNameIsRefusedWithoutAskingTheDriver) {
     start({}, kModeCreate, "ABCDEFGHIJKLMNOPQ");
     EXPECT_EQ(run(0x12), 1);
-    EXPECT_EQ(shown(), std::vector<int>{211});
+    EXPECT_EQ(shown(), std::vector<int>{text::kNameInvalid});
     EXPECT_EQ(nameChecks(), 0u);
     const Message& message = ui.frontEnd.messages.at(0);
     EXPECT_EQ(message.owner, &owner);
@@ -117,7 +121,7 @@ TEST_F(PageChecksTest, EmptyNameGoesToTheDriverAndIsRefused) {
         ui.frontEnd.messages.clear();
         start({.volumeLevel = 5}, mode, "");
         EXPECT_EQ(run(0x10), 1);
-        EXPECT_EQ(shown(), std::vector<int>{211});
+        EXPECT_EQ(shown(), std::vector<int>{text::kNameInvalid});
         EXPECT_EQ(nameChecks(), 1u);
     }
 }
@@ -125,7 +129,7 @@ TEST_F(PageChecksTest, EmptyNameGoesToTheDriverAndIsRefused) {
 TEST_F(PageChecksTest, CreateWizardRefusesATakenName) {
     start({}, kModeCreate, "Mirror");
     EXPECT_EQ(run(0xFFFFFFFF), 1);
-    EXPECT_EQ(shown(), std::vector<int>{210});
+    EXPECT_EQ(shown(), std::vector<int>{text::kNameTaken});
     EXPECT_EQ(nameChecks(), 0u);
 }
 
@@ -146,7 +150,7 @@ TEST_F(PageChecksTest, CaseOnlyChangeCountsAsAChange) {
 TEST_F(PageChecksTest, DriverRefusalIsMessage211) {
     start({.volumeLevel = 5}, kModeModify, "bad name!");
     EXPECT_EQ(run(0x10), 1);
-    EXPECT_EQ(shown(), std::vector<int>{211});
+    EXPECT_EQ(shown(), std::vector<int>{text::kNameInvalid});
 }
 
 TEST_F(PageChecksTest, CreateWizardRunsTheNameTestOnEveryRun) {
@@ -172,7 +176,7 @@ TEST_P(CapacityRule, ComparesOnlyForAMasterWithAPartition) {
     wizard->data().masterHasPartition = c.masterHasPartition;
     EXPECT_EQ(run(0xFFFFFFFF), c.expected);
     if (c.expected == 1)
-        EXPECT_EQ(shown(), std::vector<int>{165});
+        EXPECT_EQ(shown(), std::vector<int>{text::kRecoveryTooSmall});
     else
         EXPECT_TRUE(ui.frontEnd.messages.empty());
 }
@@ -186,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CapacityRule,
 TEST_F(PageChecksTest, CapacityRuleComesBeforeTheNameRules) {
     start({.masterMb = 500000, .recoveryMb = 499999}, kModeCreate, "ABCDEFGHIJKLMNOPQ");
     EXPECT_EQ(run(0xFFFFFFFF), 1);
-    EXPECT_EQ(shown(), std::vector<int>{165});
+    EXPECT_EQ(shown(), std::vector<int>{text::kRecoveryTooSmall});
 }
 
 TEST_F(PageChecksTest, CapacityNotSelectedIsNotChecked) {
@@ -197,7 +201,7 @@ TEST_F(PageChecksTest, CapacityNotSelectedIsNotChecked) {
 TEST_F(PageChecksTest, CapacityRefusesInTheConvertWizardToo) {
     start({.masterMb = 500000, .recoveryMb = 499999}, kModeConvertRaid1, "Mirror");
     EXPECT_EQ(run(0xFFFFFFFF), 1);
-    EXPECT_EQ(shown(), std::vector<int>{165});
+    EXPECT_EQ(shown(), std::vector<int>{text::kRecoveryTooSmall});
 }
 
 // --- result values -------------------------------------------------------------------------
@@ -227,7 +231,7 @@ TEST_F(PageChecksTest, UnreadableVolumeEndsWithTheCodeButTheLengthRuleStillAppli
 
     start({.volumeLevel = 5, .faults = {{"readFails", {"v0"}}}}, kModeModify, "ABCDEFGHIJKLMNOPQ");
     EXPECT_EQ(run(0x10), 1);
-    EXPECT_EQ(shown(), std::vector<int>{211});
+    EXPECT_EQ(shown(), std::vector<int>{text::kNameInvalid});
 }
 
 TEST_F(PageChecksTest, WithoutNameAndVolumeTheResultIsTheLastRead) {
@@ -243,7 +247,7 @@ TEST_F(PageChecksTest, NullLoaderStillShowsTheText) {
     start({}, kModeCreate, "ABCDEFGHIJKLMNOPQ", false);
     ASSERT_EQ(wizard->data().strings, nullptr);
     EXPECT_EQ(run(0x10), 1);
-    EXPECT_EQ(shown(), std::vector<int>{211});
+    EXPECT_EQ(shown(), std::vector<int>{text::kNameInvalid});
 }
 
 // --- RAID 1 rules --------------------------------------------------------------------------
@@ -258,13 +262,19 @@ struct Raid1Case {
 std::vector<Raid1Case> raid1Cases() {
     return {
         {"Healthy", {}, 0, 0},
-        {"DegradedWithAFailedMember", {.volumeState = 2, .memberState = 16}, 1, 213},
-        {"DegradedWithoutFailedMembers", {.volumeState = 2}, 1, 214},
-        {"UnstableArray", {.arrayState = 3}, 1, 214},
-        {"UnreadableArray", {.faults = {{"readFails", {"a0"}}}}, 1, 214},
-        {"HealthyWithASmartEvent", {.memberState = 32}, 1, 213},
-        {"HealthyWithTwoVolumes", {.secondVolume = true}, 1, 215},
-        {"FailedMemberBeforeTwoVolumes", {.memberState = 16, .secondVolume = true}, 1, 213},
+        {"DegradedWithAFailedMember",
+         {.volumeState = 2, .memberState = 16},
+         1,
+         text::kMemberFailed},
+        {"DegradedWithoutFailedMembers", {.volumeState = 2}, 1, text::kArrayNotStable},
+        {"UnstableArray", {.arrayState = 3}, 1, text::kArrayNotStable},
+        {"UnreadableArray", {.faults = {{"readFails", {"a0"}}}}, 1, text::kArrayNotStable},
+        {"HealthyWithASmartEvent", {.memberState = 32}, 1, text::kMemberFailed},
+        {"HealthyWithTwoVolumes", {.secondVolume = true}, 1, text::kSeveralVolumes},
+        {"FailedMemberBeforeTwoVolumes",
+         {.memberState = 16, .secondVolume = true},
+         1,
+         text::kMemberFailed},
         {"RecoveryVolumeSkipsTheRules",
          {.volumeLevel = 5, .volumeState = 2, .memberState = 16},
          0,

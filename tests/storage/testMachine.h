@@ -9,6 +9,7 @@
 #include "platform/ui/FrontEnd.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
+#include "resources/resourceIds.h"
 #include "strings/strLoad.h"
 #include "support/TempMachine.h"
 
@@ -141,7 +142,7 @@ public:
 inline res::ControlTemplate comboLayout() {
     res::ControlTemplate t;
     t.kind = res::ControlKind::Combo;
-    t.id = 1005;
+    t.id = ids::control::nameAndMaster::kDriveList;
     t.className = "ComboBox";
     t.width = 200;
     t.height = 100;
@@ -151,7 +152,7 @@ inline res::ControlTemplate comboLayout() {
 inline res::ControlTemplate listLayout(int width = 200, int height = 160) {
     res::ControlTemplate t;
     t.kind = res::ControlKind::List;
-    t.id = 1046;
+    t.id = ids::control::nameAndMaster::kProperties;
     t.className = "SysListView32";
     t.width = width;
     t.height = height;

@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 
 #include "platform/resources/Module.h"
+#include "resources/resourceIds.h"
 #include "strings/languageSelection.h"
 #include "strings/strLoad.h"
 
@@ -105,7 +106,8 @@ TEST_F(LanguageChoice, NothingInstalledLoadsTheEnglishSatelliteWhenThereIsOne) {
     EXPECT_EQ(choice.defaultModule, rw::res::ownModule());
     ASSERT_NE(choice.moduleToUse, choice.defaultModule);
     EXPECT_EQ(choice.moduleToUse->path(), install.file("ENU/RaidWizTando_ENU.rc"));
-    EXPECT_EQ(*choice.moduleToUse->findString(176), "English satellite");
+    EXPECT_EQ(*choice.moduleToUse->findString(rw::ids::text::kCreateWizardName),
+              "English satellite");
     rw::res::freeModule(choice.moduleToUse);
 }
 
@@ -119,7 +121,7 @@ TEST_F(LanguageChoice, SatelliteOfTheChosenLanguageSuppliesTheTexts) {
     ASSERT_NE(choice.moduleToUse, choice.defaultModule);
     {
         StringLoader loader(choice.moduleToUse);
-        EXPECT_STREQ(loader.load(176), "Assistent");
+        EXPECT_STREQ(loader.load(rw::ids::text::kCreateWizardName), "Assistent");
         EXPECT_EQ(rw::res::currentResourceModule(), choice.moduleToUse);
     }
     EXPECT_EQ(rw::res::currentResourceModule(), choice.defaultModule);
@@ -135,7 +137,7 @@ TEST_F(LanguageChoice, SatelliteThatFailsToParseGivesTheLibrarysOwnTexts) {
     EXPECT_EQ(choice.moduleToUse, choice.defaultModule);
     EXPECT_EQ(choice.moduleToUse, rw::res::ownModule());
     StringLoader loader(choice.moduleToUse);
-    EXPECT_STREQ(loader.load(176), "Create Recovery Volume Wizard");
+    EXPECT_STREQ(loader.load(rw::ids::text::kCreateWizardName), "Create Recovery Volume Wizard");
 }
 
 TEST_F(LanguageChoice, DefaultModuleIsTheCurrentOneAtTheTimeOfTheCall) {

@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 
 #include "platform/resources/Module.h"
+#include "resources/resourceIds.h"
 #include "strings/languageSelection.h"
 #include "strings/strLoad.h"
 
@@ -30,10 +31,11 @@ TEST_F(ShippedLanguages, GermanSystemGetsTheGermanSatellite) {
     ASSERT_NE(choice.moduleToUse, choice.defaultModule);
     EXPECT_EQ(choice.moduleToUse->path(), rw::installDir() + "/DEU/RaidWizTando_DEU.rc");
     StringLoader loader(choice.moduleToUse);
-    const char* title = loader.load(176);
+    const char* title = loader.load(rw::ids::text::kCreateWizardName);
     ASSERT_NE(title, nullptr);
     EXPECT_STRNE(title, "Create Recovery Volume Wizard");
-    ASSERT_NE(choice.moduleToUse->icon(155), nullptr); // its icon file came along
+    ASSERT_NE(choice.moduleToUse->icon(rw::ids::image::kSwapIcon),
+              nullptr); // its icon file came along
     rw::res::freeModule(choice.moduleToUse);
 }
 
@@ -42,7 +44,7 @@ TEST_F(ShippedLanguages, HebrewSystemGetsTheRightToLeftSatellite) {
     const rw::ModuleChoice choice = rw::chooseResourceModule("RaidWizTando_%s.rc");
     EXPECT_STREQ(rw::currentLanguageCode(), "HEB");
     ASSERT_NE(choice.moduleToUse, choice.defaultModule);
-    const rw::res::DialogTemplate* welcome = choice.moduleToUse->dialog(130);
+    const rw::res::DialogTemplate* welcome = choice.moduleToUse->dialog(rw::ids::layout::kWelcome);
     ASSERT_NE(welcome, nullptr);
     EXPECT_NE(welcome->exStyle & rw::res::WS_EX_LAYOUTRTL, 0u);
     rw::res::freeModule(choice.moduleToUse);

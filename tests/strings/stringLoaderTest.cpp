@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 
 #include "platform/resources/Module.h"
+#include "resources/resourceIds.h"
 #include "strings/strLoad.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ TEST_F(Loader, ModuleOrElseFallbackOrElseNothing) {
     EXPECT_EQ(withoutModule.load(5), nullptr);
 }
 
-TEST_F(Loader, Text228IsMissingFromTheLibrarysOwnTableDecoratedOrNot) {
+TEST_F(Loader, TheCreateRecoveryDriveSubtitleIsMissingFromTheOwnTableDecoratedOrNot) {
     for (bool decorated : {false, true}) {
         SCOPED_TRACE(decorated ? "decoration on" : "decoration off");
         rw::resetLocaleDebugForTests();
@@ -67,9 +68,11 @@ TEST_F(Loader, Text228IsMissingFromTheLibrarysOwnTableDecoratedOrNot) {
             decorationOn();
         StringLoader loader(rw::res::ownModule());
         EXPECT_EQ(rw::localeDebugSetting(), decorated ? 1u : 0u);
-        EXPECT_EQ(loader.load(228), nullptr);
+        EXPECT_EQ(loader.load(rw::ids::text::kRecoveryDriveSubtitle), nullptr);
         char buffer[256];
-        EXPECT_EQ(loader.loadInto(rw::res::ownModule(), 228, buffer, sizeof buffer), 0);
+        EXPECT_EQ(loader.loadInto(rw::res::ownModule(), rw::ids::text::kRecoveryDriveSubtitle,
+                                  buffer, sizeof buffer),
+                  0);
     }
 }
 
@@ -88,7 +91,7 @@ TEST_F(Loader, DecoratedTextNamesIdAndModuleFile) {
 TEST_F(Loader, LibrarysOwnTextDecoratedWithTheLibrarysFileName) {
     decorationOn();
     StringLoader loader(rw::res::ownModule());
-    const char* title = loader.load(176);
+    const char* title = loader.load(rw::ids::text::kCreateWizardName);
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(std::string(title),
               "[Create Recovery Volume Wizard (#176," + rw::res::ownModule()->fileName() + ")]");

@@ -5,6 +5,7 @@
 #include "platform/resources/Module.h"
 #include "platform/ui/Sheet.h"
 #include "platform/ui/Styles.h"
+#include "resources/resourceIds.h"
 #include "support/TempMachine.h"
 #include "wizard/TandoSheet.h"
 #include "wizard/takeSheetLayout.h"
@@ -16,6 +17,8 @@
 #include <string>
 
 namespace {
+
+namespace ctl = rw::ids::control::welcome;
 
 using rw::res::Module;
 using rw::ui::Sheet;
@@ -90,12 +93,12 @@ TEST_F(FirstPageTest, ShowsTheTextsOfItsModeInTheirFonts) {
             ran = true;
             rw::ui::Page* page = sheet.activePage();
             ASSERT_EQ(sheet.activeIndex(), 0);
-            EXPECT_EQ(page->text(1018), want.title);
-            EXPECT_EQ(page->text(1019), want.explanation);
-            ASSERT_NE(page->control(1018), nullptr);
-            ASSERT_NE(page->control(1019), nullptr);
-            EXPECT_EQ(page->control(1018)->font(), rw::wizardRecord()->titleFont);
-            const rw::ui::Font* body = page->control(1019)->font();
+            EXPECT_EQ(page->text(ctl::kTitle), want.title);
+            EXPECT_EQ(page->text(ctl::kInfo), want.explanation);
+            ASSERT_NE(page->control(ctl::kTitle), nullptr);
+            ASSERT_NE(page->control(ctl::kInfo), nullptr);
+            EXPECT_EQ(page->control(ctl::kTitle)->font(), rw::wizardRecord()->titleFont);
+            const rw::ui::Font* body = page->control(ctl::kInfo)->font();
             ASSERT_NE(body, nullptr);
             EXPECT_EQ(body->face, "MS Sans Serif");
             EXPECT_EQ(body->weight, 400);
@@ -136,7 +139,7 @@ TEST_F(FirstPageTest, RightToLeftWelcomeLayoutTurnsTheSheetAndTheLaterPages) {
     run(0, hebrew, [&](Sheet& sheet) {
         ran = true;
         const std::uint32_t pageStyle = sheet.page(0)->exStyle();
-        ASSERT_NE(pageStyle & rw::ui::WS_EX_LAYOUTRTL, 0u) << "the satellite's layout 130";
+        ASSERT_NE(pageStyle & rw::ui::WS_EX_LAYOUTRTL, 0u) << "the satellite's welcome layout";
         EXPECT_EQ(sheet.exStyle(), pageStyle | 0x402000u);
         ASSERT_TRUE(sheet.pressNext());
         EXPECT_EQ(sheet.page(1)->exStyle(), sheet.exStyle() | 0x402000u);
@@ -157,7 +160,7 @@ TEST_F(FirstPageTest, LeftToRightWelcomeLeavesTheSheetAlone) {
 
 class PlainPage : public rw::ui::Page {
 public:
-    PlainPage() : Page(137) {}
+    PlainPage() : Page(rw::ids::layout::kNameAndMaster) {}
     const char* className() const override { return "PlainPage"; }
 };
 

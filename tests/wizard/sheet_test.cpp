@@ -7,6 +7,7 @@
 #include "strings/strLoad.h"
 #include "support/TempMachine.h"
 #include "wizard/TandoSheet.h"
+#include "wizard/modes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 namespace {
 
 using rw::res::Module;
+namespace layout = rw::ids::layout;
 
 Module* satellite(const char* code) {
     const char* source = std::getenv("RW_SOURCE_DIR");
@@ -83,35 +85,37 @@ const char* const kMasterSubtitle =
     "The master drive will be the source drive for the recovery volume.";
 
 const std::vector<ModeCase> kModes = {
-    {0,
+    {rw::kModeCreate,
      "Create Recovery Volume Wizard",
-     {{"FirstPage", 130, "", "", true},
-      {"SecondPage", 137, "Confirm Volume Name and Select Master Drive", kMasterSubtitle, false},
-      {"ThirdPage", 151, "Select Recovery Drive", "", false},
-      {"FourthPage", 140, "Select Update Policy", kUpdatePolicySubtitle, false},
-      {"OutroPage", 141, "", "", true}}},
-    {1,
+     {{"FirstPage", layout::kWelcome, "", "", true},
+      {"SecondPage", layout::kNameAndMaster, "Confirm Volume Name and Select Master Drive",
+       kMasterSubtitle, false},
+      {"ThirdPage", layout::kRecoveryDrive, "Select Recovery Drive", "", false},
+      {"FourthPage", layout::kUpdatePolicy, "Select Update Policy", kUpdatePolicySubtitle, false},
+      {"OutroPage", layout::kCompletion, "", "", true}}},
+    {rw::kModeModify,
      "Modify Recovery Volume Wizard",
-     {{"FirstPage", 130, "", "", true},
-      {"SecondPageModTando", 152, "Modify Volume Name and Swap Member Drives",
+     {{"FirstPage", layout::kWelcome, "", "", true},
+      {"SecondPageModTando", layout::kModify, "Modify Volume Name and Swap Member Drives",
        "Swapping member drives will overwrite all data on the new recovery drive.", false},
-      {"FourthPage", 140, "Modify the Update Policy",
+      {"FourthPage", layout::kUpdatePolicy, "Modify the Update Policy",
        "Select one of the following update policies.", false},
-      {"OutroPage", 141, "", "", true}}},
-    {2,
+      {"OutroPage", layout::kCompletion, "", "", true}}},
+    {rw::kModeConvertRaid1,
      "Convert RAID Volume Wizard",
-     {{"FirstPage", 130, "", "", true},
-      {"SecondPage", 137, "Confirm Volume Name and Select Master Drive", kMasterSubtitle, false},
-      {"ThirdPage", 151, "Select Recovery Drive",
+     {{"FirstPage", layout::kWelcome, "", "", true},
+      {"SecondPage", layout::kNameAndMaster, "Confirm Volume Name and Select Master Drive",
+       kMasterSubtitle, false},
+      {"ThirdPage", layout::kRecoveryDrive, "Select Recovery Drive",
        "The recovery drive will be the target drive for the recovery volume. ", false},
-      {"FourthPage", 140, "Select Update Policy", kUpdatePolicySubtitle, false},
-      {"OutroPage", 141, "", "", true}}},
-    {3,
+      {"FourthPage", layout::kUpdatePolicy, "Select Update Policy", kUpdatePolicySubtitle, false},
+      {"OutroPage", layout::kCompletion, "", "", true}}},
+    {rw::kModeToRaid1,
      "Convert Recovery Volume Wizard",
-     {{"FirstPage", 130, "", "", true},
-      {"SecondPageConvTando", 156, "RAID 1 Volume Attributes", "Specify the volume name below.",
-       false},
-      {"OutroPage", 141, "", "", true}}},
+     {{"FirstPage", layout::kWelcome, "", "", true},
+      {"SecondPageConvTando", layout::kToRaid1, "RAID 1 Volume Attributes",
+       "Specify the volume name below.", false},
+      {"OutroPage", layout::kCompletion, "", "", true}}},
 };
 
 TEST_F(SheetTest, EachModeHasItsPagesTitlesHeaderTextsAndFlags) {
@@ -142,15 +146,62 @@ TEST_F(SheetTest, EachModeHasItsPagesTitlesHeaderTextsAndFlags) {
     }
 }
 
+// The class of each kind of page in the mode table.
+const char* classOf(rw::PageKind kind) {
+    switch (kind) {
+    case rw::PageKind::Welcome:
+        return "FirstPage";
+    case rw::PageKind::NameAndMaster:
+        return "SecondPage";
+    case rw::PageKind::Modify:
+        return "SecondPageModTando";
+    case rw::PageKind::ToRaid1:
+        return "SecondPageConvTando";
+    case rw::PageKind::RecoveryDrive:
+        return "ThirdPage";
+    case rw::PageKind::UpdatePolicy:
+        return "FourthPage";
+    case rw::PageKind::Completion:
+        return "OutroPage";
+    }
+    return "";
+}
+
+TEST_F(SheetTest, TheModeTableNamesEachModeOnceAndTheSheetBuildsExactlyItsPages) {
+    ASSERT_EQ(rw::kWizardModes.size(), kModes.size());
+    for (const ModeCase& mode : kModes) {
+        const rw::WizardMode* row = rw::findWizardMode(mode.mode);
+        ASSERT_NE(row, nullptr) << "mode " << mode.mode;
+        ASSERT_EQ(row->pages().size(), mode.pages.size()) << row->command;
+        for (std::size_t i = 0; i < mode.pages.size(); ++i)
+            EXPECT_STREQ(classOf(row->pages()[i]), mode.pages[i].className) << row->command;
+        rw::clearWizardRecord();
+        rw::WizardData* record = begin(mode.mode);
+        EXPECT_EQ(*rw::res::ownModule()->findString(row->wizardNameId), mode.title);
+        std::strcpy(record->volumeName, "Backup");
+        rw::TandoSheet sheet(record, row->sheetCaption);
+        EXPECT_EQ(sheet.pageCount(), static_cast<int>(row->pages().size()));
+    }
+    EXPECT_EQ(rw::findWizardMode(4), nullptr);
+    EXPECT_EQ(rw::findWizardMode(-1), nullptr);
+}
+
+TEST_F(SheetTest, AValueThatIsNoModeGetsTheWelcomeAndCompletionPagesOnly) {
+    rw::TandoSheet sheet(begin(7), "Caption");
+    ASSERT_EQ(sheet.pageCount(), 2);
+    EXPECT_STREQ(sheet.page(0)->className(), "FirstPage");
+    EXPECT_STREQ(sheet.page(1)->className(), "OutroPage");
+}
+
 TEST_F(SheetTest, SheetSettingsAndArtworkAreTheLibrarysOwnEvenWithASatellite) {
     Module* own = rw::res::ownModule();
     for (Module* module : {own, satellite("HEB")}) {
         ASSERT_NE(module, nullptr);
         rw::TandoSheet sheet(begin(0, module), "Create Tando Volume");
         EXPECT_EQ(sheet.flags(), 0x1088000u);
-        EXPECT_EQ(sheet.watermark().id, 132);
+        EXPECT_EQ(sheet.watermark().id, rw::ids::image::kWatermark);
         EXPECT_EQ(sheet.watermark().module, own);
-        EXPECT_EQ(sheet.header().id, 134);
+        EXPECT_EQ(sheet.header().id, rw::ids::image::kHeader);
         EXPECT_EQ(sheet.header().module, own);
         EXPECT_NE(sheet.watermark().bitmap(), nullptr);
         EXPECT_NE(sheet.header().bitmap(), nullptr);
@@ -162,8 +213,9 @@ TEST_F(SheetTest, SatelliteSuppliesTextsLayoutsAndTheMissingSubtitle) {
     ASSERT_NE(hebrew, nullptr);
     rw::TandoSheet sheet(begin(0, hebrew), "Create Tando Volume");
     ASSERT_EQ(sheet.pageCount(), 5);
-    EXPECT_EQ(sheet.page(2)->headerSubtitle(), *hebrew->findString(228));
-    EXPECT_EQ(sheet.page(0)->title(), *hebrew->findString(176));
+    EXPECT_EQ(sheet.page(2)->headerSubtitle(),
+              *hebrew->findString(rw::ids::text::kRecoveryDriveSubtitle));
+    EXPECT_EQ(sheet.page(0)->title(), *hebrew->findString(rw::ids::text::kCreateWizardName));
     for (int i = 0; i < sheet.pageCount(); ++i)
         EXPECT_EQ(sheet.page(i)->layoutModule(), hebrew) << "page " << i;
 }
@@ -178,7 +230,7 @@ TEST_F(SheetTest, LoaderAndFontLiveExactlyAsLongAsTheSheet) {
         ASSERT_NE(record->strings, nullptr);
         EXPECT_EQ(rw::res::currentResourceModule(), german);
         ASSERT_NE(record->titleFont, nullptr);
-        EXPECT_EQ(record->titleFont->face, *german->findString(191));
+        EXPECT_EQ(record->titleFont->face, *german->findString(rw::ids::text::kTitleFontFace));
         EXPECT_EQ(record->titleFont->weight, 700);
         EXPECT_EQ(record->titleFont->height, -16);
     }

@@ -1,7 +1,7 @@
 // The record of a drive.
 #pragma once
 
-#include "storage/records/ObjectRecordView.h"
+#include "records/ObjectRecordView.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 // The record of an array (reached from a volume's arrayHandle).
 #pragma once
 
-#include "storage/records/ObjectRecordView.h"
+#include "records/ObjectRecordView.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "storage/records/Records.h"
+#include "records/Records.h"
 
 namespace rw {
 

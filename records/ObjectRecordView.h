@@ -2,7 +2,7 @@
 // field by field through the layout's offsets.
 #pragma once
 
-#include "storage/records/RecordBuffers.h"
+#include "records/RecordBuffers.h"
 
 #include <string>
 

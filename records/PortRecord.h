@@ -1,7 +1,7 @@
 // The record of a port (reached from a drive's portHandle).
 #pragma once
 
-#include "storage/records/ObjectRecordView.h"
+#include "records/ObjectRecordView.h"
 
 #include <optional>
 

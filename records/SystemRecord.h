@@ -1,7 +1,7 @@
 // The record of the storage system as a whole.
 #pragma once
 
-#include "storage/records/RecordBuffers.h"
+#include "records/RecordBuffers.h"
 
 #include <optional>
 
