@@ -5,9 +5,9 @@
 #include "platform/resources/Module.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Page.h"
+#include "present/driveLists.h"
 #include "present/propertyList.h"
 #include "resources/resourceIds.h"
-#include "storage/inventory.h"
 #include "strings/strLoad.h"
 
 #include <benchmark/benchmark.h>

@@ -2,12 +2,9 @@
 // machines of 2, 10, 50 and 200 drives.
 #include "BenchMachine.h"
 
-#include "frontends/script/Script.h"
-#include "frontends/script/ScriptFrontEnd.h"
-#include "frontends/script/Transcript.h"
 #include "lib/TandoWiz.h"
-#include "platform/ui/FrontEnd.h"
 #include "platform/ui/Window.h"
+#include "support/Playback.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,14 +17,14 @@ namespace {
 // Runs one wizard over the script; false when it did not go as planned (a message box, an
 // action the wizard ignored, a script error, or no Finish).
 template <typename Call> bool scriptedRun(const std::string& script, Call call) {
-    std::ostringstream out;
-    script::Transcript transcript(out);
-    script::ScriptFrontEnd frontEnd(script::Script(script), transcript);
-    ui::setFrontEnd(&frontEnd);
-    ui::ConsoleWindow console;
-    call(&console);
-    ui::setFrontEnd(nullptr);
-    const std::string written = out.str();
+    const test::WizardRun run = test::playScript(
+        script,
+        [&] {
+            ui::ConsoleWindow console;
+            return call(&console);
+        },
+        {}, false);
+    const std::string written = run.text();
     return written.find("\"event\":\"message\"") == std::string::npos &&
            written.find("\"event\":\"ignored\"") == std::string::npos &&
            written.find("\"event\":\"error\"") == std::string::npos &&

@@ -1,6 +1,8 @@
 #include "entry/WizardData.h"
 
 #include "records/ArrayRecord.h"
+#include "records/FieldText.h"
+#include "records/HandleList.h"
 #include "records/VolumeRecord.h"
 
 #include <algorithm>
@@ -30,7 +32,7 @@ void loadVolume() {
     WizardData& data = theRecord;
     Vexa vexa(false);
     // The name as a bounded text, whatever the field holds.
-    const std::string name(data.volumeName, ::strnlen(data.volumeName, sizeof data.volumeName));
+    const std::string name = fieldText(data.volumeName);
     const VexaHandle volumeHandle = vexa.getHandle(name.c_str());
 
     const auto volume = readVolume(vexa, volumeHandle);
@@ -45,17 +47,18 @@ void loadVolume() {
     if (!readArray(vexa, arrayHandle))
         return;
 
-    std::array<VexaHandle, kMemberSlots> members{};
-    std::uint32_t byteCount = static_cast<std::uint32_t>(sizeof members);
-    if (vexa.getHandles(members.data(), &byteCount, MemberDisk, arrayHandle, -1, -1) != 0)
-        return;
+    readMembersInto(vexa, arrayHandle, data);
+}
 
+bool readMembersInto(Vexa& vexa, VexaHandle arrayHandle, WizardData& data) {
+    HandleList members;
+    if (listHandles(vexa, MemberDisk, arrayHandle, -1, -1, members) != 0)
+        return false;
     // The driver counts separately from the list. More members than the table's 50 slots are
     // cut to the 50 that were listed: memberCount never claims a slot that holds no member.
-    const std::uint32_t count = vexa.getCount(MemberDisk, arrayHandle, -1, -1);
-    const std::uint32_t kept = std::min<std::uint32_t>(count, kMemberSlots);
-    std::copy_n(members.begin(), kept, data.memberHandles);
-    data.memberCount = kept;
+    std::copy_n(members.handles.begin(), members.visited(), data.memberHandles);
+    data.memberCount = members.visited();
+    return true;
 }
 
 } // namespace rw

@@ -58,4 +58,8 @@ void clearWizardRecord();
 // Reads the volume named by volumeName into the record (modes 1 to 3). Silent on failure.
 void loadVolume();
 
+// Lists the members of array `arrayHandle` into `data`: the first 50 listed, memberCount the
+// number kept. False, with the record untouched, when the list cannot be read.
+bool readMembersInto(Vexa& vexa, VexaHandle arrayHandle, WizardData& data);
+
 } // namespace rw

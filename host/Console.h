@@ -14,18 +14,18 @@ namespace rw::host {
 
 enum class ParentChoice { Window, Rtl, None };
 
-class Console {
+class Console final : public ConsoleCalls {
 public:
     explicit Console(ParentChoice parent);
 
     // What the console passes as parentWindow: its window, or null.
-    ui::Window* parentWindow() const { return window_.get(); }
+    ui::Window* parentWindow() const override { return window_.get(); }
     void setSession(UiSession* session) { session_ = session; }
 
     // Runs `entry` (with `volumeName` for the wizards on an existing volume), reports its
     // result to the session and returns it. Re-entrant: a front end may call it from inside an
     // open wizard's loop.
-    int run(script::EntryPoint entry, const std::string& volumeName);
+    int run(script::EntryPoint entry, const std::string& volumeName) override;
 
 private:
     std::unique_ptr<ui::ConsoleWindow> window_;

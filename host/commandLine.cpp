@@ -32,6 +32,20 @@ std::optional<int> parseCommandLine(int argc, char** argv, ConsoleOptions& optio
     CLI::Option* installOption = app.add_option(
         "--install-dir", installDir, "the folder below which language modules are looked for");
 
+    // The driver's backend: the simulated machine, or this Linux machine (plans of md changes,
+    // printed only unless --apply is given).
+    std::string backend;
+    CLI::Option* backendOption =
+        app.add_option("--backend", backend, "the driver's backend (sets VEXA_BACKEND)")
+            ->check(CLI::IsMember({"simulated", "linux"}));
+    app.add_flag("--with-loop-devices", options.withLoopDevices,
+                 "linux backend: attached loop devices count as drives");
+    bool dryRun = false;
+    CLI::Option* dryRunOption =
+        app.add_flag("--dry-run", dryRun,
+                     "linux backend: print the plan of each change, change nothing (the default)");
+    app.add_flag("--apply", options.apply, "linux backend: run the plans")->excludes(dryRunOption);
+
     std::map<CLI::App*, script::EntryPoint> wizards;
     std::string name;
     auto wizard = [&](script::EntryPoint entry, const char* help) {
@@ -71,6 +85,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, ConsoleOptions& optio
         options.journal = journal;
     if (*installOption)
         options.installDir = installDir;
+    if (*backendOption)
+        options.backend = backend;
     options.parent = parent == "rtl"    ? ParentChoice::Rtl
                      : parent == "none" ? ParentChoice::None
                                         : ParentChoice::Window;

@@ -26,6 +26,9 @@ struct ConsoleOptions {
     std::string recordPath;             // --record (Qt front end): what the user does, as a script
     ParentChoice parent = ParentChoice::Window;
     std::optional<std::string> installDir; // --install-dir
+    std::optional<std::string> backend;    // --backend: VEXA_BACKEND ("simulated", "linux")
+    bool withLoopDevices = false;          // --with-loop-devices: VEXA_LOOP_DEVICES=1
+    bool apply = false;                    // --apply (not --dry-run): VEXA_APPLY=1
 };
 
 // Reads the command line into `options`. Returns nothing to go on, or the exit status to end

@@ -1,5 +1,7 @@
 #include "host/frontEndTable.h"
 
+#include "host/qtPlugin.h"
+
 #include <array>
 #include <cstdlib>
 #include <unistd.h>
@@ -26,8 +28,8 @@ bool never() {
 }
 
 const std::array kKinds{
-#ifdef RW_HAVE_QT
-    UiKind{"qt", displayReachable, openQtSession},
+#ifdef RW_HAVE_QT_PLUGIN
+    UiKind{"qt", displayReachable, openQtPlugin},
 #endif
     UiKind{"terminal", onTerminal, openTerminalSession},
     UiKind{"script", never, openScriptSession},

@@ -1,5 +1,6 @@
-// The front ends this console can run, and the choice among them. A front end built as its own
-// target (Qt) adds itself through a compile definition (RW_HAVE_QT) and its opening function.
+// The front ends this console can run, and the choice among them. The Qt front end, built as a
+// module of its own, joins through a compile definition (RW_HAVE_QT_PLUGIN) and is loaded only
+// when opened (host/qtPlugin.h).
 #pragma once
 
 #include "host/UiSession.h"
@@ -25,9 +26,5 @@ const UiKind* defaultUi();
 
 UiOpening openScriptSession(const UiRequest& request);
 UiOpening openTerminalSession(const UiRequest& request);
-#ifdef RW_HAVE_QT
-// Supplied by the Qt front end's target.
-UiOpening openQtSession(const UiRequest& request);
-#endif
 
 } // namespace rw::host

@@ -5,7 +5,9 @@
 #include "host/commandLine.h"
 #include "host/frontEndTable.h"
 #include "host/machineTable.h"
+#include "host/linuxMachineTable.h"
 #include "lib/TandoWiz.h"
+#include "vexa/Backend.h"
 
 #include <cstdlib>
 #include <exception>
@@ -92,6 +94,21 @@ int main(int argc, char** argv) {
             ::setenv("VEXA_MACHINE", options.machine->c_str(), 1);
         if (options.journal)
             ::setenv("VEXA_JOURNAL", options.journal->c_str(), 1);
+        if (options.backend)
+            ::setenv("VEXA_BACKEND", options.backend->c_str(), 1);
+        if (options.withLoopDevices)
+            ::setenv("VEXA_LOOP_DEVICES", "1", 1);
+        if (options.apply)
+            ::setenv("VEXA_APPLY", "1", 1);
+        if (vexa::backendKind() == vexa::BackendKind::Linux) {
+            if (options.command == rw::host::Command::Show)
+                return showLinuxMachine(std::cout);
+            if (options.command == rw::host::Command::Reset) {
+                std::cerr << "raidwiz: reset puts the simulated machine back; the linux backend "
+                             "has nothing to reset\n";
+                return 2;
+            }
+        }
 
         switch (options.command) {
         case rw::host::Command::Show:

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sys/stat.h>
 
 namespace rw::host {
 
@@ -36,16 +37,27 @@ private:
 UiOpening openScriptSession(const UiRequest& request) {
     UiOpening opening;
     script::Script script;
-    if (request.scriptPath.empty() || request.scriptPath == "-") {
+    const bool fromStdin = request.scriptPath.empty() || request.scriptPath == "-";
+    const std::string named = fromStdin ? "standard input" : request.scriptPath;
+    if (fromStdin) {
         script = script::Script(std::cin);
     } else {
-        std::ifstream in(request.scriptPath);
-        if (!in) {
-            opening.error = "cannot read the script " + request.scriptPath;
+        // A folder opens like a file and reads as nothing; it is no script.
+        struct stat info {};
+        const bool folder = ::stat(request.scriptPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        std::ifstream in(request.scriptPath, std::ios::binary);
+        if (folder || !in) {
+            opening.error =
+                "cannot read the script " + request.scriptPath + (folder ? ": it is a folder" : "");
             opening.exitStatus = 2;
             return opening;
         }
         script = script::Script(in);
+    }
+    if (!script.error().empty()) {
+        opening.error = "cannot read the script " + named + ": " + script.error();
+        opening.exitStatus = 2;
+        return opening;
     }
     std::unique_ptr<std::ofstream> file;
     if (!request.transcriptPath.empty() && request.transcriptPath != "-") {

@@ -11,21 +11,21 @@
 #include "platform/ui/FrontEnd.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
+#include "present/driveLists.h"
+#include "records/FieldText.h"
+#include "records/Records.h"
 #include "storage/inventory.h"
 #include "strings/languageSelection.h"
 #include "strings/strLoad.h"
-#include "vexa/RecordLayout.h"
 #include "vexa/Vexa.h"
 #include "wizard/TandoSheet.h"
 #include "wizard/modes.h"
 
-#include <array>
-#include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
 
-namespace L = vexa::layout;
 using rw::res::Module;
 using rw::ui::Window;
 
@@ -73,7 +73,7 @@ bool claimGuard(Window* parent, Module* module, int wizardName, rw::WizardGuard&
 // refused: a cut name would name another volume than the caller meant.
 bool volumeNameFits(const char* volumeName) {
     return volumeName != nullptr &&
-           ::strnlen(volumeName, rw::kVolumeNameRoom) < rw::kVolumeNameRoom;
+           rw::boundedText(volumeName, rw::kVolumeNameRoom).size() < rw::kVolumeNameRoom;
 }
 
 // Begins the run: the record is cleared, then its head is filled.
@@ -81,12 +81,8 @@ void beginRun(Module* module, std::int32_t mode, std::int32_t kind, const char* 
     rw::clearWizardRecord();
     rw::WizardData* record = rw::wizardRecord();
     record->resourceModule = module;
-    if (volumeName != nullptr) {
-        // Bounded whatever the caller passed; the entry points refuse longer names first.
-        const std::size_t length = ::strnlen(volumeName, rw::kVolumeNameRoom - 1);
-        std::memcpy(record->volumeName, volumeName, length);
-        record->volumeName[length] = '\0';
-    }
+    // Bounded whatever the caller passed; the entry points refuse longer names first.
+    rw::setFieldText(record->volumeName, rw::boundedText(volumeName, rw::kVolumeNameRoom - 1));
     record->volumeKind = kind;
     record->wizardMode = mode;
 }
@@ -95,14 +91,6 @@ void beginRun(Module* module, std::int32_t mode, std::int32_t kind, const char* 
 int runSheet(const char* caption) {
     rw::TandoSheet sheet(rw::wizardRecord(), caption, 0);
     return sheet.doModal();
-}
-
-// Reads the ObjectRecord of `handle` into `record`.
-bool readObject(Vexa& vexa, VexaHandle handle,
-                std::array<std::uint8_t, L::kObjectRecordSize>& record) {
-    record.fill(0);
-    L::writeU32(record.data(), L::object::size, L::kObjectRecordSize);
-    return vexa.getTable(ObjectTable, record.data(), handle) == 0;
 }
 
 template <typename Body> std::int32_t noThrow(Body body) {
@@ -176,13 +164,14 @@ TANDOWIZ_API std::int32_t TandoWizConvertRAID1ToTando(const char* volumeName, vo
         beginRun(module, row.mode, row.volumeKind, volumeName);
 
         Vexa vexa(false);
-        std::array<std::uint8_t, L::kObjectRecordSize> volume{};
-        if (!readObject(vexa, vexa.getHandle(volumeName), volume))
+        const std::optional<rw::VolumeRecord> volume =
+            rw::readVolume(vexa, vexa.getHandle(volumeName));
+        if (!volume)
             return -1;
-        std::array<std::uint8_t, L::kObjectRecordSize> array{};
-        if (!readObject(vexa, L::readU32(volume.data(), L::object::arrayHandle), array))
+        const std::optional<rw::ArrayRecord> array = rw::readArray(vexa, volume->arrayHandle());
+        if (!array)
             return -1;
-        if (L::readU32(array.data(), L::object::volumeCount) > 1) {
+        if (array->volumeCount() > 1) {
             showError(parent, module, kArrayHasMoreVolumesText, wizardName);
             return -1;
         }

@@ -67,9 +67,16 @@ bool WmiConnection::connect() {
 }
 
 bool WmiConnection::listLogicalDisks(const std::string& devicePath, std::string& text) {
+    std::size_t disks = 0;
+    return list(devicePath, text, disks) == Listing::Listed;
+}
+
+WmiConnection::Listing WmiConnection::list(const std::string& devicePath, std::string& text,
+                                           std::size_t& disks) {
     text.clear();
+    disks = 0;
     if (locator == nullptr || services == nullptr)
-        return false;
+        return Listing::Failed;
 
     std::unique_ptr<mgmt::Enumerator> drives;
     const std::u16string driveQuery = u"ASSOCIATORS OF {Win32_DiskDrive.DeviceID='" +
@@ -77,31 +84,36 @@ bool WmiConnection::listLogicalDisks(const std::string& devicePath, std::string&
                                       u"'} WHERE AssocClass = Win32_DiskDriveToDiskPartition";
     if (mgmt::failed(services->execQuery(u"WQL", driveQuery, mgmt::kForwardOnly, drives)) ||
         drives == nullptr)
-        return false;
+        return Listing::Failed;
 
     // Only the drive's first partition is looked at.
     std::vector<std::unique_ptr<mgmt::ClassObject>> partitions;
     std::uint32_t returned = 0;
-    if (mgmt::failed(drives->next(mgmt::kInfinite, 1, partitions, returned)) || returned == 0 ||
-        partitions.empty())
-        return false;
+    if (mgmt::failed(drives->next(mgmt::kInfinite, 1, partitions, returned)))
+        return Listing::Failed;
+    // No partition came back: the drive has none that the service knows.
+    if (returned == 0 || partitions.empty())
+        return Listing::NoPartition;
     std::optional<std::u16string> partitionId;
     if (mgmt::failed(partitions.front()->get(u"DeviceID", partitionId)) || !partitionId)
-        return false;
+        return Listing::Failed;
 
-    std::unique_ptr<mgmt::Enumerator> disks;
+    std::unique_ptr<mgmt::Enumerator> diskEnumerator;
     const std::u16string diskQuery = u"ASSOCIATORS OF {Win32_DiskPartition.DeviceID='" +
                                      *partitionId +
                                      u"'} WHERE AssocClass = Win32_LogicalDiskToPartition";
-    const mgmt::Status queried = services->execQuery(u"WQL", diskQuery, mgmt::kForwardOnly, disks);
+    const mgmt::Status queried =
+        services->execQuery(u"WQL", diskQuery, mgmt::kForwardOnly, diskEnumerator);
     if (mgmt::failed(queried))
-        return false;
-    if (queried != mgmt::S_OK || disks == nullptr)
-        return true;
+        return Listing::Failed;
+    if (queried != mgmt::S_OK || diskEnumerator == nullptr)
+        return Listing::Listed;
 
     std::vector<std::unique_ptr<mgmt::ClassObject>> logicalDisks;
-    if (mgmt::failed(disks->next(mgmt::kInfinite, kLogicalDiskBatch, logicalDisks, returned)))
-        return false;
+    if (mgmt::failed(
+            diskEnumerator->next(mgmt::kInfinite, kLogicalDiskBatch, logicalDisks, returned)))
+        return Listing::Failed;
+    disks = logicalDisks.size();
 
     const std::string format = resourceText(kEntryFormat);
     std::vector<std::string> entries;
@@ -117,7 +129,7 @@ bool WmiConnection::listLogicalDisks(const std::string& devicePath, std::string&
         if (i + 1 < entries.size())
             text += ";";
     }
-    return true;
+    return Listing::Listed;
 }
 
 void WmiConnection::teardown() {
@@ -135,6 +147,18 @@ std::string lookupPartitions(const std::string& devicePath) {
     if (connection.connect())
         connection.listLogicalDisks(devicePath, text);
     return text;
+}
+
+PartitionFindings findPartitions(const std::string& devicePath) {
+    PartitionFindings findings;
+    WmiConnection& connection = wmiConnection();
+    if (!connection.connect())
+        return findings;
+    std::size_t disks = 0;
+    const WmiConnection::Listing listing = connection.list(devicePath, findings.text, disks);
+    findings.answered = listing != WmiConnection::Listing::Failed;
+    findings.found = disks > 0 || !findings.text.empty();
+    return findings;
 }
 
 } // namespace rw

@@ -4,6 +4,7 @@
 
 #include "platform/partitions/ManagementService.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,13 @@ public:
 
     bool isConnected() const { return connected; }
 
+    // How a listing ended: the service answered with the logical disks of the first partition
+    // (possibly none), answered that the drive has no partition, or failed on the way.
+    enum class Listing { Listed, NoPartition, Failed };
+    // As listLogicalDisks, telling the three endings apart; `disks` is the number of logical
+    // disks the service returned (also those whose entry could not be made).
+    Listing list(const std::string& devicePath, std::string& text, std::size_t& disks);
+
 private:
     std::unique_ptr<mgmt::Locator> locator;
     std::unique_ptr<mgmt::Services> services;
@@ -40,5 +48,15 @@ WmiConnection& wmiConnection();
 
 // The line for `devicePath`, or an empty text when nothing was found or anything failed.
 std::string lookupPartitions(const std::string& devicePath);
+
+// What a lookup found out about a drive. An empty line alone does not say that the drive holds
+// no data: the service may have been unreachable or failed half-way (then nothing is known), or
+// it returned logical disks whose entries could not be made.
+struct PartitionFindings {
+    std::string text;      // the line, as lookupPartitions gives it
+    bool answered = false; // the service answered the whole question
+    bool found = false;    // it named at least one logical disk on the first partition
+};
+PartitionFindings findPartitions(const std::string& devicePath);
 
 } // namespace rw

@@ -34,12 +34,14 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-std::string partitionText(VexaHandle drive) {
+// What the drive's partition lookup found; nothing answered when the drive has no device path
+// (its number cannot be asked, or its path does not fit).
+PartitionFindings partitionFindings(VexaHandle drive) {
     std::uint32_t number = 0;
     if (queryDriveNumber(drive, number) != 0)
         return {};
     const std::optional<std::string> path = devicePathOf(number);
-    return path ? lookupPartitions(*path) : std::string();
+    return path ? findPartitions(*path) : PartitionFindings{};
 }
 
 void addRow(ui::ListView& list, int nameId, const std::string& value, bool clearFirst = false) {
@@ -60,26 +62,24 @@ void fillDriveProperties(ui::ComboBox& combo, ui::ListView& list, bool forMaster
     Vexa vexa(false);
     const std::optional<DiskRecord> disk = readDisk(vexa, drive);
     if (!disk) {
-        // Nothing is known about this drive: no rows of the drive shown before stay, and for
-        // the master nothing is known to be kept.
+        // Nothing is known about this drive: no rows of the drive shown before stay. For the
+        // master, unknown is not empty: its data is kept (see below).
         list.deleteAllItems();
         if (forMaster)
-            data.masterHasPartition = 0;
+            data.masterHasPartition = 1;
         fitColumns(list, 0);
         return;
     }
 
     addRow(list, kRowSystemDrive, resourceText(disk->systemDisk() ? kYes : kNo), true);
 
-    std::string partitions = partitionText(drive);
+    // The master is taken to hold data unless the partition service answered that it holds
+    // none: a lookup that could not be made or failed half-way leaves its partitions unknown,
+    // and the create request must then keep them rather than clear them.
+    const PartitionFindings findings = partitionFindings(drive);
     if (forMaster)
-        data.masterHasPartition = 1;
-    if (partitions.empty()) {
-        partitions = resourceText(kNoPartition);
-        if (forMaster)
-            data.masterHasPartition = 0;
-    }
-    addRow(list, kRowPartition, partitions);
+        data.masterHasPartition = findings.answered && !findings.found ? 0 : 1;
+    addRow(list, kRowPartition, findings.text.empty() ? resourceText(kNoPartition) : findings.text);
 
     if (!disk->sizeNotReported()) {
         const std::string format = resourceText(kSizeFormat);

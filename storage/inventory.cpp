@@ -1,17 +1,11 @@
 #include "storage/inventory.h"
 
 #include "entry/WizardData.h"
-#include "entry/showMessage.h"
-#include "platform/resources/Module.h"
-#include "platform/ui/Control.h"
-#include "platform/ui/Styles.h"
-#include "present/driveDescription.h"
+#include "records/HandleList.h"
 #include "records/Records.h"
-#include "storage/handleList.h"
-#include "storage/resourceText.h"
-#include "strings/strLoad.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,9 +13,6 @@ namespace rw {
 
 namespace {
 
-constexpr int kMessageRoom = 5000;
-constexpr int kSuffixRoom = 256;
-constexpr std::size_t kDescriptionRoom = 250;
 constexpr std::int32_t kAny = -1;
 constexpr std::int32_t kStateNormalMask = 128;
 constexpr std::int32_t kUsageAvailable = 8;
@@ -49,20 +40,9 @@ std::optional<DriveAndPort> readDriveAndPort(Vexa& vexa, VexaHandle drive) {
     return DriveAndPort{*disk, *port};
 }
 
-void showRefusal(ui::Window* owner, res::Module* module, int captionId, int textId) {
-    StringLoader loader(res::currentResourceModule());
-    std::vector<char> caption(kMessageRoom, '\0');
-    std::vector<char> text(kMessageRoom, '\0');
-    loader.loadInto(module, captionId, caption.data(), kMessageRoom);
-    loader.loadInto(module, textId, text.data(), kMessageRoom);
-    caption.back() = '\0';
-    text.back() = '\0';
-    showMessage(owner, text.data(), caption.data(), ui::MB_ICONERROR);
-}
-
 } // namespace
 
-bool canCreateRecoveryVolume(ui::Window* owner, res::Module* module, int captionId, int textId) {
+bool recoveryVolumePossible() {
     bool result = false;
     {
         Vexa vexa(false);
@@ -90,8 +70,6 @@ bool canCreateRecoveryVolume(ui::Window* owner, res::Module* module, int caption
         if (!system || system->maxVolumes() <= volumes)
             result = false;
     }
-    if (!result && module != nullptr)
-        showRefusal(owner, module, captionId, textId);
     return result;
 }
 
@@ -153,41 +131,35 @@ std::pair<std::uint32_t, std::uint32_t> memberStates(VexaHandle volumeHandle) {
     return {master, recovery};
 }
 
-void fillDriveList(ui::ComboBox& combo, bool includeAll) {
+std::vector<CandidateDrive> candidateDrives(bool includeAll) {
     const WizardData& data = *wizardRecord();
-    res::Module* module =
-        data.resourceModule != nullptr ? data.resourceModule : res::currentResourceModule();
+    std::vector<CandidateDrive> candidates;
     Vexa vexa(false);
     HandleList drives;
     if (listHandles(vexa, Disk, 0, kStateNormalMask, kUsageAvailable, drives) != 0)
-        return;
+        return candidates;
     for (std::uint32_t i = 0; i < drives.visited(); ++i) {
         const VexaHandle drive = drives.handles[i];
         const std::optional<DriveAndPort> records = readDriveAndPort(vexa, drive);
         if (!records)
             continue;
-        char description[kDescriptionRoom] = {};
-        describeDrive(module, records->port.subPort() ? kFormatTwoPartPort : kFormatOnePartPort,
-                      drive, description, sizeof description);
-        std::string text(description);
-        if (records->disk.encryptionState() == 1)
-            text += resourceTextInto(kTextEncryptedSuffix, kSuffixRoom);
         if (!includeAll && (records->disk.systemDisk() || drive == data.masterHandle))
             continue;
-        const int index = combo.addString(text);
-        if (index >= 0)
-            combo.setItemData(index, drive);
+        candidates.push_back(
+            {drive, records->port.subPort(), records->disk.encryptionState() == 1});
     }
+    return candidates;
 }
 
-void selectDefaultDrive(ui::ComboBox& combo, bool forMaster) {
+int defaultDriveIndex(std::span<const VexaHandle> drives, bool forMaster) {
     constexpr int kEmpty = -1;
     int systemItem = kEmpty, internalItem = kEmpty, plainItem = kEmpty;
     int externalItem = kEmpty, preferredItem = kEmpty;
     {
         Vexa vexa(false);
-        for (int i = 0; i < combo.count(); ++i) {
-            const std::optional<DriveAndPort> records = readDriveAndPort(vexa, combo.itemData(i));
+        for (std::size_t at = 0; at < drives.size(); ++at) {
+            const int i = static_cast<int>(at);
+            const std::optional<DriveAndPort> records = readDriveAndPort(vexa, drives[at]);
             if (!records)
                 continue;
             const bool system = records->disk.systemDisk();
@@ -205,19 +177,14 @@ void selectDefaultDrive(ui::ComboBox& combo, bool forMaster) {
                 preferredItem = i;
         }
     }
-    if (combo.count() == 0)
-        return;
-    int choice = 0;
+    if (drives.empty())
+        return kEmpty;
     if (forMaster)
-        choice = systemItem != kEmpty     ? systemItem
-                 : internalItem != kEmpty ? internalItem
-                 : plainItem != kEmpty    ? plainItem
-                                          : 0;
-    else
-        choice = externalItem != kEmpty    ? externalItem
-                 : preferredItem != kEmpty ? preferredItem
-                                           : 0;
-    combo.setCurSel(choice);
+        return systemItem != kEmpty     ? systemItem
+               : internalItem != kEmpty ? internalItem
+               : plainItem != kEmpty    ? plainItem
+                                        : 0;
+    return externalItem != kEmpty ? externalItem : preferredItem != kEmpty ? preferredItem : 0;
 }
 
 } // namespace rw

@@ -3,6 +3,7 @@
 #include "entry/WizardData.h"
 #include "entry/showMessage.h"
 #include "platform/ui/Styles.h"
+#include "records/FieldText.h"
 #include "records/Records.h"
 #include "resources/resourceIds.h"
 #include "storage/resourceText.h"
@@ -78,7 +79,7 @@ std::int32_t runPageChecks(const PageContext& context, std::uint32_t checks) {
     if ((checks & PageChecks::NameAndVolume) == 0)
         return result;
 
-    const std::string name(data.volumeName, ::strnlen(data.volumeName, sizeof data.volumeName));
+    const std::string name = fieldText(data.volumeName);
     if (name.size() > kLongestName)
         return refuse(context, kNameInvalid);
     if (result != 0)

@@ -1,5 +1,6 @@
 #include "storage/volumeActions.h"
 
+#include "records/FieldText.h"
 #include "records/Records.h"
 
 #include <cstring>
@@ -18,9 +19,12 @@ constexpr std::uint32_t kLevelRaid1 = 1;
 // A name that does not fit the request's 20-byte field is refused before it is sent: a cut
 // name would have the driver judge another name than the one the user gave.
 constexpr _Error kNameDoesNotFit = -1;
+// A wizard whose Finish finds nothing it may send for what the user asked reports a failure
+// rather than closing as if it had done it.
+constexpr _Error kNothingToSend = -1;
 
 std::string recordName(const WizardData& data) {
-    return std::string(data.volumeName, ::strnlen(data.volumeName, sizeof data.volumeName));
+    return fieldText(data.volumeName);
 }
 
 void clearMemberTable(WizardData& data) {
@@ -67,22 +71,35 @@ _Error submitModification(WizardData& data, VolumeRequest& request) {
         return read;
     const VolumeRecord volume(bytes);
     const std::uint32_t level = volume.raidLevel();
-    const bool convert = level == kLevelRaid1;
-    const bool policyChanged = !convert && volume.updatePolicy() != request.get(R::updatePolicy);
     const bool nameChanged = volume.volumeName() != request.volumeName();
 
+    // Which wizard asks decides what may be sent, not the level the volume happens to have:
+    // only the conversion wizard converts, and only a RAID 1 volume; the modify wizard never
+    // converts (a conversion with the master it never chose would let the driver pick the
+    // drive to overwrite).
     _Error result = 0;
-    if (convert) {
+    if (data.wizardMode == kModeConvertRaid1) {
+        if (level != kLevelRaid1)
+            return kNothingToSend;
         request.set(R::objectHandle, data.volumeHandle);
         request.set(R::checkFlags, 0);
         result = vexa.applyAction(0, ModifyVolume, request.data());
-    } else if (level == kLevelRecovery && data.swapRequested != 0) {
-        result = vexa.applyAction(data.volumeHandle, SwapMasterAndRecovery, nullptr);
+    } else {
+        // Swapping the drives and switching the policy are things of a recovery volume; on
+        // any other volume the modify wizard can only rename it. A swap asked for there, or a
+        // Finish with nothing to rename, sends nothing and fails.
+        const bool recovery = level == kLevelRecovery;
+        if (!recovery && (data.swapRequested != 0 || !nameChanged))
+            return kNothingToSend;
+        const bool policyChanged =
+            recovery && volume.updatePolicy() != request.get(R::updatePolicy);
+        if (recovery && data.swapRequested != 0)
+            result = vexa.applyAction(data.volumeHandle, SwapMasterAndRecovery, nullptr);
+        // Every action goes only after all before it succeeded: a failed swap sends no policy
+        // switch and no rename, and its failure is the result.
+        if (policyChanged && result == 0)
+            result = vexa.applyAction(data.volumeHandle, SwitchUpdatePolicy, nullptr);
     }
-    // Every action goes only after all before it succeeded: a failed swap sends no policy
-    // switch and no rename, and its failure is the result.
-    if (policyChanged && result == 0)
-        result = vexa.applyAction(data.volumeHandle, SwitchUpdatePolicy, nullptr);
     if (nameChanged && result == 0)
         result = sendRename(vexa, data, request);
     return result;

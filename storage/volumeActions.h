@@ -21,9 +21,12 @@ VolumeRequest makeVolumeRequest(WizardData& data);
 // master holds a partition (its data is kept).
 _Error submitCreate(WizardData& data, VolumeRequest& request);
 
-// Modifies a recovery volume (swap, policy switch, rename) or converts a RAID 1 volume into a
-// recovery volume (conversion, then rename). The rename follows only when every action before
-// it succeeded. Returns the first failure, else success.
+// Modifies a recovery volume (swap, policy switch, rename; the modify wizard) or converts a
+// RAID 1 volume into a recovery volume (conversion, then rename; the conversion wizard). The
+// rename follows only when every action before it succeeded. The wizard mode decides: the
+// modify wizard never converts and only renames a volume that is not a recovery volume; the
+// conversion wizard sends nothing for a volume that is not RAID 1. When nothing can be sent for
+// what was asked, the result is a failure. Returns the first failure, else success.
 _Error submitModification(WizardData& data, VolumeRequest& request);
 
 // Converts a recovery volume into RAID 1, then renames it when the name changed and the

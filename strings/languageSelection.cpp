@@ -1,11 +1,13 @@
 #include "strings/languageSelection.h"
 
+#include "base/text.h"
 #include "platform/locale/Locale.h"
 #include "platform/resources/Module.h"
 
 #include <climits>
 #include <cstring>
 #include <optional>
+#include <unistd.h>
 
 namespace rw {
 
@@ -21,26 +23,14 @@ constexpr std::size_t kNameRoom = NAME_MAX + 1;
 constexpr std::size_t kPathRoom = PATH_MAX;
 
 char languageCode[4] = "ENU";
+std::uint64_t languageProbes = 0;
 std::string installFolder;
-
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
 
 // The code pages of two languages are the same text; an unknown language matches nothing.
 bool sameCodePage(std::uint16_t a, std::uint16_t b) {
     const std::optional<std::string> pageA = locale::ansiCodePage(a);
     const std::optional<std::string> pageB = locale::ansiCodePage(b);
-    return pageA && pageB && equalNoCase(*pageA, *pageB);
+    return pageA && pageB && text::equalsIgnoringAsciiCase(*pageA, *pageB);
 }
 
 // A code as the locale data gives it: letters and digits only, so that it is a plain folder
@@ -83,8 +73,13 @@ std::optional<std::string> fillPattern(const char* pattern, const char* code) {
 InstalledLanguages findInstalledLanguages() {
     InstalledLanguages list;
     const std::string folder = installDir();
+    ++languageProbes;
     for (const char* const* code = kLanguageCodes; **code; ++code) {
         const std::string path = folder + "/" + *code + "/Shell_" + *code + ".rc";
+        // One look for a module that is not there (most of them), instead of the path lookups
+        // of loading one.
+        if (::access(path.c_str(), F_OK) != 0)
+            continue;
         res::Module* module = res::loadModule(path);
         if (!module)
             continue;
@@ -94,6 +89,23 @@ InstalledLanguages findInstalledLanguages() {
         res::freeModule(module);
     }
     return list;
+}
+
+const InstalledLanguages& installedLanguages() {
+    static std::string probedFolder;
+    static InstalledLanguages probed;
+    static bool known = false;
+    const std::string folder = installDir();
+    if (!known || folder != probedFolder) {
+        probed = findInstalledLanguages();
+        probedFolder = folder;
+        known = true;
+    }
+    return probed;
+}
+
+std::uint64_t languageProbeCount() {
+    return languageProbes;
 }
 
 const char* pickLanguageCode(const InstalledLanguages& list) {
@@ -134,7 +146,7 @@ const char* pickLanguageCode(const InstalledLanguages& list) {
 }
 
 ModuleChoice chooseResourceModule(const char* namePattern) {
-    const InstalledLanguages list = findInstalledLanguages();
+    const InstalledLanguages& list = installedLanguages();
     ModuleChoice choice;
     choice.defaultModule = res::currentResourceModule();
     choice.moduleToUse = choice.defaultModule;

@@ -15,7 +15,7 @@ namespace rw {
 inline constexpr int kMaxInstalledLanguages = 30;
 
 // The language ids of the console's installed language modules, in the order of the language
-// code table. Built on each call.
+// code table.
 struct InstalledLanguages {
     std::uint16_t ids[kMaxInstalledLanguages] = {};
     int count = 0;
@@ -29,6 +29,13 @@ struct ModuleChoice {
 // For each code X of the language code table, loads the console's module X/Shell_X.rc below
 // the installation folder and, when it has dialog 102, adds that dialog's language.
 InstalledLanguages findInstalledLanguages();
+
+// findInstalledLanguages() for the installation folder in force, probed once per folder and
+// kept for the rest of the run (the console's language modules do not change under a running
+// wizard).
+const InstalledLanguages& installedLanguages();
+// How many times this process has probed an installation folder (findInstalledLanguages).
+std::uint64_t languageProbeCount();
 
 // Chooses among `list` the language that matches the system's default language (exactly, then
 // by the default locale of its primary language, then by primary language, both with the same

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace {
@@ -62,13 +63,12 @@ int decorate(char* text, int capacity, const Module* module, int id) {
     // never cuts it; snprintf keeps it within the block whatever happens.
     const std::size_t scratchSize =
         static_cast<std::size_t>(capacity) + static_cast<std::size_t>(kPathRoom);
-    char* scratch = new (std::nothrow) char[scratchSize]();
+    const std::unique_ptr<char[]> scratch(new (std::nothrow) char[scratchSize]());
     if (!scratch)
         return static_cast<int>(std::strlen(text));
-    std::snprintf(scratch, scratchSize, "[%s (#%d,%s)]", body, id, name.c_str());
-    std::memcpy(text, scratch, static_cast<std::size_t>(capacity));
+    std::snprintf(scratch.get(), scratchSize, "[%s (#%d,%s)]", body, id, name.c_str());
+    std::memcpy(text, scratch.get(), static_cast<std::size_t>(capacity));
     text[capacity - 1] = '\0';
-    delete[] scratch;
     return static_cast<int>(std::strlen(text));
 }
 
@@ -104,11 +104,7 @@ StringLoader::StringLoader(rw::res::Module* moduleToUse) {
 }
 
 StringLoader::~StringLoader() {
-    for (int i = 0; i < textCount; ++i)
-        delete[] texts[i];
-    delete[] texts;
-    texts = nullptr;
-    textCount = 0;
+    texts.clear();
     if (savedModule)
         rw::res::setCurrentResourceModule(savedModule);
     savedModule = nullptr;
@@ -116,51 +112,34 @@ StringLoader::~StringLoader() {
 }
 
 const char* StringLoader::load(int id, rw::res::Module* fallbackModule) {
-    // One more slot, the new one last and empty.
-    char** grown = new (std::nothrow) char*[static_cast<std::size_t>(textCount) + 1]();
-    if (!grown)
-        return nullptr;
-    for (int i = 0; i < textCount; ++i)
-        grown[i] = texts[i];
-    delete[] texts;
-    texts = grown;
-    ++textCount;
-
     rw::res::Module* from = module ? module : fallbackModule;
     if (!from)
         return nullptr;
     const int room = decorationRoom(from, id);
 
     // Buffers of 10, 20, 30, ... characters until the text fits with ten to spare and, when
-    // decorated, with its decoration and terminator.
-    char* buffer = nullptr;
+    // decorated, with its decoration and terminator. The buffer that holds it is kept.
+    std::unique_ptr<char[]> buffer;
     int capacity = 0;
     int n = 0;
     for (capacity = kCapacityStep;; capacity += kCapacityStep) {
-        buffer = new (std::nothrow) char[static_cast<std::size_t>(capacity)]();
+        buffer.reset(new (std::nothrow) char[static_cast<std::size_t>(capacity)]());
         if (!buffer)
             return nullptr;
-        n = from->loadString(id, buffer, capacity);
+        n = from->loadString(id, buffer.get(), capacity);
         if (n < capacity - kCapacityStep && room + n < capacity)
             break;
-        delete[] buffer;
     }
-    if (n == 0) {
-        delete[] buffer;
+    if (n == 0)
         return nullptr;
-    }
     if (localeDebug)
-        decorate(buffer, capacity, from, id);
-
-    char* copy = new (std::nothrow) char[static_cast<std::size_t>(capacity)]();
-    if (!copy) {
-        delete[] buffer;
+        decorate(buffer.get(), capacity, from, id);
+    try {
+        texts.push_back(std::move(buffer));
+    } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    std::memcpy(copy, buffer, static_cast<std::size_t>(capacity));
-    delete[] buffer;
-    texts[textCount - 1] = copy;
-    return copy;
+    return texts.back().get();
 }
 
 int StringLoader::loadInto(rw::res::Module* from, int id, char* buffer, int capacity) {

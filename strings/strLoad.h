@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace rw::res {
 class Module;
@@ -16,16 +18,16 @@ public:
     StringLoader(const StringLoader&) = delete;
     StringLoader& operator=(const StringLoader&) = delete;
 
-    // A fresh copy of text `id` from `module` (or `fallbackModule` when built without one),
-    // owned by the loader until it is destroyed; null when the id has no text.
+    // Text `id` from `module` (or `fallbackModule` when built without one), owned by the loader
+    // and valid until it is destroyed; null when the id has no text or memory ran out.
     const char* load(int id, rw::res::Module* fallbackModule = nullptr);
     // Text `id` into a caller's buffer of `capacity` characters; returns the characters
     // written, 0 when the id has no text.
     int loadInto(rw::res::Module* module, int id, char* buffer, int capacity);
 
 private:
-    char** texts = nullptr;
-    int textCount = 0;
+    // Every text handed out, each in the buffer it was loaded into.
+    std::vector<std::unique_ptr<char[]>> texts;
     rw::res::Module* savedModule = nullptr;
     rw::res::Module* module = nullptr;
 };

@@ -7,6 +7,7 @@ packages=(
   nlohmann-json3-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev libgl-dev xvfb xauth fonts-dejavu-core
+  libblkid-dev fdisk dosfstools e2fsprogs cryptsetup-bin mdadm
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 
 #include "entry/showMessage.h"
 #include "platform/ui/Styles.h"
+#include "records/FieldText.h"
 #include "records/VolumeRecord.h"
 #include "vexa/Vexa.h"
 #include "wizard/pageSetup.h"
@@ -95,8 +96,7 @@ bool FourthPage::somethingChanged() {
         return false;
 
     // Exact, case-sensitive comparison: a change of letter case is a change.
-    const std::string name(record_->volumeName,
-                           ::strnlen(record_->volumeName, sizeof record_->volumeName));
+    const std::string name = fieldText(record_->volumeName);
     const bool sameName = volume->volumeName() == name;
     const bool samePolicy =
         static_cast<std::int32_t>(volume->updatePolicy()) == record_->updatePolicy;

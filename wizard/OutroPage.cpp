@@ -3,6 +3,7 @@
 #include "entry/showMessage.h"
 #include "platform/ui/Styles.h"
 #include "present/formatResource.h"
+#include "records/FieldText.h"
 #include "storage/volumeActions.h"
 #include "wizard/modes.h"
 #include "wizard/pageSetup.h"
@@ -52,7 +53,7 @@ bool sizedMode(std::int32_t mode) {
 }
 
 std::string recordName(const WizardData& record) {
-    return std::string(record.volumeName, ::strnlen(record.volumeName, sizeof record.volumeName));
+    return fieldText(record.volumeName);
 }
 
 } // namespace

@@ -2,9 +2,10 @@
 
 #include "platform/ui/Styles.h"
 #include "present/driveDescription.h"
+#include "present/driveLists.h"
 #include "present/formatResource.h"
 #include "present/propertyList.h"
-#include "storage/inventory.h"
+#include "records/FieldText.h"
 #include "storage/pageChecks.h"
 #include "vexa/Vexa.h"
 #include "wizard/pageSetup.h"
@@ -52,7 +53,8 @@ std::string SecondPage::firstFreeVolumeName(const char* nameTemplate) {
     Vexa vexa(false);
     std::optional<std::string> previous;
     for (int n = 0;; ++n) {
-        std::optional<std::string> name = formatResource(nameTemplate, n);
+        // The name goes into the wizard record: it is built only when it fits there.
+        std::optional<std::string> name = formatResourceWithin(kVolumeNameRoom, nameTemplate, n);
         // A template that cannot take the number, or one whose text no longer changes with
         // it, will never give another name: stop rather than search forever.
         if (!name || (previous && *name == *previous))
@@ -100,8 +102,7 @@ void SecondPage::fillForCreate() {
 
 void SecondPage::fillForConversion() {
     // Filled by the page itself, so the input limit does not cut a longer name.
-    setText(kNameEditId, std::string(record_->volumeName,
-                                     ::strnlen(record_->volumeName, sizeof record_->volumeName)));
+    setText(kNameEditId, fieldText(record_->volumeName));
     setText(kNameLabelId, loadPageText(record_, text::kVolumeNameLabel));
     setText(kNameHintId, loadPageText(record_, text::kNameHint));
     setText(kDriveGroupId, loadPageText(record_, text::kMasterDrivesGroup));

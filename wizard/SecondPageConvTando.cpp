@@ -3,6 +3,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Sheet.h"
 #include "platform/ui/Styles.h"
+#include "records/FieldText.h"
 #include "records/Records.h"
 #include "storage/pageChecks.h"
 #include "wizard/pageSetup.h"
@@ -52,8 +53,7 @@ bool SecondPageConvTando::onInitDialog() {
     stripSizeList_->setCurSel(0);
 
     // The field shows the name as the console passed it; the record keeps 19 bytes of it.
-    setText(kNameId,
-            std::string(record.volumeName, ::strnlen(record.volumeName, sizeof record.volumeName)));
+    setText(kNameId, fieldText(record.volumeName));
     record.volumeName[kEditedNameCut] = '\0';
     setText(kNameLabelId, loadPageText(&record, ids::text::kVolumeNameLabel));
 

@@ -4,6 +4,7 @@
 #include "platform/ui/Sheet.h"
 #include "platform/ui/Styles.h"
 #include "present/driveDescription.h"
+#include "records/FieldText.h"
 #include "records/Records.h"
 #include "storage/inventory.h"
 #include "storage/pageChecks.h"
@@ -55,8 +56,7 @@ bool SecondPageModTando::onInitDialog() {
 
 void SecondPageModTando::fillFromRecord() {
     WizardData& record = *record_;
-    setText(kNameId,
-            std::string(record.volumeName, ::strnlen(record.volumeName, sizeof record.volumeName)));
+    setText(kNameId, fieldText(record.volumeName));
     setText(kNameLabelId, loadPageText(&record, ids::text::kVolumeNameLabel));
     record.swapRequested = 0;
 

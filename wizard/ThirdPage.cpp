@@ -3,7 +3,9 @@
 #include "entry/showMessage.h"
 #include "platform/ui/Styles.h"
 #include "present/driveDescription.h"
+#include "present/driveLists.h"
 #include "present/propertyList.h"
+#include "records/FieldText.h"
 #include "records/Records.h"
 #include "storage/inventory.h"
 #include "storage/pageChecks.h"
@@ -92,18 +94,10 @@ void ThirdPage::fillForCreate() {
 void ThirdPage::rereadMembers() {
     Vexa vexa(false);
     const std::optional<VolumeRecord> volume =
-        readVolume(vexa, vexa.getHandle(record_->volumeName));
+        readVolume(vexa, vexa.getHandle(fieldText(record_->volumeName).c_str()));
     if (!volume)
         return;
-    const VexaHandle arrayHandle = volume->arrayHandle();
-    std::array<VexaHandle, kMemberSlots> handles{};
-    std::uint32_t byteCount = static_cast<std::uint32_t>(sizeof handles);
-    if (vexa.getHandles(handles.data(), &byteCount, MemberDisk, arrayHandle, kAny, kAny) != 0)
-        return;
-    record_->memberCount = vexa.getCount(MemberDisk, arrayHandle, kAny, kAny);
-    const std::uint32_t copied =
-        std::min<std::uint32_t>(record_->memberCount, static_cast<std::uint32_t>(kMemberSlots));
-    std::copy_n(handles.begin(), copied, record_->memberHandles);
+    readMembersInto(vexa, volume->arrayHandle(), *record_);
 }
 
 void ThirdPage::fillForConversion() {

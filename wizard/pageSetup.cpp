@@ -5,6 +5,7 @@
 
 #include "platform/ui/Page.h"
 #include "platform/ui/Styles.h"
+#include "records/FieldText.h"
 #include "strings/strLoad.h"
 #include "wizard/modes.h"
 
@@ -36,8 +37,7 @@ void setUpHeaderPage(ui::Page& page, const WizardData* record, int headerTitleId
 }
 
 void storeEditedName(WizardData& record, const std::string& name) {
-    std::fill(std::begin(record.volumeName), std::end(record.volumeName), '\0');
-    name.copy(record.volumeName, std::min(name.size(), sizeof record.volumeName - 1));
+    setFieldText(record.volumeName, name);
     record.volumeName[kEditedNameCut] = '\0';
 }
 

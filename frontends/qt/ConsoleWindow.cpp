@@ -6,10 +6,10 @@
 #include "frontends/qt/SheetDialog.h"
 #include "frontends/qt/UpdateProgressPanel.h"
 #include "frontends/qt/VolumeUpdate.h"
-#include "host/Console.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 #include "present/capacity.h"
+#include "present/driveLists.h"
 #include "storage/inventory.h"
 
 #include <QAction>
@@ -88,7 +88,8 @@ bool sameVolume(const VolumeInfo& a, const VolumeInfo& b) {
 
 } // namespace
 
-ConsoleWindow::ConsoleWindow(host::Console& console, QtFrontEnd& frontEnd, Recorder* recorder)
+ConsoleWindow::ConsoleWindow(frontend::ConsoleCalls& console, QtFrontEnd& frontEnd,
+                             Recorder* recorder)
     : console_(console), frontEnd_(frontEnd), recorder_(recorder) {
     setObjectName(QStringLiteral("console"));
     setWindowTitle(text(ct::kTitle));

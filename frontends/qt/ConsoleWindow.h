@@ -8,6 +8,7 @@
 #include "frontends/qt/ConsoleTexts.h"
 #include "frontends/qt/MachineSnapshot.h"
 #include "frontends/script/EntryPoint.h"
+#include "frontends/session/ConsoleCalls.h"
 
 #include <QMainWindow>
 
@@ -18,10 +19,6 @@
 class QAction;
 class QTreeWidget;
 
-namespace rw::host {
-class Console;
-}
-
 namespace rw::qt {
 
 class QtFrontEnd;
@@ -30,7 +27,7 @@ class UpdateProgressPanel;
 
 class ConsoleWindow final : public QMainWindow {
 public:
-    ConsoleWindow(host::Console& console, QtFrontEnd& frontEnd, Recorder* recorder);
+    ConsoleWindow(frontend::ConsoleCalls& console, QtFrontEnd& frontEnd, Recorder* recorder);
     ~ConsoleWindow() override;
 
     // Runs `entry` as the console does (on `volumeName` for the three wizards on a volume).
@@ -71,7 +68,7 @@ private:
     static QString withoutAmpersands(const QString& label);
     int columnWidthNeeded(int column) const;
 
-    host::Console& console_;
+    frontend::ConsoleCalls& console_;
     QtFrontEnd& frontEnd_;
     Recorder* recorder_;
     QTreeWidget* table_ = nullptr;

@@ -1,9 +1,10 @@
-// The Qt front end as the console runs it (rw::host::openQtSession): the application object,
+// The Qt front end as the console runs it (rw::qt::openQtSession): the application object,
 // the front end, the recorder of --record, and the line "result: N" after a wizard command.
+#include "frontends/qt/QtSession.h"
+
 #include "frontends/qt/ConsoleWindow.h"
 #include "frontends/qt/QtFrontEnd.h"
 #include "frontends/qt/Recorder.h"
-#include "host/frontEndTable.h"
 
 #include <QApplication>
 
@@ -29,9 +30,9 @@ std::string commandComment(int argc, char** argv) {
     return line + " (replay: put --script FILE in place of --ui qt and --record)";
 }
 
-class QtSession final : public host::UiSession {
+class QtSession final : public frontend::UiSession {
 public:
-    QtSession(const host::UiRequest& request, int& argc, char** argv) : call_(request.call) {
+    QtSession(const frontend::UiRequest& request, int& argc, char** argv) : call_(request.call) {
         // One application object a process: a program that has its own keeps it.
         if (QApplication::instance() == nullptr)
             app_ = std::make_unique<QApplication>(argc, argv);
@@ -63,7 +64,7 @@ public:
         return true;
     }
 
-    std::optional<int> runConsoleWindow(host::Console& console) override {
+    std::optional<int> runConsoleWindow(frontend::ConsoleCalls& console) override {
         ConsoleWindow window(console, frontEnd_, recorder_.get());
         console_ = &window;
         frontEnd_.setConsoleWidget(&window);
@@ -88,13 +89,9 @@ bool displayReachable() {
 
 } // namespace
 
-} // namespace rw::qt
-
-namespace rw::host {
-
-UiOpening openQtSession(const UiRequest& request) {
-    UiOpening opening;
-    if (!qt::displayReachable()) {
+frontend::UiOpening openQtSession(const frontend::UiRequest& request) {
+    frontend::UiOpening opening;
+    if (!displayReachable()) {
         opening.error = "no display to show the windows on (DISPLAY is not set); use --ui "
                         "terminal, or --script FILE";
         opening.exitStatus = 2;
@@ -105,8 +102,8 @@ UiOpening openQtSession(const UiRequest& request) {
     static char* fallbackArgv[] = {name, nullptr};
     int& argc = request.argc != nullptr ? *request.argc : fallbackArgc;
     char** argv = request.argv != nullptr ? request.argv : fallbackArgv;
-    opening.session = std::make_unique<qt::QtSession>(request, argc, argv);
+    opening.session = std::make_unique<QtSession>(request, argc, argv);
     return opening;
 }
 
-} // namespace rw::host
+} // namespace rw::qt

@@ -1,13 +1,12 @@
 #include "platform/guard/NamedGuard.h"
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
-#include <sstream>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <utility>
 
@@ -15,99 +14,60 @@ namespace rw::guard {
 
 namespace {
 
-constexpr const char* kDefaultFolder = "/tmp/raidwiz-guard";
-// Room for the encoded name and ".lock" well inside the file-name limit of any file system.
-constexpr std::size_t kMaxFileName = 200;
+constexpr std::string_view kPrefix = "raidwiz-guard/";
+// Refused claimants that may wait, unaccepted, in the holder's queue; beyond that the holder's
+// account is no longer told (the answer is then kGuardHeld, the same message).
+constexpr int kBacklog = 16;
 
 bool keptAsIs(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '_';
 }
 
-// Opens the folder of the lock files, making it when it is missing. Every account must be able
-// to add its lock file there and none may remove another's: a folder made here gets mode 1777,
-// whatever the umask. A folder that exists is used as it is. -1 when there is no folder.
-int openFolder(const std::string& path) {
-    const bool made = ::mkdir(path.c_str(), 01777) == 0;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0 && made)
-        ::fchmod(fd, 01777);
-    return fd;
+// FNV-1a, 64 bits: a short, fixed-length stand-in for a scope of any length.
+std::uint64_t hashOf(std::string_view text) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
 }
 
-enum class OpenOutcome { Opened, Forbidden, Failed };
-
-struct OpenedFile {
-    OpenOutcome outcome = OpenOutcome::Failed;
-    int fd = -1;
-};
-
-// Opens the lock file, making it when it is missing. A file made by another account can be
-// opened for reading only, which is enough for flock(). Never follows a symbolic link, never
-// blocks on a FIFO put in its place (the caller checks that it got a regular file).
-OpenedFile openLockFile(int folder, const std::string& file) {
-    constexpr int kCommon = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
-    // Another process may make or (when it owns the folder) remove the file between our calls;
-    // a few rounds settle that.
-    for (int round = 0; round < 8; ++round) {
-        int fd = ::openat(folder, file.c_str(), O_RDWR | kCommon);
-        if (fd >= 0)
-            return {OpenOutcome::Opened, fd};
-        if (errno == EACCES || errno == EPERM) {
-            fd = ::openat(folder, file.c_str(), O_RDONLY | kCommon);
-            if (fd >= 0)
-                return {OpenOutcome::Opened, fd};
-            if (errno == EACCES || errno == EPERM)
-                return {OpenOutcome::Forbidden, -1};
-            if (errno != ENOENT)
-                return {OpenOutcome::Failed, -1};
-        } else if (errno != ENOENT) {
-            return {OpenOutcome::Failed, -1};
-        }
-        fd = ::openat(folder, file.c_str(), O_RDWR | O_CREAT | O_EXCL | kCommon, 0644);
-        if (fd >= 0) {
-            // Readable by every account whatever the umask, so that it never locks them out.
-            ::fchmod(fd, 0644);
-            return {OpenOutcome::Opened, fd};
-        }
-        if (errno != EEXIST)
-            return {OpenOutcome::Failed, -1};
-    }
-    return {OpenOutcome::Failed, -1};
+std::string errnoText(int err) {
+    return std::strerror(err);
 }
 
-// The account of the process that holds the flock() on the file (dev, ino), as the kernel's
-// lock table tells; -1 when it cannot be told.
-long holderAccount(dev_t dev, ino_t ino) {
-    std::ifstream locks("/proc/locks");
-    std::string line;
-    while (std::getline(locks, line)) {
-        // "3: FLOCK  ADVISORY  WRITE 4711 00:1f:12345 0 EOF"; a waiter has "->" before FLOCK.
-        std::istringstream fields(line);
-        std::string number, type, advisory, access, id;
-        long pid = 0;
-        if (!(fields >> number >> type >> advisory >> access >> pid >> id) || type != "FLOCK")
-            continue;
-        unsigned int major = 0, minor = 0;
-        unsigned long long inode = 0;
-        char colon1 = 0, colon2 = 0;
-        std::istringstream idFields(id);
-        idFields >> std::hex >> major >> colon1 >> minor >> colon2 >> std::dec >> inode;
-        if (!idFields || colon1 != ':' || colon2 != ':')
-            continue;
-        if (major != ::major(dev) || minor != ::minor(dev) || inode != ino)
-            continue;
-        if (pid <= 0)
-            return -1;
-        if (pid == static_cast<long>(::getpid()))
-            return static_cast<long>(::geteuid());
-        struct stat process {};
-        const std::string dir = "/proc/" + std::to_string(pid);
-        if (::stat(dir.c_str(), &process) != 0)
-            return -1;
-        return static_cast<long>(process.st_uid);
+// The abstract address of `address`: sun_path starts with a NUL byte and the name follows,
+// without a terminator; the length counts exactly those bytes.
+socklen_t abstractAddress(const std::string& address, sockaddr_un& out) {
+    std::memset(&out, 0, sizeof out);
+    out.sun_family = AF_UNIX;
+    std::memcpy(out.sun_path + 1, address.data(), address.size());
+    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + address.size());
+}
+
+int streamSocket() {
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
+
+// The result for a name that is bound: the holder's account, as the kernel reports it for a
+// connection to the holder's socket, tells kGuardOtherAccount from kGuardHeld. A holder that
+// cannot be asked (its queue is full, it does not listen yet) counts as this account's.
+int heldResult(const sockaddr_un& address, socklen_t length) {
+    const int fd = streamSocket();
+    if (fd < 0)
+        return kGuardHeld;
+    int result = kGuardHeld;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+            peer.uid != ::geteuid())
+            result = kGuardOtherAccount;
     }
-    return -1;
+    ::close(fd);
+    return result;
 }
 
 } // namespace
@@ -128,62 +88,72 @@ void GuardHandle::close() {
     }
 }
 
-std::string guardFolder() {
-    const char* dir = std::getenv("RAIDWIZ_GUARD_DIR");
-    return dir != nullptr && *dir != '\0' ? std::string(dir) : std::string(kDefaultFolder);
+std::string guardScope() {
+    const char* scope = std::getenv("RAIDWIZ_GUARD_DIR");
+    return scope != nullptr ? std::string(scope) : std::string();
 }
 
-std::string guardFileName(std::string_view name) {
+std::string guardAddress(std::string_view name, std::string_view scope) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string file;
+    if (name.empty())
+        return {};
+    std::string address(kPrefix);
+    if (!scope.empty()) {
+        const std::uint64_t h = hashOf(scope);
+        for (int shift = 60; shift >= 0; shift -= 4)
+            address += kHex[(h >> shift) & 0x0F];
+        address += '/';
+    }
     for (const char c : name) {
         if (keptAsIs(c)) {
-            file += c;
+            address += c;
         } else {
             const auto byte = static_cast<unsigned char>(c);
-            file += '%';
-            file += kHex[byte >> 4];
-            file += kHex[byte & 0x0F];
+            address += '%';
+            address += kHex[byte >> 4];
+            address += kHex[byte & 0x0F];
         }
     }
-    if (file.empty() || file.size() > kMaxFileName)
+    // sun_path holds the leading NUL and the name.
+    if (address.size() + 1 > sizeof(sockaddr_un::sun_path))
         return {};
-    return file + ".lock";
+    return address;
 }
 
 GuardClaim claimNamedGuard(std::string_view name) {
     GuardClaim claim;
-    const std::string file = guardFileName(name);
-    if (file.empty())
-        return claim;
-    const int folder = openFolder(guardFolder());
-    if (folder < 0)
-        return claim;
-    const OpenedFile opened = openLockFile(folder, file);
-    ::close(folder);
-    if (opened.outcome == OpenOutcome::Forbidden) {
-        claim.result = kGuardOtherAccount;
+    const std::string address = guardAddress(name, guardScope());
+    if (address.empty()) {
+        claim.problem = "the guard's name is empty or too long";
         return claim;
     }
-    if (opened.outcome != OpenOutcome::Opened)
+    sockaddr_un bound{};
+    const socklen_t length = abstractAddress(address, bound);
+
+    const int fd = streamSocket();
+    if (fd < 0) {
+        claim.problem = "no socket: " + errnoText(errno);
         return claim;
-    GuardHandle handle(opened.fd);
-    struct stat info {};
-    if (::fstat(handle.fd(), &info) != 0 || !S_ISREG(info.st_mode))
-        return claim;
-    int locked = -1;
-    do {
-        locked = ::flock(handle.fd(), LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    if (locked == 0) {
+    }
+    GuardHandle handle(fd);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&bound), length) == 0) {
+        // Listening only lets refused claimants ask who holds the guard; the name is held
+        // whether or not it succeeds.
+        ::listen(fd, kBacklog);
         claim.handle = std::move(handle);
         return claim;
     }
-    if (errno != EWOULDBLOCK)
+    const int err = errno;
+    if (err == EADDRINUSE) {
+        claim.result = heldResult(bound, length);
         return claim;
-    const long holder = holderAccount(info.st_dev, info.st_ino);
-    claim.result =
-        holder >= 0 && holder != static_cast<long>(::geteuid()) ? kGuardOtherAccount : kGuardHeld;
+    }
+    if (err == EACCES || err == EPERM) {
+        // The system closes the guard to this account.
+        claim.result = kGuardOtherAccount;
+        return claim;
+    }
+    claim.problem = "the guard's name cannot be bound: " + errnoText(err);
     return claim;
 }
 

@@ -2,11 +2,28 @@
 // processes and accounts, released by the kernel when the holding process ends (crash or kill
 // included).
 //
-// A guard is a lock file in a world-writable, sticky runtime folder ($RAIDWIZ_GUARD_DIR, else
-// /tmp/raidwiz-guard), named after the guard's name, held with an exclusive flock() on an open
-// file description of its own. Every claim opens the file afresh, so a second claim in the same
-// process, even on the same thread, conflicts with the first one. The file itself is never
-// removed: removing it would let two claimants lock two different files of the same name.
+// A guard is a Unix stream socket bound to a name in the kernel's abstract socket namespace
+// ("\0raidwiz-guard/<name>"); that the name is bound means that the guard is held. The design
+// is chosen for what it cannot suffer:
+// - The name lives in the kernel only, never in the file system: no file, folder, symbolic
+//   link or FIFO that another user makes anywhere can redirect the guard, make it block, or
+//   switch it off, and there are no modes or owners to get wrong.
+// - Binding is atomic: of any number of claimants exactly one binds the name.
+// - The kernel frees the name the moment the socket's last descriptor closes: at the end of
+//   the run, and equally when the holder crashes or is killed. Nothing stale is left behind.
+// - The socket is close-on-exec, so a program that the holder starts does not inherit it.
+// Another account can take the name only the way a wizard takes it, by holding it while its
+// process lives, which is what the guard is for. The holder listens on the socket, so that a
+// refused claimant can ask the kernel which account holds it (the peer credentials of a
+// connection); the socket never accepts a connection and carries no data.
+//
+// Abstract names belong to a network namespace: processes in one container share a guard,
+// processes in different network namespaces do not.
+//
+// For tests: RAIDWIZ_GUARD_DIR, when set and not empty, gives the guard a private scope. Its
+// value (by custom a private temporary folder's path; nothing is read or made there) is part of
+// the bound name, so runs with different values never meet, and runs without it share the one
+// machine-wide guard.
 #pragma once
 
 #include <string>
@@ -19,7 +36,7 @@ inline constexpr int kGuardHeld = 0;         // the guard is held (by this accou
 inline constexpr int kGuardOtherAccount = 1; // held by, or closed to us by, another account
 inline constexpr int kGuardOwned = 2;        // claimed; or it could not be made: run unguarded
 
-// The open lock file of a claim. Closing it releases the guard; it is closed exactly once, by
+// The bound socket of a claim. Closing it releases the guard; it is closed exactly once, by
 // close() or by the destructor, whichever comes first.
 class GuardHandle {
 public:
@@ -42,21 +59,26 @@ private:
 struct GuardClaim {
     int result = kGuardOwned;
     GuardHandle handle; // held only when this claim owns the guard
+    // Why the guard could not be used, when the result is kGuardOwned without a handle (the run
+    // goes on unguarded); empty otherwise.
+    std::string problem;
 };
 
 // Claims the guard `name`. Result kGuardOwned with a held handle when this claim owns it;
-// kGuardOwned without a handle when the guard could not be made (no usable folder or file);
-// kGuardHeld when someone holds it; kGuardOtherAccount when another account holds it, or when
-// its file exists but this account may not open it.
+// kGuardOwned without a handle, and a problem, when the guard could not be made; kGuardHeld
+// when someone holds it; kGuardOtherAccount when another account holds it, or the system
+// denies this account the guard.
 GuardClaim claimNamedGuard(std::string_view name);
 
-// The folder of the lock files: $RAIDWIZ_GUARD_DIR when set and not empty, else
-// /tmp/raidwiz-guard.
-std::string guardFolder();
+// The private scope of the guards: $RAIDWIZ_GUARD_DIR when set and not empty, else empty (the
+// machine-wide guards).
+std::string guardScope();
 
-// The lock file's name for a guard name: letters, digits, '-' and '_' are kept, every other
-// byte becomes %XX, so that no name reaches outside the folder and distinct names stay
-// distinct; ".lock" is appended. Empty when the name is empty or too long for a file name.
-std::string guardFileName(std::string_view name);
+// The abstract socket name of guard `name` in `scope`, without the leading NUL byte:
+// "raidwiz-guard/" then, for a private scope, 16 hexadecimal digits of the scope's hash and
+// "/", then the name with every byte other than letters, digits, '-' and '_' written as %XX, so
+// that distinct names stay distinct. Empty when the name is empty or too long for a socket
+// name.
+std::string guardAddress(std::string_view name, std::string_view scope);
 
 } // namespace rw::guard

@@ -1,5 +1,6 @@
 #include "platform/locale/Locale.h"
 
+#include "base/text.h"
 #include "platform/locale/LanguageTable.h"
 
 #include <cstdlib>
@@ -16,26 +17,13 @@ const LanguageRow* rowById(std::uint16_t langId) {
     return nullptr;
 }
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
-
 // Old names of three languages that some systems still use.
 std::string_view currentLanguageName(std::string_view language) {
-    if (equalNoCase(language, "no"))
+    if (text::equalsIgnoringAsciiCase(language, "no"))
         return "nb";
-    if (equalNoCase(language, "iw"))
+    if (text::equalsIgnoringAsciiCase(language, "iw"))
         return "he";
-    if (equalNoCase(language, "in"))
+    if (text::equalsIgnoringAsciiCase(language, "in"))
         return "id";
     return language;
 }
@@ -54,7 +42,7 @@ std::optional<std::uint16_t> langIdFromPosixName(const std::string& name) {
         for (std::size_t i = 0; i < kLanguageRowCount; ++i) {
             const std::string_view posix(kLanguageRows[i].posixName);
             if (kLanguageRows[i].isDefaultSublanguage &&
-                equalNoCase(posix.substr(0, posix.find('_')), language))
+                text::equalsIgnoringAsciiCase(posix.substr(0, posix.find('_')), language))
                 return kLanguageRows[i].langId;
         }
         return std::nullopt;
@@ -63,8 +51,9 @@ std::optional<std::uint16_t> langIdFromPosixName(const std::string& name) {
     for (std::size_t i = 0; i < kLanguageRowCount; ++i) {
         const std::string_view posix(kLanguageRows[i].posixName);
         const std::size_t split = posix.find('_');
-        if (split != std::string_view::npos && equalNoCase(posix.substr(0, split), language) &&
-            equalNoCase(posix.substr(split + 1), country))
+        if (split != std::string_view::npos &&
+            text::equalsIgnoringAsciiCase(posix.substr(0, split), language) &&
+            text::equalsIgnoringAsciiCase(posix.substr(split + 1), country))
             return kLanguageRows[i].langId;
     }
     return std::nullopt;

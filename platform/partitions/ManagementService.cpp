@@ -1,6 +1,7 @@
 #include "platform/partitions/ManagementService.h"
 
-#include "vexa/SimulatedMachine.h"
+#include "base/text.h"
+#include "vexa/Backend.h"
 
 #include <charconv>
 #include <map>
@@ -24,19 +25,6 @@ constexpr std::string_view kPartitionQueryHead = "ASSOCIATORS OF {Win32_DiskPart
 constexpr std::string_view kPartitionQueryTail =
     "'} WHERE AssocClass = Win32_LogicalDiskToPartition";
 constexpr std::string_view kDrivePathHead = "\\\\.\\PHYSICALDRIVE";
-
-bool equalsIgnoringCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char16_t c) {
-            return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-        };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 // The text between `head` and `tail` when `query` is exactly head + text + tail.
 std::optional<std::string> between(std::string_view query, std::string_view head,
@@ -129,7 +117,7 @@ std::vector<std::unique_ptr<ClassObject>> partitionsOf(const std::string& device
     const auto drive = number(std::string_view(devicePath).substr(kDrivePathHead.size()));
     if (!drive)
         return found;
-    const auto partitions = vexa::sim::partitionsOfDrive(*drive);
+    const auto partitions = vexa::partitionsOfDrive(*drive);
     if (!partitions)
         return found;
     for (std::size_t i = 0; i < partitions->size(); ++i) {
@@ -145,7 +133,7 @@ std::vector<std::unique_ptr<ClassObject>> logicalDisksOf(const std::string& part
     const auto name = parsePartitionName(partition);
     if (!name)
         return found;
-    const auto partitions = vexa::sim::partitionsOfDrive(name->first);
+    const auto partitions = vexa::partitionsOfDrive(name->first);
     if (!partitions || name->second >= partitions->size())
         return found;
     for (const vexa::sim::LogicalDisk& disk : (*partitions)[name->second].logicalDisks) {
@@ -167,9 +155,9 @@ public:
                      std::unique_ptr<Enumerator>& enumerator) override {
         ++stats.queries;
         enumerator.reset();
-        if (!equalsIgnoringCase(language, u"WQL"))
+        if (!text::equalsIgnoringAsciiCase(language, u"WQL"))
             return WBEM_E_INVALID_QUERY_TYPE;
-        if (vexa::sim::partitionServiceDown())
+        if (vexa::partitionServiceDown())
             return WBEM_E_TRANSPORT_FAILURE;
         const std::string text = fromUtf16(query);
         std::vector<std::unique_ptr<ClassObject>> objects;
@@ -190,9 +178,9 @@ public:
                          std::unique_ptr<Services>& services) override {
         ++stats.connects;
         services.reset();
-        if (!equalsIgnoringCase(nameSpace, u"ROOT\\CIMV2"))
+        if (!text::equalsIgnoringAsciiCase(nameSpace, u"ROOT\\CIMV2"))
             return WBEM_E_INVALID_NAMESPACE;
-        if (vexa::sim::partitionServiceDown())
+        if (vexa::partitionServiceDown())
             return WBEM_E_TRANSPORT_FAILURE;
         services = std::make_unique<SimulatedServices>();
         return S_OK;

@@ -1,9 +1,12 @@
 // The stand-in for the system's management instrumentation service: a thread initialisation,
 // process security, a locator that connects to a namespace, and the two association queries
 // over a physical drive's partitions and their logical disks. Texts cross it as UTF-16, as they
-// do with the real service. Answers come from the simulated machine (the drives' partitions);
-// the machine's fault partitionServiceDown makes the namespace unreachable.
+// do with the real service. Answers come from the driver library's backend: the simulated
+// machine's partitions (its fault partitionServiceDown makes the namespace unreachable), or the
+// partitions of this Linux machine's drives.
 #pragma once
+
+#include "base/text.h"
 
 #include <cstdint>
 #include <memory>
@@ -87,7 +90,11 @@ struct Statistics {
 Statistics statistics();
 
 // UTF-8 (the system code page) to UTF-16 and back; a malformed byte becomes U+FFFD.
-std::u16string toUtf16(const std::string& text);
-std::string fromUtf16(const std::u16string& text);
+inline std::u16string toUtf16(const std::string& text) {
+    return text::utf8ToUtf16(text);
+}
+inline std::string fromUtf16(const std::u16string& text) {
+    return text::utf16ToUtf8(text);
+}
 
 } // namespace rw::mgmt

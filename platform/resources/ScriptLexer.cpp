@@ -1,4 +1,5 @@
 #include "platform/resources/ScriptLexer.h"
+#include "base/text.h"
 
 namespace rw::res {
 
@@ -12,15 +13,6 @@ bool isDigit(char c) {
 }
 bool isWordChar(char c) {
     return isWordStart(c) || isDigit(c);
-}
-int hexValue(char c) {
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 Token errorToken(int line, std::string what) {
@@ -142,8 +134,8 @@ Token ScriptLexer::scanNumber() {
         (text_[pos_ + 1] == 'x' || text_[pos_ + 1] == 'X')) {
         pos_ += 2;
         const std::size_t digits = pos_;
-        while (pos_ < text_.size() && hexValue(text_[pos_]) >= 0) {
-            value = value * 16 + hexValue(text_[pos_]);
+        while (pos_ < text_.size() && text::hexDigitValue(text_[pos_]) >= 0) {
+            value = value * 16 + text::hexDigitValue(text_[pos_]);
             tooBig = tooBig || value > kNumberLimit;
             if (tooBig)
                 value = 0;

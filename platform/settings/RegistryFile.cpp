@@ -1,4 +1,5 @@
 #include "platform/settings/RegistryFile.h"
+#include "base/text.h"
 
 #include <optional>
 
@@ -14,24 +15,6 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // UTF-8 text of the file: UTF-16 (little- or big-endian, by its byte-order mark) is converted;
 // a UTF-8 byte-order mark is dropped.
 std::string utf8Text(std::string_view raw) {
@@ -41,39 +24,13 @@ std::string utf8Text(std::string_view raw) {
     const bool big = raw.substr(0, 2) == "\xFE\xFF";
     if (!little && !big)
         return std::string(raw);
-    std::string out;
-    auto unit = [&](std::size_t at) -> std::uint32_t {
-        const auto a = static_cast<std::uint8_t>(raw[at]);
-        const auto b = static_cast<std::uint8_t>(raw[at + 1]);
-        return little ? (static_cast<std::uint32_t>(b) << 8 | a)
-                      : (static_cast<std::uint32_t>(a) << 8 | b);
-    };
+    std::u16string units;
     for (std::size_t i = 2; i + 1 < raw.size(); i += 2) {
-        std::uint32_t cp = unit(i);
-        if (cp >= 0xD800 && cp < 0xDC00 && i + 3 < raw.size()) {
-            const std::uint32_t low = unit(i + 2);
-            if (low >= 0xDC00 && low < 0xE000) {
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            } else {
-                cp = 0xFFFD;
-            }
-        } else if (cp >= 0xD800 && cp < 0xE000) {
-            cp = 0xFFFD;
-        }
-        appendUtf8(out, cp);
+        const auto a = static_cast<std::uint8_t>(raw[i]);
+        const auto b = static_cast<std::uint8_t>(raw[i + 1]);
+        units += static_cast<char16_t>(little ? (b << 8 | a) : (a << 8 | b));
     }
-    return out;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return text::utf16ToUtf8(units);
 }
 
 std::optional<std::uint32_t> parseHexNumber(std::string_view s, std::size_t maxDigits) {
@@ -81,7 +38,7 @@ std::optional<std::uint32_t> parseHexNumber(std::string_view s, std::size_t maxD
         return std::nullopt;
     std::uint32_t value = 0;
     for (char c : s) {
-        const int d = hexDigit(c);
+        const int d = text::hexDigitValue(c);
         if (d < 0)
             return std::nullopt;
         value = value << 4 | static_cast<std::uint32_t>(d);

@@ -3,7 +3,6 @@
 // pre-checks with their messages, the page sets and captions, the results, and what the
 // caller's arguments may do.
 #include "HeldChild.h"
-#include "entry/Machines.h"
 #include "entry/RecordingFrontEnd.h"
 #include "entry/WizardData.h"
 #include "entry/wizardGuard.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 #include "resources/resourceIds.h"
+#include "support/Machines.h"
 #include "support/TempMachine.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The machine-wide guard: one holder across threads, processes and accounts; released when the
-// holder ends, crash included; never fooled into following a link or blocking.
+// holder ends, crash included; nothing in the file system can redirect, block or disable it.
 #include "HeldChild.h"
 #include "entry/GuardFolder.h"
 #include "entry/wizardGuard.h"
@@ -18,7 +18,7 @@
 namespace {
 
 using rw::guard::claimNamedGuard;
-using rw::guard::guardFileName;
+using rw::guard::guardAddress;
 using rw::guard::kGuardHeld;
 using rw::guard::kGuardOtherAccount;
 using rw::guard::kGuardOwned;
@@ -61,7 +61,6 @@ private:
 class GuardTest : public ::testing::Test {
 protected:
     rw::test::GuardFolder folder;
-    std::string lockPath() const { return folder.path() + "/" + guardFileName(kName); }
 };
 
 TEST_F(GuardTest, SecondClaimInTheSameThreadIsRefusedUntilReleased) {
@@ -123,54 +122,49 @@ TEST_F(GuardTest, DistinctNamesAreDistinctGuards) {
     EXPECT_TRUE(a.handle.held() && b.handle.held());
 }
 
-TEST(GuardFileName, KeepsEveryNameInsideTheFolder) {
-    EXPECT_EQ(guardFileName("Global\\RAID_WIZARD_ACTIVE"), "Global%5CRAID_WIZARD_ACTIVE.lock");
-    EXPECT_EQ(guardFileName("../../etc/passwd"), "%2E%2E%2F%2E%2E%2Fetc%2Fpasswd.lock");
-    EXPECT_EQ(guardFileName(".."), "%2E%2E.lock");
-    EXPECT_EQ(guardFileName(std::string("a\0b", 3)), "a%00b.lock");
-    EXPECT_EQ(guardFileName(""), "");
-    EXPECT_EQ(guardFileName(std::string(201, 'x')), "");
-    EXPECT_EQ(guardFileName(std::string(200, 'x')), std::string(200, 'x') + ".lock");
+TEST(GuardAddress, DistinctNamesAndScopesGiveDistinctSocketNames) {
+    EXPECT_EQ(guardAddress("Global\\RAID_WIZARD_ACTIVE", ""),
+              "raidwiz-guard/Global%5CRAID_WIZARD_ACTIVE");
+    EXPECT_EQ(guardAddress("../x", ""), "raidwiz-guard/%2E%2E%2Fx");
+    EXPECT_EQ(guardAddress(std::string("a\0b", 3), ""), "raidwiz-guard/a%00b");
+    EXPECT_EQ(guardAddress("", ""), "");
+    // A private scope of any length gives 16 hex digits of its own.
+    const std::string scoped = guardAddress("G", "/tmp/one");
+    ASSERT_EQ(scoped.size(), std::string("raidwiz-guard/").size() + 16 + 2);
+    EXPECT_EQ(scoped.rfind("raidwiz-guard/", 0), 0u);
+    EXPECT_NE(scoped, guardAddress("G", "/tmp/two"));
+    EXPECT_EQ(guardAddress("G", std::string(4000, 'x')).size(), scoped.size());
+    // The socket name (107 bytes after its NUL) bounds the guard's name.
+    EXPECT_EQ(guardAddress(std::string(93, 'x'), "").size(), 107u);
+    EXPECT_EQ(guardAddress(std::string(94, 'x'), ""), "");
 }
 
-TEST_F(GuardTest, FolderIsMadeForEveryAccount) {
+TEST_F(GuardTest, LeavesNothingInTheFileSystem) {
     rw::guard::GuardClaim held = claimNamedGuard(kName);
     ASSERT_EQ(held.result, kGuardOwned);
-    struct stat dir {};
-    ASSERT_EQ(::stat(folder.path().c_str(), &dir), 0);
-    EXPECT_EQ(dir.st_mode & 07777, 01777u);
-    struct stat file {};
-    ASSERT_EQ(::stat(lockPath().c_str(), &file), 0);
-    EXPECT_TRUE(S_ISREG(file.st_mode));
-    EXPECT_EQ(file.st_mode & 0777, 0644u);
+    EXPECT_TRUE(held.handle.held());
+    EXPECT_TRUE(held.problem.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.path()));
 }
 
-TEST(GuardNoFolder, RunsUnguardedWhenTheGuardCannotBeMade) {
+TEST(GuardScope, NeedsNoFolderToExist) {
     ::setenv("RAIDWIZ_GUARD_DIR", "/nonexistent-raidwiz/deeper/guard", 1);
     rw::guard::GuardClaim claim = claimNamedGuard(kName);
+    const int second = claimNamedGuard(kName).result;
     ::unsetenv("RAIDWIZ_GUARD_DIR");
     EXPECT_EQ(claim.result, kGuardOwned);
-    EXPECT_FALSE(claim.handle.held());
+    EXPECT_TRUE(claim.handle.held());
+    EXPECT_EQ(second, kGuardHeld);
 }
 
-TEST_F(GuardTest, LinkOrFifoInPlaceOfTheFileIsNeitherFollowedNorWaitedOn) {
-    ASSERT_EQ(claimNamedGuard("warm-up").result, kGuardOwned); // makes the folder
-    const std::string target = folder.path() + "/target";
-    { std::ofstream(target) << "keep"; }
-    std::filesystem::create_symlink(target, lockPath());
-    rw::guard::GuardClaim linked = claimNamedGuard(kName);
-    EXPECT_EQ(linked.result, kGuardOwned);
-    EXPECT_FALSE(linked.handle.held());
-    std::ifstream in(target);
-    std::string text;
-    in >> text;
-    EXPECT_EQ(text, "keep");
-
-    std::filesystem::remove(lockPath());
-    ASSERT_EQ(::mkfifo(lockPath().c_str(), 0644), 0);
-    rw::guard::GuardClaim fifo = claimNamedGuard(kName); // must not block
-    EXPECT_EQ(fifo.result, kGuardOwned);
-    EXPECT_FALSE(fifo.handle.held());
+TEST_F(GuardTest, PrivateScopesNeverMeet) {
+    rw::guard::GuardClaim mine = claimNamedGuard(kName);
+    ASSERT_TRUE(mine.handle.held());
+    ::setenv("RAIDWIZ_GUARD_DIR", (folder.path() + "-other").c_str(), 1);
+    rw::guard::GuardClaim other = claimNamedGuard(kName);
+    ::setenv("RAIDWIZ_GUARD_DIR", folder.path().c_str(), 1);
+    EXPECT_EQ(other.result, kGuardOwned);
+    EXPECT_TRUE(other.handle.held());
 }
 
 // Claims under another account need a second account: root can take the part of nobody.
@@ -201,30 +195,48 @@ TEST_F(GuardAccountTest, OurHoldIsReportedToAnotherAccount) {
     other.release();
     mine.handle.close();
     Holder later(kName, kNobody);
-    EXPECT_EQ(later.result(), kGuardOwned)
-        << "our released file (mode 0644) serves the next account";
-}
-
-TEST_F(GuardAccountTest, FileClosedToUsIsAccessDenied) {
-    ASSERT_EQ(claimNamedGuard("warm-up").result, kGuardOwned); // makes the folder
-    { std::ofstream(lockPath()) << ""; }
-    ASSERT_EQ(::chmod(lockPath().c_str(), 0600), 0);
-    Holder other(kName, kNobody);
-    EXPECT_EQ(other.result(), kGuardOtherAccount);
+    EXPECT_EQ(later.result(), kGuardOwned) << "our released guard serves the next account";
 }
 
 TEST_F(GuardTest, WizardGuardClaimsTheWizardsName) {
-    rw::WizardGuard first = rw::acquireWizardGuard(rw::kWizardGuardName);
-    ASSERT_EQ(first.result, rw::kWizardGuardOwned);
-    EXPECT_TRUE(first.handle.held());
-    EXPECT_TRUE(std::filesystem::exists(lockPath()));
-    rw::WizardGuard second = rw::acquireWizardGuard(rw::kWizardGuardName);
-    EXPECT_EQ(second.result, rw::kWizardOpen);
-    EXPECT_FALSE(second.handle.held());
-
+    {
+        rw::WizardGuard first = rw::acquireWizardGuard(rw::kWizardGuardName);
+        ASSERT_EQ(first.result, rw::kWizardGuardOwned);
+        EXPECT_TRUE(first.handle.held());
+        EXPECT_EQ(claimNamedGuard(rw::kWizardGuardName).result, kGuardHeld);
+        rw::WizardGuard second = rw::acquireWizardGuard(rw::kWizardGuardName);
+        EXPECT_EQ(second.result, rw::kWizardOpen);
+        EXPECT_FALSE(second.handle.held());
+    }
     rw::WizardGuard none = rw::acquireWizardGuard(nullptr);
     EXPECT_EQ(none.result, rw::kWizardGuardOwned);
     EXPECT_FALSE(none.handle.held());
+}
+
+// A run that goes on without a guard handle (here: a null name) still marks a wizard as open in
+// this process: a second claim is refused, and the mark ends with the run.
+TEST_F(GuardTest, UnguardedRunStillRefusesASecondWizardInTheProcess) {
+    {
+        rw::WizardGuard unguarded = rw::acquireWizardGuard(nullptr);
+        ASSERT_EQ(unguarded.result, rw::kWizardGuardOwned);
+        ASSERT_FALSE(unguarded.handle.held());
+        EXPECT_TRUE(rw::wizardOpenInProcess());
+        rw::WizardGuard nested = rw::acquireWizardGuard(rw::kWizardGuardName);
+        EXPECT_EQ(nested.result, rw::kWizardOpen);
+        EXPECT_FALSE(nested.handle.held());
+        int fromThread = -1;
+        std::thread([&] {
+            fromThread = rw::acquireWizardGuard(rw::kWizardGuardName).result;
+        }).join();
+        EXPECT_EQ(fromThread, rw::kWizardOpen);
+        rw::WizardGuard moved = std::move(unguarded);
+        unguarded.release(); // the moved-from guard holds nothing
+        EXPECT_TRUE(rw::wizardOpenInProcess());
+    }
+    EXPECT_FALSE(rw::wizardOpenInProcess());
+    rw::WizardGuard next = rw::acquireWizardGuard(rw::kWizardGuardName);
+    EXPECT_EQ(next.result, rw::kWizardGuardOwned);
+    EXPECT_TRUE(next.handle.held());
 }
 
 } // namespace

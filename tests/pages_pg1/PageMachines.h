@@ -2,6 +2,8 @@
 // handles, and the few system, array and volume settings the page rules look at.
 #pragma once
 
+#include "support/MachineBuilder.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -31,45 +33,33 @@ struct SystemFlags {
 };
 
 inline json driveJson(const Drive& d) {
-    json disk = {{"id", d.id},
-                 {"handle", d.handle},
-                 {"port", "p-" + d.id},
-                 {"portNumber", d.portNumber},
-                 {"subPortNumber", 0},
-                 {"model", "MODEL-" + d.id},
-                 {"serial", "SER-" + d.id},
-                 {"capacityMb", d.capacityMb},
-                 {"generation", 2},
-                 {"system", d.system},
-                 {"encrypted", d.encrypted}};
-    disk["partitions"] = json::array();
-    if (d.partition)
-        disk["partitions"].push_back(
-            {{"logicalDisks",
-              json::array({{{"label", "Data"}, {"deviceId", "D:"}, {"fileSystem", "NTFS"}}})}});
-    return disk;
+    return diskObject(d.id, "p-" + d.id,
+                      {{"handle", d.handle},
+                       {"portNumber", d.portNumber},
+                       {"subPortNumber", 0},
+                       {"model", "MODEL-" + d.id},
+                       {"serial", "SER-" + d.id},
+                       {"capacityMb", d.capacityMb},
+                       {"generation", 2},
+                       {"system", d.system},
+                       {"encrypted", d.encrypted},
+                       {"partitions", d.partition ? onePartition("Data", "D:") : json::array()}});
 }
 
 // A machine with `drives`, no array and no volume.
 inline json machineWith(const std::vector<Drive>& drives, const SystemFlags& flags = {}) {
-    json m;
-    m["system"] = {{"maxVolumes", flags.maxVolumes},
-                   {"largeVolumeSupport", flags.largeVolumeSupport},
-                   {"sameEncryptionRequired", flags.sameEncryptionRequired}};
-    m["ports"] = json::array();
-    m["disks"] = json::array();
+    MachineBuilder m;
+    m.system({{"maxVolumes", flags.maxVolumes},
+              {"largeVolumeSupport", flags.largeVolumeSupport},
+              {"sameEncryptionRequired", flags.sameEncryptionRequired}});
     for (const Drive& d : drives) {
-        m["ports"].push_back({{"id", "p-" + d.id},
-                              {"number", d.portNumber},
-                              {"external", false},
-                              {"subPort", false},
-                              {"recoveryPreferred", false}});
-        m["disks"].push_back(driveJson(d));
+        m.port("p-" + d.id, {{"number", d.portNumber},
+                             {"external", false},
+                             {"subPort", false},
+                             {"recoveryPreferred", false}});
+        m.add("disks", driveJson(d));
     }
-    m["arrays"] = json::array();
-    m["volumes"] = json::array();
-    m["faults"] = json::object();
-    return m;
+    return m.faults(json::object());
 }
 
 // Adds an array of `members` holding one volume.
@@ -78,10 +68,9 @@ inline void addVolume(json& machine, const std::string& name, int raidLevel,
                       int updatePolicy = 2, const std::string& master = "") {
     const std::string index = std::to_string(machine["volumes"].size());
     machine["arrays"].push_back(
-        {{"id", "a" + index}, {"name", "Array_000" + index}, {"state", 1}, {"members", members}});
-    json volume = {{"id", "v" + index},           {"name", name}, {"array", "a" + index},
-                   {"raidLevel", raidLevel},      {"state", 1},   {"sizeMb", sizeMb},
-                   {"updatePolicy", updatePolicy}};
+        arrayObject("a" + index, members, {{"name", "Array_000" + index}, {"state", 1}}));
+    json volume = volumeObject("v" + index, name, "a" + index, raidLevel,
+                               {{"state", 1}, {"sizeMb", sizeMb}, {"updatePolicy", updatePolicy}});
     if (!master.empty())
         volume["master"] = master;
     machine["volumes"].push_back(volume);

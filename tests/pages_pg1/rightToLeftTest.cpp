@@ -19,8 +19,8 @@ TEST(PagesRightToLeft, TakeTheSheetsLayoutFromAHebrewSatellite) {
     ::setenv("LC_ALL", "he_IL.UTF-8", 1);
     TandoWizSetInstallDir(modules.c_str());
     ui::ConsoleWindow console;
-    const RunLog log = runScripted("next\ndump\nnext\ndump\nnext\ndump\n",
-                                   [&] { return TandoWizCreate(&console); });
+    const RunLog log = playScript("next\ndump\nnext\ndump\nnext\ndump\n",
+                                  [&] { return TandoWizCreate(&console); });
     TandoWizSetInstallDir(nullptr);
 
     const std::vector<std::string> classes = {"SecondPage", "ThirdPage", "FourthPage"};

@@ -4,6 +4,8 @@
 //   d3 (103): port 3, external, 1907729 MiB
 #pragma once
 
+#include "support/MachineBuilder.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -18,41 +20,32 @@ inline constexpr unsigned kVolume = 300, kOtherVolume = 301;
 inline json disk(const std::string& id, unsigned handle, const std::string& port, int portNumber,
                  int subPortNumber, const std::string& model, const std::string& serial,
                  unsigned capacityMb, bool system) {
-    return {{"id", id},
-            {"handle", handle},
-            {"port", port},
-            {"portNumber", portNumber},
-            {"subPortNumber", subPortNumber},
-            {"model", model},
-            {"serial", serial},
-            {"capacityMb", capacityMb},
-            {"generation", 3},
-            {"system", system},
-            {"state", 128},
-            {"partitions", json::array()}};
+    return diskObject(id, port,
+                      {{"handle", handle},
+                       {"portNumber", portNumber},
+                       {"subPortNumber", subPortNumber},
+                       {"model", model},
+                       {"serial", serial},
+                       {"capacityMb", capacityMb},
+                       {"generation", 3},
+                       {"system", system},
+                       {"state", 128},
+                       {"partitions", json::array()}});
 }
 
 // Four free drives, no volume.
 inline json freeDrives() {
-    json m;
-    m["system"] = {{"maxVolumes", 4}, {"largeVolumeSupport", true}};
-    m["ports"] = json::array({
-        {{"id", "p0"}, {"number", 0}},
-        {{"id", "p1"}, {"number", 1}},
-        {{"id", "p2"}, {"number", 2}, {"subPort", true}},
-        {{"id", "p3"}, {"number", 3}, {"external", true}},
-    });
-    m["disks"] = json::array({
-        disk("d0", kD0, "p0", 0, 0, "SYS-MODEL", "SYS-SER", 476940, true),
-        disk("d1", kD1, "p1", 1, 0, "MODEL-ONE", "SER-1", 953869, false),
-        disk("d2", kD2, "p2", 2, 1, "MODEL-TWO", "SER-2", 1907729, false),
-        disk("d3", kD3, "p3", 3, 0, "MODEL-THREE", "SER-3", 1907729, false),
-    });
-    m["disks"][0]["partitions"] = json::array(
-        {{{"logicalDisks",
-           json::array({{{"label", "System"}, {"deviceId", "C:"}, {"fileSystem", "NTFS"}}})}}});
-    m["arrays"] = json::array();
-    m["volumes"] = json::array();
+    json m = MachineBuilder()
+                 .system({{"maxVolumes", 4}, {"largeVolumeSupport", true}})
+                 .port("p0", {{"number", 0}})
+                 .port("p1", {{"number", 1}})
+                 .port("p2", {{"number", 2}, {"subPort", true}})
+                 .port("p3", {{"number", 3}, {"external", true}})
+                 .add("disks", disk("d0", kD0, "p0", 0, 0, "SYS-MODEL", "SYS-SER", 476940, true))
+                 .add("disks", disk("d1", kD1, "p1", 1, 0, "MODEL-ONE", "SER-1", 953869, false))
+                 .add("disks", disk("d2", kD2, "p2", 2, 1, "MODEL-TWO", "SER-2", 1907729, false))
+                 .add("disks", disk("d3", kD3, "p3", 3, 0, "MODEL-THREE", "SER-3", 1907729, false));
+    m["disks"][0]["partitions"] = onePartition("System", "C:");
     return m;
 }
 
@@ -66,14 +59,11 @@ inline json withVolume(const std::string& name, int raidLevel, int policy,
                        const std::string& first = "d1", const std::string& second = "d2",
                        const std::string& master = "d1") {
     json m = freeDrives();
-    m["arrays"].push_back({{"id", "a0"},
-                           {"handle", 200},
-                           {"name", "Array_0000"},
-                           {"state", 1},
-                           {"members", json::array({first, second})}});
-    json v = {{"id", "v0"},       {"handle", kVolume},      {"name", name},
-              {"array", "a0"},    {"raidLevel", raidLevel}, {"state", 1},
-              {"sizeMb", 953869}, {"updatePolicy", policy}};
+    m["arrays"].push_back(arrayObject("a0", {first, second},
+                                      {{"handle", 200}, {"name", "Array_0000"}, {"state", 1}}));
+    json v = volumeObject(
+        "v0", name, "a0", raidLevel,
+        {{"handle", kVolume}, {"state", 1}, {"sizeMb", 953869}, {"updatePolicy", policy}});
     if (raidLevel == 5)
         v["master"] = master;
     m["volumes"].push_back(v);

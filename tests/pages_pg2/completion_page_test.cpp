@@ -84,7 +84,7 @@ TEST_P(CompletionPageTexts, ShowTheModesTitleInTheTitleFontAndItsText) {
     EXPECT_FALSE(controlOf(page, ctl::kText).contains("font"));
 
     // Back and Finish, no Next.
-    const std::vector<json> buttons = run.all("buttons");
+    const std::vector<json> buttons = run.of("buttons");
     ASSERT_FALSE(buttons.empty());
     EXPECT_EQ(buttons.back()["back"], true);
     EXPECT_EQ(buttons.back()["next"], false);

@@ -49,11 +49,11 @@ TEST_F(ConvertPage, ShowsTheFixedAttributesAndOnlyTheNameCanChange) {
     EXPECT_EQ(strip["enabled"], false);
 
     // The strip size list cannot be opened; the level list has nothing else to offer.
-    const std::vector<json> ignored = run.all("ignored");
+    const std::vector<json> ignored = run.of("ignored");
     ASSERT_EQ(ignored.size(), 1u);
     EXPECT_EQ(ignored[0]["action"], "select 1004 0");
 
-    const std::vector<json> buttons = run.all("buttons");
+    const std::vector<json> buttons = run.of("buttons");
     ASSERT_FALSE(buttons.empty());
     EXPECT_EQ(buttons.back()["back"], true);
     EXPECT_EQ(buttons.back()["next"], true);

@@ -48,7 +48,7 @@ TEST_F(ModifyPage, ShowsTheNameAndEachMemberInItsRole) {
     EXPECT_EQ(wizardRecord()->masterHandle, kD1);
     EXPECT_EQ(wizardRecord()->swapRequested, 0);
 
-    const std::vector<json> buttons = run.all("buttons");
+    const std::vector<json> buttons = run.of("buttons");
     ASSERT_FALSE(buttons.empty());
     EXPECT_EQ(buttons.back()["back"], true);
     EXPECT_EQ(buttons.back()["next"], true);
@@ -126,8 +126,8 @@ TEST_P(ModifyPageStates, DisableTheSwap) {
     EXPECT_EQ(textOf(run.dump(), ctl::kRecovery), c.recovery);
     EXPECT_EQ(controlOf(run.dump(), ctl::kSwap)["enabled"], false);
     // The click does nothing.
-    ASSERT_EQ(run.all("ignored").size(), 1u);
-    EXPECT_EQ(run.all("ignored")[0]["action"], "click 1017");
+    ASSERT_EQ(run.of("ignored").size(), 1u);
+    EXPECT_EQ(run.of("ignored")[0]["action"], "click 1017");
     EXPECT_EQ(textOf(run.dump(1), ctl::kMaster), c.master);
     EXPECT_EQ(wizardRecord()->swapRequested, 0);
 }

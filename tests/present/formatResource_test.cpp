@@ -32,6 +32,47 @@ TEST(FormatResource, RefusesAFormatThatDoesNotFitItsArguments) {
     EXPECT_EQ(formatResource(nullptr, 1u), std::nullopt);
 }
 
+// A width or precision beyond the destination's room is a bad format, refused before anything
+// is built; so is one taken from an argument, and a format with more conversions than any text
+// needs. Within the room, widths and precisions print as printf prints them.
+TEST(FormatResource, RefusesWidthsAndPrecisionsBeyondTheRoom) {
+    const std::string s = "x";
+    const char* const huge[] = {"%2147483647d", "%999999999d",  "%-999999999d",
+                                "%.999999999g", "%0999999999u", "%99999999999999999999999d",
+                                "%4096d",       "%.4096g",      "%1$999999999d",
+                                "%.999999999s", "%1$*d"};
+    for (const char* format : huge) {
+        SCOPED_TRACE(format);
+        EXPECT_EQ(formatResource(format, 7u), std::nullopt);
+        EXPECT_EQ(formatResource(format, 2.5), std::nullopt);
+        EXPECT_EQ(formatResource(format, s), std::nullopt);
+    }
+    EXPECT_EQ(formatResource("%4095d", 7u)->size(), 4095u);
+    EXPECT_EQ(formatResource("%-5d|%05u|%.3g|%8.2s|", 7, 7u, 2.25, s),
+              std::optional<std::string>("7    |00007|2.25|       x|"));
+    EXPECT_EQ(formatResource("x%4095d", 7u), std::nullopt) << "no room for the terminator";
+    EXPECT_EQ(formatResource(std::string(33 * 2, '%').c_str()),
+              std::optional<std::string>(std::string(33, '%')))
+        << "%% is no conversion";
+    std::string many;
+    for (int i = 0; i < 33; ++i)
+        many += "%1$d";
+    EXPECT_EQ(formatResource(many.c_str(), 1), std::nullopt);
+}
+
+TEST(FormatResourceWithin, TheRoomIsTheCallers) {
+    EXPECT_EQ(formatResourceWithin(260, "Recovery_%0259d", 1), std::nullopt);
+    EXPECT_EQ(formatResourceWithin(260, "%0259d", 1)->size(), 259u);
+    EXPECT_EQ(formatResourceWithin(260, "%261d", 1), std::nullopt);
+    char buffer[16];
+    std::memcpy(buffer, "keep", 5);
+    EXPECT_FALSE(formatResourceInto(buffer, sizeof buffer, "%999999999d", 1));
+    EXPECT_FALSE(formatResourceInto(buffer, sizeof buffer, "%17d", 1));
+    EXPECT_STREQ(buffer, "keep");
+    EXPECT_TRUE(formatResourceInto(buffer, sizeof buffer, "%15d", 1));
+    EXPECT_EQ(std::strlen(buffer), 15u);
+}
+
 TEST(FormatResourceInto, WritesOnlyWhatFitsWithItsTerminator) {
     char buffer[8];
     std::memcpy(buffer, "keep", 5);

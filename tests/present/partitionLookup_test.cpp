@@ -4,7 +4,7 @@
 
 #include "platform/partitions/ManagementService.h"
 #include "resources/resourceIds.h"
-#include "storage/testMachine.h"
+#include "support/PageFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +166,47 @@ TEST_F(PartitionLookup, ServiceGoneAfterConnectingGivesAnEmptyText) {
     std::string text = "stale";
     EXPECT_FALSE(wmiConnection().listLogicalDisks("\\\\.\\PHYSICALDRIVE0", text));
     EXPECT_EQ(text, "");
+}
+
+// What the property list needs beyond the line: whether the service answered at all, and
+// whether it named a logical disk, also one whose entry the format could not make.
+TEST_F(PartitionLookup, FindingsTellAnAnswerOfNothingFromNoAnswer) {
+    struct Case {
+        const char* path;
+        bool answered, found;
+    };
+    const Case cases[] = {
+        {"\\\\.\\PHYSICALDRIVE0", true, true},
+        {"\\\\.\\PHYSICALDRIVE4", true, false},  // no partition
+        {"\\\\.\\PHYSICALDRIVE5", true, false},  // first partition without logical disks
+        {"\\\\.\\PHYSICALDRIVE77", true, false}, // a drive the service does not know
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const PartitionFindings f = findPartitions(c.path);
+        EXPECT_EQ(f.answered, c.answered);
+        EXPECT_EQ(f.found, c.found);
+        EXPECT_EQ(f.text, lookupPartitions(c.path));
+    }
+    m.write(partitionsMachine(true));
+    const PartitionFindings down = findPartitions("\\\\.\\PHYSICALDRIVE4");
+    EXPECT_FALSE(down.answered) << "a service that cannot be reached tells nothing";
+    EXPECT_TRUE(down.text.empty());
+}
+
+TEST_F(PartitionLookup, DisksWhoseEntriesCannotBeMadeAreStillFound) {
+    res::ResourceSet set = res::ownModule()->resources();
+    set.strings[163] = "%s %s %s %d"; // asks for an argument that is not there
+    res::Module other("/tmp/XXX/RaidWizTando_XXX.dll", set);
+    wizard.data().strings = nullptr;
+    wizard.loader.reset();
+    wizard.loader = std::make_unique<StringLoader>(&other);
+    wizard.data().strings = wizard.loader.get();
+    wizard.data().resourceModule = &other;
+    const PartitionFindings f = findPartitions("\\\\.\\PHYSICALDRIVE0");
+    EXPECT_TRUE(f.answered);
+    EXPECT_TRUE(f.found);
+    EXPECT_EQ(f.text, "");
 }
 
 TEST(Utf16, RoundTripAndMalformedBytes) {

@@ -5,7 +5,7 @@
 #include "platform/ui/Page.h"
 #include "present/partitionLookup.h"
 #include "resources/resourceIds.h"
-#include "storage/testMachine.h"
+#include "support/PageFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -174,12 +174,14 @@ TEST_F(PropertyList, MasterHasPartitionFollowsTheMasterOnly) {
     EXPECT_EQ(wizard.data().masterHasPartition, 0);
 }
 
-TEST_F(PropertyList, FailedDriveNumberMeansNoPartition) {
+// A lookup that could not be made shows "No Partition Found" but leaves the master's data
+// unknown, and unknown is kept: masterHasPartition stays 1, so the create request keeps it.
+TEST_F(PropertyList, FailedDriveNumberShowsNoPartitionButKeepsTheMaster) {
     m.write(propertyMachine(withFaults({{"actionFails", {{"QueryDriveNumber", 5}}}})));
     select(1000, true);
     EXPECT_EQ(rows().at(1),
               (std::pair<std::string, std::string>("Partition", "No Partition Found")));
-    EXPECT_EQ(wizard.data().masterHasPartition, 0);
+    EXPECT_EQ(wizard.data().masterHasPartition, 1);
 }
 
 TEST_F(PropertyList, ADriveNumberWhosePathDoesNotFitIsNotLookedUp) {
@@ -187,28 +189,38 @@ TEST_F(PropertyList, ADriveNumberWhosePathDoesNotFitIsNotLookedUp) {
     select(1008, true);
     EXPECT_EQ(rows().at(1),
               (std::pair<std::string, std::string>("Partition", "No Partition Found")));
-    EXPECT_EQ(wizard.data().masterHasPartition, 0);
+    EXPECT_EQ(wizard.data().masterHasPartition, 1) << "its partitions are unknown, not none";
     EXPECT_EQ(mgmt::statistics().queries, queriesBefore);
 }
 
-TEST_F(PropertyList, ServiceDownMeansNoPartition) {
+TEST_F(PropertyList, ServiceDownShowsNoPartitionButKeepsTheMaster) {
     m.write(propertyMachine(withFaults({{"partitionServiceDown", true}})));
-    select(1000, true);
+    select(1001, true);
     EXPECT_EQ(rows().at(1),
               (std::pair<std::string, std::string>("Partition", "No Partition Found")));
-    EXPECT_EQ(wizard.data().masterHasPartition, 0);
+    EXPECT_EQ(wizard.data().masterHasPartition, 1);
 }
 
-TEST_F(PropertyList, UnreadableDriveClearsTheListAndTheMastersPartition) {
+TEST_F(PropertyList, OnlyAnAnswerOfNoPartitionClearsTheMastersPartition) {
     select(1000, true);
     ASSERT_EQ(wizard.data().masterHasPartition, 1);
+    select(1001, true); // the service answers: no partition
+    EXPECT_EQ(wizard.data().masterHasPartition, 0);
+    m.write(propertyMachine(withFaults({{"partitionServiceDown", true}})));
+    select(1001, true);
+    EXPECT_EQ(wizard.data().masterHasPartition, 1);
+}
+
+TEST_F(PropertyList, UnreadableDriveClearsTheListAndLeavesTheMasterKept) {
+    select(1001, true);
+    ASSERT_EQ(wizard.data().masterHasPartition, 0);
     select(1007, true);
     EXPECT_TRUE(rows().empty());
-    EXPECT_EQ(wizard.data().masterHasPartition, 0);
-    select(1000, true);
+    EXPECT_EQ(wizard.data().masterHasPartition, 1) << "nothing is known about it";
+    select(1001, true);
     select(1007, false);
     EXPECT_TRUE(rows().empty());
-    EXPECT_EQ(wizard.data().masterHasPartition, 1);
+    EXPECT_EQ(wizard.data().masterHasPartition, 0) << "a recovery drive never changes it";
 }
 
 TEST_F(PropertyList, NoSelectionOrNoHandleLeavesTheListUnchanged) {

@@ -9,6 +9,7 @@
 #include "platform/ui/FrontEnd.h"
 #include "platform/ui/Window.h"
 #include "qt/QtPlayer.h"
+#include "support/MachineBuilder.h"
 #include "support/TempMachine.h"
 
 #include <QApplication>
@@ -47,35 +48,24 @@ struct Disk {
 
 // Drives on ports of their own (d0 the system drive with a partition), no array, no volume.
 inline json machineOf(const std::vector<Disk>& disks, bool largeVolumeSupport = true) {
-    json m;
-    m["system"] = {{"maxVolumes", 4},
-                   {"largeVolumeSupport", largeVolumeSupport},
-                   {"sameEncryptionRequired", false}};
-    m["ports"] = json::array();
-    m["disks"] = json::array();
+    MachineBuilder m;
+    m.system({{"maxVolumes", 4},
+              {"largeVolumeSupport", largeVolumeSupport},
+              {"sameEncryptionRequired", false}});
     for (const Disk& d : disks) {
-        m["ports"].push_back({{"id", "p" + d.id}, {"number", d.port}});
-        json disk = {{"id", d.id},
-                     {"handle", d.handle},
-                     {"port", "p" + d.id},
-                     {"portNumber", d.port},
-                     {"subPortNumber", 0},
-                     {"model", "MODEL-" + d.id},
-                     {"serial", "SER-" + d.id},
-                     {"capacityMb", d.capacityMb},
-                     {"generation", 3},
-                     {"system", d.system},
-                     {"state", 128},
-                     {"partitions", json::array()}};
-        if (d.system)
-            disk["partitions"] = json::array(
-                {{{"logicalDisks",
-                   json::array(
-                       {{{"label", "System"}, {"deviceId", "C:"}, {"fileSystem", "NTFS"}}})}}});
-        m["disks"].push_back(disk);
+        m.port("p" + d.id, {{"number", d.port}});
+        m.disk(d.id, "p" + d.id,
+               {{"handle", d.handle},
+                {"portNumber", d.port},
+                {"subPortNumber", 0},
+                {"model", "MODEL-" + d.id},
+                {"serial", "SER-" + d.id},
+                {"capacityMb", d.capacityMb},
+                {"generation", 3},
+                {"system", d.system},
+                {"state", 128},
+                {"partitions", d.system ? onePartition("System", "C:") : json::array()}});
     }
-    m["arrays"] = json::array();
-    m["volumes"] = json::array();
     return m;
 }
 
@@ -89,14 +79,11 @@ inline json fourDrives() {
 
 // Adds a recovery volume (level 5) or a RAID 1 volume over d1 and d2, d1 the master.
 inline void addVolume(json& m, const std::string& name, int raidLevel, int policy = 2) {
-    m["arrays"].push_back({{"id", "a0"},
-                           {"handle", 200},
-                           {"name", "Array_0000"},
-                           {"state", 1},
-                           {"members", json::array({"d1", "d2"})}});
-    json v = {{"id", "v0"},       {"handle", 300},          {"name", name},
-              {"array", "a0"},    {"raidLevel", raidLevel}, {"state", 1},
-              {"sizeMb", 953869}, {"updatePolicy", policy}};
+    m["arrays"].push_back(
+        arrayObject("a0", {"d1", "d2"}, {{"handle", 200}, {"name", "Array_0000"}, {"state", 1}}));
+    json v =
+        volumeObject("v0", name, "a0", raidLevel,
+                     {{"handle", 300}, {"state", 1}, {"sizeMb", 953869}, {"updatePolicy", policy}});
     if (raidLevel == 5)
         v["master"] = "d1";
     m["volumes"].push_back(v);

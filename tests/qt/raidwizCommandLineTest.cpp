@@ -1,9 +1,12 @@
 // raidwiz's command line around the Qt front end: the console window needs it, --record needs
-// it, and without a display it says what to use instead.
+// it, without a display it says what to use instead, and runs that do not choose it load no Qt
+// library.
 #include "qt/QtWizardTest.h"
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sys/wait.h>
 
 namespace rw::test::qt {
@@ -51,6 +54,54 @@ TEST(RaidwizCommandLine, QtOnlyChoicesAreRefusedClearlyElsewhere) {
         const Outcome o = runRaidwiz(c.environment, c.arguments);
         EXPECT_EQ(o.status, 2) << c.name << ": " << o.output;
         EXPECT_NE(o.output.find(c.says), std::string::npos) << c.name << ": " << o.output;
+    }
+}
+
+// The libraries the dynamic loader reports loading for the runs whose LD_DEBUG output went to
+// `folder`/ld.PID, one name a line.
+std::string loadedLibraries(const std::string& folder) {
+    std::string all;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("ld."))
+            all += readFile(entry.path().string());
+    return all;
+}
+
+TEST(RaidwizCommandLine, OnlyChoosingTheQtFrontEndLoadsQt) {
+    TempFolder folder;
+    const std::string machine = "--machine " + folder.path() + "/m.json ";
+    {
+        std::ofstream script(folder.path() + "/cancel.script");
+        script << "cancel\n";
+    }
+    struct Case {
+        const char* name;
+        std::string arguments;
+        bool loadsQt;
+        bool checkStatus = true; // a terminal run's status depends on standard input
+    };
+    const std::vector<Case> cases = {
+        {"help", "--help", false},
+        {"scripted create", machine + "--script " + folder.path() + "/cancel.script create", false},
+        {"terminal create", machine + "--ui terminal create", false, false},
+        {"reset", machine + "reset", false},
+        // The module is loaded, then finds no display: Qt is loaded only on this path.
+        {"qt without a display", machine + "--ui qt create", true},
+    };
+    for (const Case& c : cases) {
+        TempFolder debug;
+        const Outcome o =
+            runRaidwiz("-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LD_DEBUG=libs "
+                       "LD_DEBUG_OUTPUT=" +
+                           debug.path() + "/ld",
+                       c.arguments);
+        const std::string libraries = loadedLibraries(debug.path());
+        ASSERT_NE(libraries.find("libRaidWizTando"), std::string::npos)
+            << c.name << ": the loader's report is missing";
+        EXPECT_EQ(libraries.find("libQt6") != std::string::npos, c.loadsQt) << c.name;
+        if (c.checkStatus) {
+            EXPECT_EQ(o.status, c.loadsQt ? 2 : 0) << c.name << ": " << o.output;
+        }
     }
 }
 

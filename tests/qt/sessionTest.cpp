@@ -2,8 +2,8 @@
 // writes the script of the run, and without a command the console's window runs until it is
 // closed.
 #include "frontends/qt/ConsoleWindow.h"
+#include "frontends/qt/QtSession.h"
 #include "host/Console.h"
-#include "host/frontEndTable.h"
 #include "qt/QtWizardTest.h"
 
 #include <QAction>
@@ -19,16 +19,16 @@ class QtSessionTest : public QtWizardTest {};
 TEST_F(QtSessionTest, AWizardCommandPrintsItsResultAndRecordsTheRun) {
     useMachine(fourDrives());
     TempFolder folder;
-    host::UiRequest request;
+    frontend::UiRequest request;
     request.recordPath = folder.path() + "/create.script";
     int argc = 4;
     char a0[] = "raidwiz", a1[] = "--ui", a2[] = "qt", a3[] = "create";
     char* argv[] = {a0, a1, a2, a3, nullptr};
     request.argc = &argc;
     request.argv = argv;
-    host::UiOpening opening = host::openQtSession(request);
+    frontend::UiOpening opening = rw::qt::openQtSession(request);
     ASSERT_TRUE(opening.session) << opening.error;
-    host::UiSession& session = *opening.session;
+    frontend::UiSession& session = *opening.session;
     auto& frontEnd = dynamic_cast<rw::qt::QtFrontEnd&>(session.frontEnd());
     host::Console console(host::ParentChoice::Window);
     console.setSession(&session);
@@ -54,10 +54,10 @@ TEST_F(QtSessionTest, WithoutACommandTheConsoleWindowRunsUntilClosed) {
     json m = fourDrives();
     addVolume(m, "Data1", 1);
     useMachine(m);
-    host::UiRequest request;
-    host::UiOpening opening = host::openQtSession(request);
+    frontend::UiRequest request;
+    frontend::UiOpening opening = rw::qt::openQtSession(request);
     ASSERT_TRUE(opening.session) << opening.error;
-    host::UiSession& session = *opening.session;
+    frontend::UiSession& session = *opening.session;
     auto& frontEnd = dynamic_cast<rw::qt::QtFrontEnd&>(session.frontEnd());
     host::Console console(host::ParentChoice::Window);
     console.setSession(&session);

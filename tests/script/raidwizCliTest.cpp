@@ -1,6 +1,7 @@
 // The console program as outside tests drive it: its command line and exit statuses, the
 // transcript of each wizard run to its welcome page and cancelled, the owner window it passes,
 // a nested call, script errors, and the line "result: N" of the other front ends.
+#include "support/Machines.h"
 #include "support/TempMachine.h"
 
 #include <nlohmann/json.hpp>
@@ -113,34 +114,11 @@ ConsoleRun raidwiz(const rw::test::TempMachine& m, std::vector<std::string> args
 
 // Four drives, d0 the system drive; d1 and d2 in array a0 holding `volumes`.
 json machine(const json& volumes = json::array(), int diskCount = 4) {
-    json m;
-    m["system"] = {{"maxVolumes", 4}, {"largeVolumeSupport", true}};
-    m["ports"] = json::array();
-    m["disks"] = json::array();
-    for (int i = 0; i < diskCount; ++i) {
-        const std::string n = std::to_string(i);
-        m["ports"].push_back({{"id", "p" + n}, {"number", i}});
-        m["disks"].push_back({{"id", "d" + n},
-                              {"port", "p" + n},
-                              {"portNumber", i},
-                              {"model", "Model " + n},
-                              {"serial", "SER" + n},
-                              {"capacityMb", 476940},
-                              {"system", i == 0}});
-    }
-    m["arrays"] = json::array();
-    if (!volumes.empty())
-        m["arrays"].push_back({{"id", "a0"}, {"name", "Array_0000"}, {"members", {"d1", "d2"}}});
-    m["volumes"] = volumes;
-    return m;
+    return rw::test::machines::withVolumes(volumes, diskCount);
 }
 
 json volume(const std::string& name, int raidLevel) {
-    json v = {{"id", "v0"},       {"name", name},     {"array", "a0"}, {"raidLevel", raidLevel},
-              {"sizeMb", 476940}, {"updatePolicy", 2}};
-    if (raidLevel == 5)
-        v["master"] = "d1";
-    return v;
+    return rw::test::machines::volume("v0", name, raidLevel);
 }
 
 std::vector<std::string> scriptArgs(const rw::test::TempMachine& m, const std::string& script,

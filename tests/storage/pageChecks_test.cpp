@@ -2,7 +2,7 @@
 #include "storage/pageChecks.h"
 
 #include "resources/resourceIds.h"
-#include "storage/testMachine.h"
+#include "support/PageFixtures.h"
 
 #include <gtest/gtest.h>
 

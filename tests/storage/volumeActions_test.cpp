@@ -1,7 +1,7 @@
 // The submit sequences and the three queries, read back from the driver's journal.
 #include "storage/volumeActions.h"
 
-#include "storage/testMachine.h"
+#include "support/PageFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +114,7 @@ TEST(Modify, RenameOnly) {
     const auto lines = m.journal();
     ASSERT_EQ(lines.size(), 1u);
     expectLine(lines[0], "ModifyVolume", 8196, 0,
-               request(kVolume, table({}), 2, "Tando2", 32, 5, 476940, 0, 2, 0));
+               request(kVolume, memberTable({}), 2, "Tando2", 32, 5, 476940, 0, 2, 0));
     for (VexaHandle h : wizard.data().memberHandles)
         EXPECT_EQ(h, 0u);
     EXPECT_EQ(wizard.data().memberCount, 2u);
@@ -132,7 +132,7 @@ TEST(Modify, SwapPolicyAndRenameInOrder) {
     expectLine(lines[0], "SwapMasterAndRecovery", 8205, kVolume, nullptr);
     expectLine(lines[1], "SwitchUpdatePolicy", 8206, kVolume, nullptr);
     expectLine(lines[2], "ModifyVolume", 8196, 0,
-               request(kVolume, table({}), 2, "Tando2", 32, 5, 476940, 0, 1, 0));
+               request(kVolume, memberTable({}), 2, "Tando2", 32, 5, 476940, 0, 1, 0));
     const json after = m.read();
     EXPECT_EQ(after["volumes"][0]["master"], "d2");
     EXPECT_EQ(after["volumes"][0]["updatePolicy"], 1);
@@ -209,11 +209,11 @@ TEST(ConvertToRecovery, WithANewNameConvertsThenRenames) {
     EXPECT_EQ(submitModification(wizard.data(), r), 0);
     const auto lines = m.journal();
     ASSERT_EQ(lines.size(), 2u);
-    expectLine(
-        lines[0], "ModifyVolume", 8196, 0,
-        request(kVolume, table({kMaster, kRecovery}), 200, "Tando", 32, 5, 476940, 0, 1, kMaster));
+    expectLine(lines[0], "ModifyVolume", 8196, 0,
+               request(kVolume, memberTable({kMaster, kRecovery}), 200, "Tando", 32, 5, 476940, 0,
+                       1, kMaster));
     expectLine(lines[1], "ModifyVolume", 8196, 0,
-               request(kVolume, table({}), 200, "Tando", 32, 5, 476940, 0, 1, kMaster));
+               request(kVolume, memberTable({}), 200, "Tando", 32, 5, 476940, 0, 1, kMaster));
     const json after = m.read();
     EXPECT_EQ(after["volumes"][0]["raidLevel"], 5);
     EXPECT_EQ(after["volumes"][0]["name"], "Tando");
@@ -252,8 +252,9 @@ TEST(ConvertToRaid1, NameUnchangedSendsOneModifyWithTheVolumeHandle) {
     EXPECT_EQ(submitConversionToRaid1(wizard.data(), r), 0);
     const auto lines = m.journal();
     ASSERT_EQ(lines.size(), 1u);
-    expectLine(lines[0], "ModifyVolume", 8196, kVolume,
-               request(kVolume, table({kMaster, kRecovery}), 2, "Tando", 32, 1, 476940, 0, 2, 0));
+    expectLine(
+        lines[0], "ModifyVolume", 8196, kVolume,
+        request(kVolume, memberTable({kMaster, kRecovery}), 2, "Tando", 32, 1, 476940, 0, 2, 0));
     EXPECT_EQ(m.read()["volumes"][0]["raidLevel"], 1);
 }
 
@@ -265,10 +266,11 @@ TEST(ConvertToRaid1, NewNameRenamesAfterTheConversion) {
     EXPECT_EQ(submitConversionToRaid1(wizard.data(), r), 0);
     const auto lines = m.journal();
     ASSERT_EQ(lines.size(), 2u);
-    expectLine(lines[0], "ModifyVolume", 8196, kVolume,
-               request(kVolume, table({kMaster, kRecovery}), 2, "Mirror", 32, 1, 476940, 0, 2, 0));
+    expectLine(
+        lines[0], "ModifyVolume", 8196, kVolume,
+        request(kVolume, memberTable({kMaster, kRecovery}), 2, "Mirror", 32, 1, 476940, 0, 2, 0));
     expectLine(lines[1], "ModifyVolume", 8196, 0,
-               request(kVolume, table({}), 2, "Mirror", 32, 1, 476940, 0, 2, 0));
+               request(kVolume, memberTable({}), 2, "Mirror", 32, 1, 476940, 0, 2, 0));
     EXPECT_EQ(m.read()["volumes"][0]["name"], "Mirror");
 }
 
@@ -309,8 +311,8 @@ TEST(Create, MasterWithoutPartitionSendsNoObjectHandle) {
     const auto lines = m.journal();
     ASSERT_EQ(lines.size(), 1u);
     expectLine(lines[0], "CreateVolume", 8195, 0,
-               request(0, table({kMaster, kRecovery}), 200, "Recovery_0001", 32, 5, 476940, 0, 2,
-                       kMaster));
+               request(0, memberTable({kMaster, kRecovery}), 200, "Recovery_0001", 32, 5, 476940, 0,
+                       2, kMaster));
     EXPECT_EQ(m.read()["volumes"].size(), 1u);
 }
 
@@ -342,9 +344,9 @@ TEST(Create, AfterAFailedSizeQueryCarriesSizeZero) {
     const auto lines = m.journal();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["action"], "QuerySize");
-    expectLine(
-        lines[1], "CreateVolume", 8195, 0,
-        request(0, table({kMaster, kRecovery}), 200, "Recovery_0001", 32, 5, 0, 0, 2, kMaster));
+    expectLine(lines[1], "CreateVolume", 8195, 0,
+               request(0, memberTable({kMaster, kRecovery}), 200, "Recovery_0001", 32, 5, 0, 0, 2,
+                       kMaster));
 }
 
 // --- queries D, E, F ------------------------------------------------------------------------
@@ -358,7 +360,7 @@ TEST(CheckVolumeName, SendsOnlyTheNameAndTheFlag) {
     const auto lines = m.journal();
     ASSERT_EQ(lines.size(), 4u);
     expectLine(lines[0], "CheckName", 8195, 0,
-               request(0, table({}), 0, "Recovery_0001", 0, 0, 0, 4, 0, 0));
+               request(0, memberTable({}), 0, "Recovery_0001", 0, 0, 0, 4, 0, 0));
     EXPECT_EQ(lines[0]["result"], 0);
     EXPECT_NE(lines[1]["result"], 0);
     EXPECT_EQ(lines[3]["request"]["volumeName"], "");
@@ -382,7 +384,7 @@ TEST(QueryVolumeSize, AnswersTheSmallerCapacity) {
     const auto lines = m.journal();
     ASSERT_EQ(lines.size(), 1u);
     expectLine(lines[0], "QuerySize", 8195, 0,
-               request(0, table({kMaster, kRecovery}), 200, "", 0, 5, 476940, 0x20, 0, 0));
+               request(0, memberTable({kMaster, kRecovery}), 200, "", 0, 5, 476940, 0x20, 0, 0));
 }
 
 TEST(QueryDriveNumber, AnswersOrKeepsTheNumber) {

@@ -60,6 +60,27 @@ TEST_F(LanguageChoice, InstalledConsoleLanguagesInTableOrder) {
     EXPECT_EQ(list.ids[2], 0x040D);
 }
 
+TEST_F(LanguageChoice, InstalledModulesAreProbedOncePerFolder) {
+    installConsole("DEU", 0x07, 1);
+    installSatellite("DEU", "STRINGTABLE { 176 \"Deutsch\" }");
+    settings.env.locale("de_DE.UTF-8");
+    const std::uint64_t before = rw::languageProbeCount();
+    for (int run = 0; run < 3; ++run) {
+        const rw::ModuleChoice choice = rw::chooseResourceModule("RaidWizTando_%s.rc");
+        ASSERT_NE(choice.moduleToUse, choice.defaultModule) << "run " << run;
+        EXPECT_EQ(*choice.moduleToUse->findString(176), "Deutsch") << "run " << run;
+        rw::res::freeModule(choice.moduleToUse);
+    }
+    EXPECT_EQ(rw::languageProbeCount(), before + 1) << "the answer is kept for the run";
+
+    // Another installation folder is probed in its turn.
+    rw::test::TempFolder other;
+    rw::setInstallDir(other.path());
+    EXPECT_EQ(rw::chooseResourceModule("RaidWizTando_%s.rc").moduleToUse, rw::res::ownModule());
+    EXPECT_EQ(rw::languageProbeCount(), before + 2);
+    EXPECT_STREQ(rw::currentLanguageCode(), "ENU");
+}
+
 TEST_F(LanguageChoice, ThreePasses) {
     struct Case {
         const char* lang;

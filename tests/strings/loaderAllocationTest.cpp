@@ -17,8 +17,6 @@ Module makeModule(std::map<int, std::string> strings) {
     return Module("/m.rc", std::move(set));
 }
 
-constexpr std::size_t kSlot = sizeof(char*);
-
 class LoaderBuffers : public ::testing::Test {
 protected:
     rw::test::TestSettings settings;
@@ -32,13 +30,13 @@ protected:
 TEST_F(LoaderBuffers, CapacityNeedsTenToSpare) {
     struct Case {
         int id;
-        std::vector<std::size_t> allocations; // slot array, tried buffers, the kept copy
+        std::vector<std::size_t> allocations; // the tried buffers; the last one is kept
     };
     const Case cases[] = {
-        {1, {kSlot, 10, 20, 20}},      // the first try, 10, is never accepted
-        {9, {kSlot, 10, 20, 20}},      // 9 < 20 - 10
-        {10, {kSlot, 10, 20, 30, 30}}, // 10 is not below 20 - 10
-        {19, {kSlot, 10, 20, 30, 30}}, {228, {kSlot, 10, 20}}, // missing: no copy
+        {1, {10, 20}},                       // the first try, 10, is never accepted
+        {9, {10, 20}},                       // 9 < 20 - 10
+        {10, {10, 20, 30}},                  // 10 is not below 20 - 10
+        {19, {10, 20, 30}}, {228, {10, 20}}, // missing: nothing kept
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -56,15 +54,23 @@ TEST_F(LoaderBuffers, CapacityNeedsTenToSpare) {
     }
 }
 
-TEST_F(LoaderBuffers, SlotArrayGrowsByOnePerLoad) {
+TEST_F(LoaderBuffers, EachLoadAllocatesOnlyItsOwnBuffersAndCopiesNoEarlierText) {
     StringLoader loader(&m);
+    const char* first = loader.load(1);
     rw::test::startAllocationProbe();
-    loader.load(1);
-    loader.load(228); // a missing text takes a slot too
-    loader.load(1);
+    std::vector<const char*> texts;
+    for (int i = 0; i < 50; ++i)
+        texts.push_back(loader.load(2));
+    loader.load(228);
     const std::vector<std::size_t> sizes = rw::test::stopAllocationProbe();
-    EXPECT_EQ(sizes, (std::vector<std::size_t>{kSlot, 10, 20, 20, 2 * kSlot, 10, 20, 3 * kSlot, 10,
-                                               20, 20}));
+    // Two tried buffers a text, however many the loader already holds: no slot array is
+    // copied, no text is copied again.
+    EXPECT_EQ(sizes.size(), 2u * 51);
+    for (std::size_t size : sizes)
+        EXPECT_LE(size, 20u);
+    EXPECT_STREQ(first, "a");
+    for (const char* text : texts)
+        EXPECT_STREQ(text, "123456");
 }
 
 TEST_F(LoaderBuffers, DecoratedTextMustFitWithItsDecoration) {
@@ -74,14 +80,12 @@ TEST_F(LoaderBuffers, DecoratedTextMustFitWithItsDecoration) {
     // not below 20, so 30; then a scratch block of 30 + 261 for the decoration.
     rw::test::startAllocationProbe();
     const char* nine = loader.load(9);
-    EXPECT_EQ(rw::test::stopAllocationProbe(),
-              (std::vector<std::size_t>{kSlot, 10, 20, 30, 291, 30}));
+    EXPECT_EQ(rw::test::stopAllocationProbe(), (std::vector<std::size_t>{10, 20, 30, 291}));
     EXPECT_STREQ(nine, "[123456789 (#9,m.rc)]");
     // 13 + 6 = 19 is below 20.
     rw::test::startAllocationProbe();
     const char* six = loader.load(2);
-    EXPECT_EQ(rw::test::stopAllocationProbe(),
-              (std::vector<std::size_t>{2 * kSlot, 10, 20, 281, 20}));
+    EXPECT_EQ(rw::test::stopAllocationProbe(), (std::vector<std::size_t>{10, 20, 281}));
     EXPECT_STREQ(six, "[123456 (#2,m.rc)]");
     EXPECT_STREQ(nine, "[123456789 (#9,m.rc)]"); // earlier texts stay valid
 }
@@ -90,8 +94,8 @@ TEST_F(LoaderBuffers, AllocationFailureGivesNullAndKeepsEarlierTexts) {
     StringLoader loader(&m);
     const char* kept = loader.load(9);
     ASSERT_STREQ(kept, "123456789");
-    // The slot array, a trial buffer, the accepted buffer, the copy.
-    for (int failAt : {0, 1, 2, 3}) {
+    // A trial buffer, the accepted buffer.
+    for (int failAt : {0, 1}) {
         SCOPED_TRACE(failAt);
         rw::test::startAllocationProbe(failAt);
         const char* text = loader.load(1);

@@ -182,7 +182,10 @@ TEST(VexaPersistence, TheParsedCopyIsReusedWhileTheFileStays) {
     for (int i = 0; i < 195; ++i)
         m["disks"].push_back(disk("x" + std::to_string(i), "p0", 1000));
     TempMachine tm(m);
-    { Vexa warm(false); }
+    {
+        Vexa warm(false); // asked something: a Vexa reads the machine on its first call
+        EXPECT_EQ(warm.getCount(Disk, 0, -1, -1), 200u);
+    }
     const std::uint64_t reads = vexa::sim::machineFileReads();
     for (int i = 0; i < 200; ++i) {
         Vexa vexa(false);
@@ -229,6 +232,85 @@ TEST(VexaPersistence, AJustWrittenFileIsReadOnceAndItsChangesAreStillSeen) {
         tm.write(m);
         EXPECT_EQ(modelOfD1(), model);
     }
+}
+
+TEST(VexaPersistence, ARefusedChangeLeavesTheMachineWholeForTheNextChange) {
+    // A change works on the machine's own document: a refusal must hand it back untouched.
+    TempMachine tm(recoveryMachine());
+    Json expected = tm.read();
+    Vexa vexa(false);
+    std::array<VexaHandle, 50> none{};
+    for (const char* bad : {" x", ""}) {
+        auto refused = volumeRequest(none, 2, bad, 5, 0, 2, kD3, kV0);
+        EXPECT_NE(vexa.applyAction(0, ModifyVolume, refused.data()), 0) << bad;
+    }
+    EXPECT_EQ(tm.read(), expected) << "nothing written";
+    auto rename = volumeRequest(none, 2, "Renamed", 5, 0, 2, kD3, kV0);
+    ASSERT_EQ(vexa.applyAction(0, ModifyVolume, rename.data()), 0);
+    expected["volumes"][0]["name"] = "Renamed";
+    EXPECT_EQ(tm.read(), expected) << "the save holds every other object and field";
+    Vexa later(false);
+    EXPECT_EQ(later.getHandle("Renamed"), kV0);
+    EXPECT_EQ(later.getCount(Volume, 0, -1, -1), 1u);
+}
+
+TEST(VexaPersistence, AWatchedFileIsNeitherStatedNorReadAgainAfterItsOwnSave) {
+    Json m = raid1Machine();
+    for (int i = 0; i < 95; ++i)
+        m["disks"].push_back(disk("x" + std::to_string(i), "p0", 1000));
+    TempMachine tm(m);
+    auto readD1 = [] {
+        Vexa vexa(false);
+        std::array<std::uint8_t, 1477> rec{};
+        vexa::layout::writeU32(rec.data(), vexa::layout::object::size, 1477);
+        EXPECT_EQ(vexa.getTable(ObjectTable, rec.data(), kD1), 0);
+        EXPECT_EQ(vexa.getCount(Disk, 0, -1, -1), 100u);
+    };
+    readD1();
+    struct Counts {
+        std::uint64_t stats, texts, parses;
+    };
+    auto counts = [] {
+        return Counts{vexa::sim::machineFileStats(), vexa::sim::machineFileTextReads(),
+                      vexa::sim::machineFileReads()};
+    };
+    Counts before = counts();
+    for (int i = 0; i < 50; ++i)
+        readD1();
+    Counts after = counts();
+    EXPECT_EQ(after.stats, before.stats);
+    EXPECT_EQ(after.texts, before.texts);
+    EXPECT_EQ(after.parses, before.parses);
+
+    // A Vexa that is never asked anything does not touch the file.
+    for (int i = 0; i < 10; ++i)
+        Vexa idle(false);
+    EXPECT_EQ(counts().stats, after.stats);
+
+    // This process's own save: the file is written once, and the readers after it use the
+    // copy kept in memory.
+    {
+        Vexa vexa(false);
+        std::array<VexaHandle, 50> t{};
+        auto r = volumeRequest(t, 2, "Renamed", 5, 0, 2, kD3, kV0);
+        ASSERT_EQ(vexa.applyAction(0, ModifyVolume, r.data()), 0);
+    }
+    EXPECT_EQ(tm.read()["volumes"][0]["name"], "Renamed");
+    before = counts();
+    for (int i = 0; i < 50; ++i)
+        readD1();
+    after = counts();
+    EXPECT_EQ(after.stats, before.stats);
+    EXPECT_EQ(after.texts, before.texts);
+    EXPECT_EQ(after.parses, before.parses);
+
+    // Another writer's change is still seen at once.
+    Json changed = tm.read();
+    changed["volumes"][0]["name"] = "Elsewhere";
+    tm.write(changed);
+    Vexa vexa(false);
+    EXPECT_EQ(vexa.getHandle("Elsewhere"), kV0);
+    EXPECT_EQ(counts().parses, after.parses + 1);
 }
 
 } // namespace

@@ -110,7 +110,9 @@ struct ObjectRef {
 };
 
 struct Machine {
-    Json doc; // the file's document, with every handle written in
+    // The file's document, with every handle written in. Lent to a change under the writers'
+    // lock (MachineStore.cpp, updateMachine) instead of copied; readers use the typed objects.
+    mutable Json doc;
     SystemInfo system;
     std::vector<Port> ports;
     std::vector<Disk> disks;

@@ -3,6 +3,9 @@
 // to their volume's array.
 #include "Machine.h"
 
+#include "JsonReader.h"
+#include "JsonWriter.h"
+#include "base/text.h"
 #include "vexa/RecordLayout.h"
 
 #include <algorithm>
@@ -82,16 +85,6 @@ std::string readId(const Json& obj, const std::string& path) {
     return v->get<std::string>();
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::vector<Patch> readPatches(const Json& obj, const std::string& path, std::uint32_t room) {
     std::vector<Patch> patches;
     const Json* v = field(obj, "patch");
@@ -116,8 +109,8 @@ std::vector<Patch> readPatches(const Json& obj, const std::string& path, std::ui
         if (text.size() % 2 != 0)
             fail(member(at, "hex"), "must have an even number of hexadecimal digits");
         for (std::size_t k = 0; k < text.size(); k += 2) {
-            const int hi = hexDigit(text[k]);
-            const int lo = hexDigit(text[k + 1]);
+            const int hi = rw::text::hexDigitValue(text[k]);
+            const int lo = rw::text::hexDigitValue(text[k + 1]);
             if (hi < 0 || lo < 0)
                 fail(member(at, "hex"), "must hold only hexadecimal digits");
             patch.bytes.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
@@ -523,11 +516,16 @@ private:
                     o["handle"] = objects[i].handle;
                     continue;
                 }
+                // The keys are unique already: appended in order, without a lookup for each.
+                auto& fields = o.get_ref<Json::object_t&>();
                 Json rebuilt = Json::object();
-                for (auto& [k, v] : o.items()) {
-                    rebuilt[k] = std::move(v);
+                auto& out =
+                    static_cast<Json::object_t::Container&>(rebuilt.get_ref<Json::object_t&>());
+                out.reserve(fields.size() + 1);
+                for (auto& [k, v] : fields) {
+                    out.emplace_back(k, std::move(v));
                     if (k == "id")
-                        rebuilt["handle"] = objects[i].handle;
+                        out.emplace_back("handle", objects[i].handle);
                 }
                 o = std::move(rebuilt);
             }
@@ -564,6 +562,9 @@ Machine buildMachine(Json doc) {
 }
 
 Machine parseMachine(const std::string& text) {
+    // The usual file in one pass; the general parser for the rest and for every error.
+    if (std::optional<Json> plain = readPlainJson(text))
+        return buildMachine(std::move(*plain));
     Json doc;
     try {
         doc = Json::parse(text);
@@ -592,7 +593,11 @@ Machine parseMachine(const std::string& text) {
 }
 
 std::string renderMachine(const Machine& m) {
-    return m.doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    std::string text;
+    text.reserve(64 * 1024);
+    writeJson(m.doc, text);
+    text += '\n';
+    return text;
 }
 
 } // namespace vexa::detail

@@ -64,6 +64,16 @@ std::uint64_t& readCount() {
     static std::uint64_t n = 0;
     return n;
 }
+std::uint64_t& statCount() {
+    static std::uint64_t n = 0;
+    return n;
+}
+
+// Every stat of the machine file goes through here, so that it can be counted.
+int statMachineFile(const std::string& path, struct stat& st) {
+    ++statCount();
+    return ::stat(path.c_str(), &st);
+}
 
 std::string errnoText(int err) {
     return std::strerror(err);
@@ -126,9 +136,11 @@ bool writeAll(int fd, const std::string& text) {
 
 // Writes `text` as the new content of `path`: a temporary file in the same folder, flushed to
 // disk, renamed over the old file, then the folder flushed, so that a crash at any moment leaves
-// either the old or the new file. `identity` receives the new file's identity.
+// either the old or the new file. `identity` receives the new file's identity, `watch` a watch
+// on the new file set up right after the rename (the caller holds the writers' lock, so no
+// other writer can come in between).
 bool replaceFile(const std::string& path, const std::string& text, Identity& identity,
-                 std::string& error) {
+                 FileWatch& watch, std::string& error) {
     const std::string folder = folderOf(path);
     std::string tmp = folder + "/." + baseName(path) + ".XXXXXX";
     const int fd = ::mkstemp(tmp.data());
@@ -137,7 +149,7 @@ bool replaceFile(const std::string& path, const std::string& text, Identity& ide
         return false;
     }
     struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    const mode_t mode = statMachineFile(path, old) == 0 ? (old.st_mode & 07777) : 0644;
     struct stat st {};
     bool ok =
         ::fchmod(fd, mode) == 0 && writeAll(fd, text) && ::fsync(fd) == 0 && ::fstat(fd, &st) == 0;
@@ -153,13 +165,14 @@ bool replaceFile(const std::string& path, const std::string& text, Identity& ide
         ::unlink(tmp.c_str());
         return false;
     }
+    watch = FileWatch(path);
     if (const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
     // The rename may touch the change time: take the identity as it is now.
     struct stat now {};
-    identity = ::stat(path.c_str(), &now) == 0 ? identityOf(now) : identityOf(st);
+    identity = statMachineFile(path, now) == 0 ? identityOf(now) : identityOf(st);
     return true;
 }
 
@@ -235,7 +248,9 @@ std::string identityKey(const Identity& id) {
 bool readWholeFile(const std::string& path, Identity& identity, std::string& text,
                    std::string& problem) {
     ++textReadCount();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO (or a device) in the file's place must not hang the caller in open();
+    // it is refused below as not a regular file. For a regular file the flag changes nothing.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         problem = "cannot be read: " + errnoText(errno);
         return false;
@@ -288,11 +303,26 @@ bool settled(const Identity& id) {
     return now.tv_sec - id.mtimeSec > 2;
 }
 
-// The snapshot of `path`, from the cache when the file is unchanged. `fresh` bypasses the
-// cache (writers, under the lock). Caller holds the cache mutex.
+// The cached snapshot of `path` while a watch set up before its text was read has seen no
+// change of the file: no stat, no read. Null otherwise. Caller holds the cache mutex.
+SnapshotPtr watchedSnapshot(const std::string& path, bool report) {
+    auto it = cache().find(path);
+    if (it == cache().end() || !it->second.watch.unchanged())
+        return nullptr;
+    if (report)
+        reportOnce(*it->second.snapshot, identityKey(it->second.identity));
+    return it->second.snapshot;
+}
+
+// The snapshot of `path`, from the cache when the file is unchanged. `fresh` (writers, under
+// the lock) trusts the cached copy only on its identity and its watch together, never on its
+// age. Caller holds the cache mutex.
 SnapshotPtr load(const std::string& path, bool fresh, bool report) {
+    if (!fresh)
+        if (SnapshotPtr s = watchedSnapshot(path, report))
+            return s;
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    if (statMachineFile(path, st) != 0) {
         auto s = problemSnapshot(path, "cannot be read: " + errnoText(errno));
         cache().erase(path);
         if (report)
@@ -301,8 +331,8 @@ SnapshotPtr load(const std::string& path, bool fresh, bool report) {
     }
     const Identity now = identityOf(st);
     auto it = cache().find(path);
-    const bool cached = !fresh && it != cache().end() && it->second.identity == now;
-    if (cached && (it->second.trusted || it->second.watch.unchanged())) {
+    const bool cached = it != cache().end() && it->second.identity == now;
+    if (cached && ((!fresh && it->second.trusted) || it->second.watch.unchanged())) {
         if (report)
             reportOnce(*it->second.snapshot, identityKey(now));
         return it->second.snapshot;
@@ -348,11 +378,12 @@ bool writeSample(const std::string& path, bool onlyWhenMissing, std::string& err
         return false;
     }
     struct stat st {};
-    if (onlyWhenMissing && ::stat(path.c_str(), &st) == 0)
+    if (onlyWhenMissing && statMachineFile(path, st) == 0)
         return true;
     removeStaleTemporaries(path);
     Identity identity;
-    if (!replaceFile(path, renderSample(), identity, error))
+    FileWatch watch;
+    if (!replaceFile(path, renderSample(), identity, watch, error))
         return false;
     std::lock_guard guard(cacheMutex());
     cache().erase(path);
@@ -377,6 +408,11 @@ std::string machinePath() {
 
 SnapshotPtr currentSnapshot(bool report) {
     const std::string path = machinePath();
+    {
+        std::lock_guard guard(cacheMutex());
+        if (SnapshotPtr s = watchedSnapshot(path, report))
+            return s;
+    }
     if (machinePathIsDefault() && ::access(path.c_str(), F_OK) != 0 && errno == ENOENT) {
         std::string error;
         if (!writeSample(path, true, error)) {
@@ -407,23 +443,37 @@ _Error updateMachine(const Change& change, SnapshotPtr& after) {
     after = current;
     if (!current->machine)
         return kErrMachine;
-    Json doc = current->machine->doc;
-    if (const _Error e = change(*current->machine, doc); e != 0)
+    // The change edits the machine's own document, taken from it instead of copied: a change
+    // checks everything before it edits anything, so a refused one gets it back untouched. Once
+    // the document has been edited, the machine it came from is dropped from the cache unless
+    // the change is saved, so that the next call reads the file again.
+    const Machine& base = *current->machine;
+    Json doc = std::move(base.doc);
+    if (const _Error e = change(base, doc); e != 0) {
+        base.doc = std::move(doc);
         return e;
+    }
+    auto forget = [&path] {
+        std::lock_guard guard(cacheMutex());
+        cache().erase(path);
+    };
     std::shared_ptr<const Machine> next;
     try {
         next = std::make_shared<const Machine>(buildMachine(std::move(doc)));
     } catch (const MachineError& e) {
         // The change would break a rule of the file: refused as a whole, nothing written.
+        forget();
         std::fprintf(stderr, "vexa: change refused, it would leave %s: %s\n", e.where.c_str(),
                      e.reason.c_str());
         return kErrRefused;
     }
     removeStaleTemporaries(path);
     Identity identity;
+    FileWatch watch;
     std::string error;
     std::string text = renderMachine(*next);
-    if (!replaceFile(path, text, identity, error)) {
+    if (!replaceFile(path, text, identity, watch, error)) {
+        forget();
         std::fprintf(stderr, "vexa: %s\n", error.c_str());
         return kErrSave;
     }
@@ -431,7 +481,7 @@ _Error updateMachine(const Change& change, SnapshotPtr& after) {
     s->path = path;
     s->machine = std::move(next);
     std::lock_guard guard(cacheMutex());
-    cache()[path] = {identity, std::move(text), false, s, FileWatch{}};
+    cache()[path] = {identity, std::move(text), false, s, std::move(watch)};
     after = s;
     return 0;
 }
@@ -448,6 +498,11 @@ std::uint64_t machineFileReads() {
 std::uint64_t machineFileTextReads() {
     std::lock_guard guard(cacheMutex());
     return textReadCount();
+}
+
+std::uint64_t machineFileStats() {
+    std::lock_guard guard(cacheMutex());
+    return statCount();
 }
 
 } // namespace vexa::detail

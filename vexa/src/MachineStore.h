@@ -1,5 +1,7 @@
 // Where the machine file is, and the process-wide parsed copy of it. A file is parsed once
-// and kept until its identity (device, inode, size, modification and change times) changes;
+// and kept while a watch on it (set up before its text was read, or right after this process
+// wrote it) has seen no change, without even a stat; without a working watch, until its
+// identity (device, inode, size, modification and change times) changes;
 // writers take an advisory lock on "<file>.lock", re-read the file under it, and replace the
 // file atomically (temporary file in the same folder, fsync, rename, fsync of the folder).
 #pragma once
@@ -37,8 +39,9 @@ bool machinePathIsDefault();
 SnapshotPtr currentSnapshot(bool report);
 
 // A change computed under the writers' lock from the freshest machine: returns 0 after
-// editing `doc` (a copy of the machine's document) to the machine wanted, or an error code,
-// in which case nothing is written.
+// editing `doc` (the machine's own document, lent to the change) to the machine wanted, or an
+// error code, in which case nothing is written. A change that returns an error must not have
+// edited `doc`: it checks everything first.
 using Change = std::function<_Error(const Machine& current, Json& doc)>;
 
 // Runs `change` and saves its result. `after` receives the snapshot in force afterwards.
@@ -51,5 +54,7 @@ bool writeSampleMachine(std::string& error);
 std::uint64_t machineFileReads();
 // How many times this process has read a machine file's text.
 std::uint64_t machineFileTextReads();
+// How many times this process has stat'ed a machine file.
+std::uint64_t machineFileStats();
 
 } // namespace vexa::detail

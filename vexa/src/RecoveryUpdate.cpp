@@ -53,9 +53,10 @@ Progress progressOf(const Job& job, std::uint64_t now) {
     return {vexa::layout::kUpdateRunning, static_cast<std::uint32_t>(done * 1000 / job.durationMs)};
 }
 
-std::uint64_t mbPerSecond(const Machine& m) {
-    const auto system = m.doc.find("system");
-    if (system != m.doc.end() && system->is_object()) {
+// From the document itself: during a change the machine's document is lent to the change.
+std::uint64_t mbPerSecond(const Json& doc) {
+    const auto system = doc.find("system");
+    if (system != doc.end() && system->is_object()) {
         const auto rate = system->find("updateMbPerSecond");
         if (rate != system->end() && rate->is_number_unsigned() && rate->get<std::uint64_t>() > 0)
             return rate->get<std::uint64_t>();
@@ -71,6 +72,21 @@ const Volume* recoveryVolumeOf(const Machine& m, VexaHandle handle, _Error& erro
 
 std::size_t indexOf(const Machine& m, const Volume* v) {
     return static_cast<std::size_t>(v - m.volumes.data());
+}
+
+// The volume's object in the machine's document, read only; none when the document is not at
+// hand.
+const Json* volumeDocument(const Machine& m, const Volume* v) {
+    const Json& doc = m.doc;
+    const auto volumes = doc.find("volumes");
+    const std::size_t i = indexOf(m, v);
+    if (volumes == doc.end() || !volumes->is_array() || i >= volumes->size())
+        return nullptr;
+    return &(*volumes)[i];
+}
+
+Progress progressOf(const Json* volume, std::uint64_t now) {
+    return volume != nullptr ? progressOf(jobOf(*volume), now) : Progress{};
 }
 
 void report(std::uint8_t* bytes, const Progress& p) {
@@ -95,7 +111,7 @@ _Error start(const Machine& m, Json& doc, VexaHandle handle) {
     Json& volume = doc["volumes"][indexOf(m, v)];
     if (progressOf(jobOf(volume), nowMs()).state == vexa::layout::kUpdateRunning)
         return kErrRefused;
-    const std::uint64_t duration = static_cast<std::uint64_t>(v->sizeMb) * 1000 / mbPerSecond(m);
+    const std::uint64_t duration = static_cast<std::uint64_t>(v->sizeMb) * 1000 / mbPerSecond(doc);
     volume["update"] = Json{{"startedAtMs", nowMs()}, {"durationMs", duration}};
     return 0;
 }
@@ -124,8 +140,7 @@ _Error updateRecoveryDrive(SnapshotPtr& snapshot, VexaHandle handle, std::uint8_
         const Volume* v = recoveryVolumeOf(*snapshot->machine, handle, result);
         if (v == nullptr)
             return result;
-        const Json& volume = snapshot->machine->doc["volumes"][indexOf(*snapshot->machine, v)];
-        report(bytes, progressOf(jobOf(volume), nowMs()));
+        report(bytes, progressOf(volumeDocument(*snapshot->machine, v), nowMs()));
         return 0;
     }
     case vexa::layout::kUpdateStart:
@@ -142,7 +157,7 @@ _Error updateRecoveryDrive(SnapshotPtr& snapshot, VexaHandle handle, std::uint8_
     if (result == 0) {
         const Machine& m = *snapshot->machine;
         if (const Volume* v = m.volume(handle))
-            report(bytes, progressOf(jobOf(m.doc["volumes"][indexOf(m, v)]), nowMs()));
+            report(bytes, progressOf(volumeDocument(m, v), nowMs()));
     }
     return result;
 }

@@ -67,4 +67,8 @@ std::uint64_t machineFileTextReads() {
     return vd::machineFileTextReads();
 }
 
+std::uint64_t machineFileStats() {
+    return vd::machineFileStats();
+}
+
 } // namespace vexa::sim

@@ -1,6 +1,7 @@
 #include "vexa/Vexa.h"
 
 #include "Actions.h"
+#include "Backend.h"
 #include "MachineStore.h"
 #include "RecordWriter.h"
 #include "TableRegistry.h"
@@ -73,7 +74,15 @@ bool listObjects(const Machine& m, ObjectKind kind, VexaHandle parent, std::int3
 
 struct Vexa::Impl {
     bool verbose = false;
-    vd::SnapshotPtr snapshot;
+    std::unique_ptr<vd::Backend> backend; // another backend than the simulated machine
+    vd::SnapshotPtr snapshot;             // taken on the first call that needs the machine
+
+    vd::SnapshotPtr& current() {
+        if (!snapshot)
+            snapshot = vd::currentSnapshot(true);
+        return snapshot;
+    }
+    const Machine* machine() { return current()->machine.get(); }
 
     void trace(const char* what, unsigned long long a, long long result) const {
         if (verbose)
@@ -83,7 +92,7 @@ struct Vexa::Impl {
 
 Vexa::Vexa(bool verbose) : impl_(new Impl) {
     impl_->verbose = verbose;
-    impl_->snapshot = vd::currentSnapshot(true);
+    impl_->backend = vd::makeBackend();
 }
 
 Vexa::~Vexa() {
@@ -91,7 +100,9 @@ Vexa::~Vexa() {
 }
 
 VexaHandle Vexa::getHandle(const char* name) {
-    const Machine* m = impl_->snapshot->machine.get();
+    if (impl_->backend)
+        return impl_->backend->getHandle(name);
+    const Machine* m = impl_->machine();
     VexaHandle found = 0;
     if (m && name && !m->faults.getHandleFails) {
         // Compared with the name as the volume's record carries it.
@@ -110,7 +121,9 @@ VexaHandle Vexa::getHandle(const char* name) {
 
 std::uint32_t Vexa::getCount(ObjectKind kind, VexaHandle parent, std::int32_t stateMask,
                              std::int32_t usageMask) {
-    const Machine* m = impl_->snapshot->machine.get();
+    if (impl_->backend)
+        return impl_->backend->getCount(kind, parent, stateMask, usageMask);
+    const Machine* m = impl_->machine();
     std::uint32_t count = 0;
     if (m && !listObjects(*m, kind, parent, stateMask, usageMask, nullptr, count))
         count = 0;
@@ -120,7 +133,9 @@ std::uint32_t Vexa::getCount(ObjectKind kind, VexaHandle parent, std::int32_t st
 
 _Error Vexa::getHandles(VexaHandle* handles, std::uint32_t* byteCount, ObjectKind kind,
                         VexaHandle parent, std::int32_t stateMask, std::int32_t usageMask) {
-    const Machine* m = impl_->snapshot->machine.get();
+    if (impl_->backend)
+        return impl_->backend->getHandles(handles, byteCount, kind, parent, stateMask, usageMask);
+    const Machine* m = impl_->machine();
     _Error result = 0;
     std::vector<VexaHandle> list;
     std::uint32_t count = 0;
@@ -143,7 +158,9 @@ _Error Vexa::getHandles(VexaHandle* handles, std::uint32_t* byteCount, ObjectKin
 }
 
 _Error Vexa::getTable(_TableType type, void* record, VexaHandle handle) {
-    const Machine* m = impl_->snapshot->machine.get();
+    if (impl_->backend)
+        return impl_->backend->getTable(type, record, handle);
+    const Machine* m = impl_->machine();
     auto* bytes = static_cast<std::uint8_t*>(record);
     _Error result = 0;
     if (!m) {
@@ -194,7 +211,9 @@ _Error Vexa::getTable(_TableType type, void* record, VexaHandle handle) {
 }
 
 _Error Vexa::applyAction(VexaHandle handle, ActionCode code, void* request) {
-    const _Error result = vd::runAction(impl_->snapshot, handle, code, request);
+    if (impl_->backend)
+        return impl_->backend->applyAction(handle, code, request);
+    const _Error result = vd::runAction(impl_->current(), handle, code, request);
     impl_->trace("applyAction", code, result);
     return result;
 }

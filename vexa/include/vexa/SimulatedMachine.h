@@ -59,5 +59,8 @@ VEXA_API std::uint64_t machineFileReads();
 // How many times this process has read a machine file's text, parsed or only compared with the
 // parsed copy.
 VEXA_API std::uint64_t machineFileTextReads();
+// How many times this process has stat'ed a machine file (none while a watch on the file has
+// seen no change).
+VEXA_API std::uint64_t machineFileStats();
 
 } // namespace vexa::sim

@@ -1,0 +1,347 @@
+// rw_process_bench: whole raidwiz processes timed side by side, in one run, for the ratios that
+// matter to a user who starts raidwiz from a script or a terminal:
+//   scripted create over 50 drives / raidwiz --help
+//   raidwiz --help / /bin/true (both started the same way: posix_spawn, then wait4)
+//   scripted create over 1000 drives / over 2 drives
+//   peak resident set of a scripted create
+//   Qt: command to first painted page (offscreen) / a bare Qt dialog of the same size
+// Each pair runs in alternating order (A B, B A, ...) so that a load change on the machine hits
+// both sides alike; the medians of the rounds are compared. Wall time and CPU time (user +
+// system, from wait4) are both reported; CPU time is the steadier one on a busy machine.
+//
+//   rw_process_bench [--rounds N] [--bin FOLDER]
+// FOLDER holds raidwiz (default: the folder of this program). The Qt pair needs raidwiz-qt.so,
+// rw_bench_first_paint.so and rw_bench_bare_dialog there; it is left out without them.
+#include "BenchMachine.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Sample {
+    double wallMs = 0;
+    double cpuMs = 0;
+    long maxRssKiB = 0;
+};
+
+struct Command {
+    std::string name;
+    std::vector<std::string> argv;
+    std::vector<std::string> env; // added to this program's environment
+    std::string output;           // standard output goes here (empty: /dev/null)
+    std::function<void()> before; // outside the timing
+    std::string errors;           // standard error goes here (empty: /dev/null)
+};
+
+double ms(const timespec& a, const timespec& b) {
+    return static_cast<double>(b.tv_sec - a.tv_sec) * 1e3 +
+           static_cast<double>(b.tv_nsec - a.tv_nsec) / 1e6;
+}
+
+double tvMs(const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+}
+
+// Runs `c` once; exits the program when it cannot be started or does not end with status 0.
+Sample runOnce(const Command& c) {
+    if (c.before)
+        c.before();
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e != nullptr; ++e)
+        envStrings.emplace_back(*e);
+    envStrings.insert(envStrings.end(), c.env.begin(), c.env.end());
+    std::vector<char*> envp, argv;
+    for (auto& s : envStrings)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = c.argv;
+    for (auto& s : args)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    const std::string out = c.output.empty() ? "/dev/null" : c.output;
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string err = c.errors.empty() ? "/dev/null" : c.errors;
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+    timespec start{}, end{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    pid_t pid = 0;
+    const int failed = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+        std::cerr << "rw_process_bench: cannot start " << argv[0] << ": " << std::strerror(failed)
+                  << "\n";
+        std::exit(1);
+    }
+    int status = 0;
+    rusage usage{};
+    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    ::clock_gettime(CLOCK_MONOTONIC, &end);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::cerr << "rw_process_bench: " << c.name << " ended with status "
+                  << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << "\n";
+        std::exit(1);
+    }
+    return {ms(start, end), tvMs(usage.ru_utime) + tvMs(usage.ru_stime), usage.ru_maxrss};
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct Figures {
+    double wallMs, cpuMs;
+    long maxRssKiB;
+};
+
+Figures figuresOf(const std::vector<Sample>& samples) {
+    std::vector<double> wall, cpu;
+    long rss = 0;
+    for (const Sample& s : samples) {
+        wall.push_back(s.wallMs);
+        cpu.push_back(s.cpuMs);
+        rss = std::max(rss, s.maxRssKiB);
+    }
+    return {median(wall), median(cpu), rss};
+}
+
+// Runs a and b in alternating order, `rounds` times each, after one unmeasured run of each.
+std::pair<Figures, Figures> pair(const Command& a, const Command& b, int rounds) {
+    runOnce(a);
+    runOnce(b);
+    std::vector<Sample> sa, sb;
+    for (int r = 0; r < rounds; ++r) {
+        if (r % 2 == 0) {
+            sa.push_back(runOnce(a));
+            sb.push_back(runOnce(b));
+        } else {
+            sb.push_back(runOnce(b));
+            sa.push_back(runOnce(a));
+        }
+    }
+    return {figuresOf(sa), figuresOf(sb)};
+}
+
+std::string fixed(double v, int digits) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", digits, v);
+    return buffer;
+}
+
+void row(const std::string& what, const Figures& a, const Figures& b, double limit) {
+    const double wall = a.wallMs / b.wallMs, cpu = a.cpuMs / b.cpuMs;
+    std::cout << "| " << what << " | " << fixed(a.wallMs, 3) << " / " << fixed(b.wallMs, 3)
+              << " ms | " << fixed(wall, 2) << " | " << fixed(a.cpuMs, 3) << " / "
+              << fixed(b.cpuMs, 3) << " ms | " << fixed(cpu, 2) << " | <= " << fixed(limit, 2)
+              << " | " << (wall <= limit ? "yes" : "no") << " |\n";
+}
+
+std::string readText(const std::string& path);
+
+// The instructions `c` executes in user space, counted by callgrind (one run: the count hardly
+// varies). The kernel's share (starting the process, mapping libraries, fsync) is not in it.
+double instructions(const Command& c, const std::string& valgrind, const std::string& dir) {
+    Command counted = c;
+    counted.argv.insert(counted.argv.begin(),
+                        {valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null"});
+    counted.errors = dir + "/callgrind.txt";
+    runOnce(counted);
+    const std::string report = readText(counted.errors);
+    const auto at = report.find("refs:");
+    if (at == std::string::npos) {
+        std::cerr << "rw_process_bench: no instruction count for " << c.name << "\n";
+        std::exit(1);
+    }
+    std::string digits;
+    for (std::size_t i = at + 5; i < report.size() && report[i] != '\n'; ++i)
+        if (report[i] >= '0' && report[i] <= '9')
+            digits += report[i];
+    return std::stod(digits);
+}
+
+std::string programFolder() {
+    std::vector<char> buffer(PATH_MAX + 1);
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    return n > 0 ? fs::path(std::string(buffer.data(), static_cast<std::size_t>(n)))
+                       .parent_path()
+                       .string()
+                 : std::string(".");
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int rounds = 15;
+    std::string bin = programFolder();
+    std::string valgrind;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--rounds" && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--bin" && i + 1 < argc)
+            bin = argv[++i];
+        else if (arg == "--callgrind" && i + 1 < argc)
+            valgrind = argv[++i];
+        else {
+            std::cerr << "usage: rw_process_bench [--rounds N] [--bin FOLDER] [--callgrind "
+                         "VALGRIND]\n";
+            return 2;
+        }
+    }
+    const std::string raidwiz = bin + "/raidwiz";
+    if (::access(raidwiz.c_str(), X_OK) != 0) {
+        std::cerr << "rw_process_bench: no raidwiz in " << bin << "\n";
+        return 1;
+    }
+
+    char pattern[] = "/tmp/rwbench-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    if (made == nullptr) {
+        std::cerr << "rw_process_bench: cannot make a temporary folder\n";
+        return 1;
+    }
+    const std::string dir = made;
+    fs::create_directories(dir + "/guard");
+    const std::string script = dir + "/create.script";
+    std::ofstream(script) << "next\nnext\nnext\nnext\nfinish\n";
+
+    const std::vector<std::string> common = {"RAIDWIZ_GUARD_DIR=" + dir + "/guard", "LC_ALL=C"};
+    auto create = [&](int drives) {
+        const std::string original = dir + "/m" + std::to_string(drives) + ".json";
+        std::ofstream(original) << rw::bench::machineOf(drives, false).dump(2);
+        const std::string machine = dir + "/machine" + std::to_string(drives) + ".json";
+        const std::string journal = dir + "/journal" + std::to_string(drives) + ".jsonl";
+        Command c;
+        c.name = "create over " + std::to_string(drives) + " drives";
+        c.argv = {raidwiz, "--machine", machine, "--journal",
+                  journal, "--script",  script,  "create"};
+        c.env = common;
+        c.before = [original, machine, journal] {
+            fs::copy_file(original, machine, fs::copy_options::overwrite_existing);
+            std::ofstream(journal, std::ios::trunc);
+        };
+        return c;
+    };
+    const Command create2 = create(2), create50 = create(50), create1000 = create(1000);
+    Command help{"raidwiz --help", {raidwiz, "--help"}, common, "", nullptr, ""};
+    Command truth{"/bin/true", {"/bin/true"}, common, "", nullptr, ""};
+
+    // Each create must reach Finish and make the volume.
+    for (const Command* c : {&create2, &create50, &create1000}) {
+        Command checked = *c;
+        checked.output = dir + "/transcript";
+        runOnce(checked);
+        if (readText(checked.output).find("\"result\":12325") == std::string::npos) {
+            std::cerr << "rw_process_bench: " << c->name << " did not make the volume\n";
+            return 1;
+        }
+    }
+
+    std::cout << "rounds: " << rounds << " alternating pairs, medians\n\n"
+              << "| ratio | medians (wall) | wall ratio | medians (CPU) | CPU ratio | "
+                 "limit | wall within |\n|---|---|---:|---|---:|---:|---|\n";
+    const auto [c50, h] = pair(create50, help, rounds);
+    row("create 50 drives / --help", c50, h, 1.3);
+    const auto [h2, t] = pair(help, truth, rounds);
+    row("--help / /bin/true", h2, t, 2.5);
+    const auto [c1000, c2] = pair(create1000, create2, rounds);
+    row("create 1000 drives / 2 drives", c1000, c2, 1.25);
+
+    const std::string plugin = bin + "/raidwiz-qt.so", shim = bin + "/rw_bench_first_paint.so",
+                      bare = bin + "/rw_bench_bare_dialog";
+    bool qt = ::access(plugin.c_str(), R_OK) == 0 && ::access(shim.c_str(), R_OK) == 0 &&
+              ::access(bare.c_str(), X_OK) == 0;
+    Command page, dialog, textDialog;
+    if (qt) {
+        std::vector<std::string> qtEnv = common;
+        qtEnv.push_back("QT_QPA_PLATFORM=offscreen");
+        page = create(50);
+        page.name = "raidwiz --ui qt create, first page";
+        page.argv = {raidwiz,      "--machine", page.argv[2], "--journal",
+                     page.argv[4], "--ui",      "qt",         "create"};
+        page.env = qtEnv;
+        page.env.push_back("LD_PRELOAD=" + shim);
+        dialog = Command{"bare dialog", {bare}, qtEnv, "", nullptr, ""};
+        textDialog =
+            Command{"dialog with a line of text", {bare, "--text"}, qtEnv, "", nullptr, ""};
+        const auto [p, d] = pair(page, dialog, rounds);
+        row("Qt first page / bare dialog", p, d, 1.4);
+        const auto [p2, t2] = pair(page, textDialog, rounds);
+        row("Qt first page / dialog with a line of text", p2, t2, 1.4);
+    }
+
+    std::cout << "\n| peak resident set | KiB | limit |\n|---|---:|---:|\n"
+              << "| create over 50 drives | " << c50.maxRssKiB << " | 12288 |\n"
+              << "| create over 1000 drives | " << c1000.maxRssKiB << " | 12288 |\n"
+              << "| raidwiz --help | " << h.maxRssKiB << " | |\n";
+    if (!valgrind.empty()) {
+        std::cout << "\n| instructions (callgrind, user space only) | count | ratio |\n"
+                     "|---|---:|---:|\n";
+        const double i2 = instructions(create2, valgrind, dir),
+                     i50 = instructions(create50, valgrind, dir),
+                     i1000 = instructions(create1000, valgrind, dir),
+                     ih = instructions(help, valgrind, dir);
+        auto line = [](const std::string& what, double n, double base) {
+            std::cout << "| " << what << " | " << fixed(n, 0) << " | "
+                      << (base > 0 ? fixed(n / base, 2) : std::string()) << " |\n";
+        };
+        line("raidwiz --help", ih, 0);
+        line("create 2 drives", i2, 0);
+        line("create 50 drives (/ --help)", i50, ih);
+        line("create 1000 drives (/ 2 drives)", i1000, i2);
+        if (qt) {
+            const double ip = instructions(page, valgrind, dir),
+                         id = instructions(dialog, valgrind, dir),
+                         it = instructions(textDialog, valgrind, dir);
+            line("bare dialog", id, 0);
+            line("dialog with a line of text", it, 0);
+            line("Qt first page (/ bare dialog)", ip, id);
+            line("Qt first page (/ dialog with a line of text)", ip, it);
+        }
+    }
+    if (!qt)
+        std::cout << "\n(Qt pair left out: raidwiz-qt.so, rw_bench_first_paint.so or "
+                     "rw_bench_bare_dialog missing in "
+                  << bin << ")\n";
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return 0;
+}

@@ -1,0 +1,136 @@
+#include "host/linuxMachineTable.h"
+
+#include "host/TextTable.h"
+#include "present/capacity.h"
+#include "vexa/LinuxMachine.h"
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+namespace {
+
+using rw::host::TextTable;
+namespace lnx = vexa::lnx;
+
+std::string gb(std::uint64_t bytes) {
+    const std::uint64_t mb = bytes / (1024 * 1024);
+    char text[32];
+    std::snprintf(
+        text, sizeof text, "%.1f GB",
+        rw::roundCapacityGb(static_cast<std::uint32_t>(std::min<std::uint64_t>(mb, 0xFFFFFFFFu))));
+    return text;
+}
+
+std::string orDash(const std::string& text) {
+    return text.empty() ? "-" : text;
+}
+
+std::string yesNo(bool b) {
+    return b ? "yes" : "no";
+}
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& i : items)
+        text += (text.empty() ? "" : ", ") + i;
+    return text;
+}
+
+std::string usedAs(const std::vector<std::string>& mounts, bool swap, const std::string& md) {
+    std::vector<std::string> uses = mounts;
+    if (swap)
+        uses.push_back("swap");
+    if (!md.empty())
+        uses.push_back("member of " + md);
+    return orDash(joined(uses));
+}
+
+std::string form(const lnx::MdArray& a) {
+    switch (a.form) {
+    case lnx::VolumeForm::Recovery:
+        return "recovery";
+    case lnx::VolumeForm::Raid1:
+        return "RAID 1";
+    case lnx::VolumeForm::Other:
+        break;
+    }
+    return a.level + " (not offered)";
+}
+
+std::string sync(const lnx::MdArray& a) {
+    if (!a.syncing())
+        return "idle";
+    if (a.syncTotal == 0)
+        return a.syncAction;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %.1f%%", a.syncAction.c_str(),
+                  100.0 * static_cast<double>(a.syncDone) / static_cast<double>(a.syncTotal));
+    return text;
+}
+
+std::string memberText(const lnx::MdArray& a) {
+    std::vector<std::string> parts;
+    for (const lnx::MdMember& m : a.members) {
+        std::vector<std::string> flags;
+        if (m.detached)
+            flags.push_back("detached");
+        if (m.inSync)
+            flags.push_back("in sync");
+        if (m.writeMostly)
+            flags.push_back("write-mostly");
+        if (m.faulty)
+            flags.push_back("faulty");
+        if (m.spare)
+            flags.push_back("spare");
+        parts.push_back(m.device + (flags.empty() ? "" : " (" + joined(flags) + ")"));
+    }
+    return orDash(joined(parts));
+}
+
+} // namespace
+
+int showLinuxMachine(std::ostream& out) {
+    const lnx::Machine m = lnx::currentMachine();
+    out << "Machine: this Linux machine (sysfs " << m.settings.sysRoot << ", proc "
+        << m.settings.procRoot << ")"
+        << (m.settings.loopDevices ? ", attached loop devices included" : "") << "\n"
+        << "Changes: "
+        << (m.settings.apply ? "plans are run (--apply)" : "dry run, plans are only printed")
+        << "\n"
+        << "Linux software RAID (md): "
+        << (m.mdAvailable ? "available" : "not available in this kernel") << "\n";
+
+    TextTable drives({"Drive", "Number", "Port", "Transport", "Model", "Serial", "Capacity",
+                      "System", "Encrypted", "Table", "Array", "Note"});
+    TextTable partitions({"Partition", "Size", "Type", "Label", "Partition label", "Used as"});
+    for (const lnx::Drive& d : m.drives) {
+        drives.add({d.name, std::to_string(d.index), (d.external ? "External " : "Internal ") + std::to_string(d.portNumber),
+                    orDash(d.transport), orDash(d.model), orDash(d.serial),
+                    d.sizeBytes == 0 ? "not reported" : gb(d.sizeBytes), yesNo(d.system),
+                    yesNo(d.encrypted), orDash(d.tableType), orDash(d.mdArray),
+                    d.readProblem.empty() ? "" : d.readProblem});
+        if (d.partitions.empty() && (!d.type.empty() || !d.mountPoints.empty() || d.swap))
+            partitions.add({d.name + " (whole drive)", gb(d.sizeBytes), orDash(d.type),
+                            orDash(d.label), "-", usedAs(d.mountPoints, d.swap, d.mdArray)});
+        for (const lnx::BlockPartition& p : d.partitions)
+            partitions.add({p.name, gb(p.sizeBytes), orDash(p.type), orDash(p.label),
+                            orDash(p.partLabel), usedAs(p.mountPoints, p.swap, p.mdArray)});
+    }
+    TextTable arrays({"Array", "Name", "Volume", "State", "Policy", "Master", "Recovery", "Size",
+                      "Members", "Sync"});
+    for (const lnx::MdArray& a : m.arrays)
+        arrays.add({a.device, a.name, form(a), orDash(a.arrayState),
+                    a.form == lnx::VolumeForm::Recovery
+                        ? (a.continuous ? "continuous" : "on request")
+                        : "-",
+                    orDash(a.master), orDash(a.recovery), gb(a.sizeBytes), memberText(a), sync(a)});
+
+    out << "\nDrives\n";
+    drives.print(out);
+    out << "\nPartitions\n";
+    partitions.print(out);
+    out << "\nArrays\n";
+    arrays.print(out);
+    return 0;
+}

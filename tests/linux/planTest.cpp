@@ -1,0 +1,234 @@
+// Every request as a plan: one row per request and starting state, with the exact argument
+// vectors and sysfs writes in order, or the refusal.
+#include "linux/Plan.h"
+#include "Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace vexa::lnx;
+using Steps = std::vector<std::string>;
+
+// A step as one line: the argument vector joined by " | ", or "write VALUE > PATH" with the
+// fixture's sysfs root shown as <sys>.
+Steps lines(const Plan& plan, const std::string& sysRoot) {
+    Steps out;
+    for (const Step& s : plan.steps) {
+        if (s.isWrite()) {
+            std::string path = s.path;
+            if (path.rfind(sysRoot, 0) == 0)
+                path = "<sys>" + path.substr(sysRoot.size());
+            out.push_back("write " + s.value + " > " + path);
+            continue;
+        }
+        std::string line;
+        for (const std::string& a : s.argv)
+            line += (line.empty() ? "" : " | ") + a;
+        out.push_back(line);
+    }
+    return out;
+}
+
+struct Row {
+    const char* title;
+    const char* fixture;
+    std::function<Planned(const Machine&)> plan;
+    Steps steps;         // expected, when a plan is made
+    const char* refusal; // expected part of the refusal, when none is
+};
+
+const char* kSize = "--size=1047552"; // 1 GiB less md's MiB, in KiB
+
+std::vector<Row> rows() {
+    const Steps create = {
+        "wipefs | --all | /dev/sdc",
+        std::string("mdadm | --create | /dev/md/Backup | --run | --level=1 | --raid-devices=2 | "
+                    "--metadata=1.0 | --bitmap=internal | --name=Backup | ") +
+            kSize + " | /dev/sdb | --write-mostly | /dev/sdc"};
+    Steps createOnRequest = create;
+    createOnRequest.push_back("mdadm | --wait | /dev/md/Backup");
+    createOnRequest.push_back("mdadm | /dev/md/Backup | --fail | /dev/sdc | --remove | /dev/sdc");
+    return {
+        {"create continuous", "no-md",
+         [](const Machine& m) { return planCreate(m, "sdb", "sdc", "Backup", true); }, create, ""},
+        {"create on request", "no-md",
+         [](const Machine& m) { return planCreate(m, "sdb", "sdc", "Backup", false); },
+         createOnRequest, ""},
+        {"create with the system drive as recovery",
+         "no-md",
+         [](const Machine& m) { return planCreate(m, "sdb", "sda", "Backup", true); },
+         {},
+         "holds the running system"},
+        {"create over a mounted master",
+         "no-md",
+         [](const Machine& m) { return planCreate(m, "sda", "sdc", "Backup", true); },
+         {},
+         "is mounted at /"},
+        {"create with a drive already in an array",
+         "continuous",
+         [](const Machine& m) { return planCreate(m, "sdb", "sdc", "Backup", true); },
+         {},
+         "already a member of md0"},
+        {"create with a name md does not take",
+         "no-md",
+         [](const Machine& m) { return planCreate(m, "sdb", "sdc", "my backup", true); },
+         {},
+         "is not a name md takes"},
+        {"rename continuous",
+         "continuous",
+         [](const Machine& m) { return planRename(m, "md0", "Mirror2"); },
+         {"mdadm | --stop | /dev/md0",
+          "mdadm | --assemble | /dev/md0 | --update=name | --name=Mirror2 | /dev/sdb | /dev/sdc"},
+         ""},
+        {"rename on request",
+         "on-request",
+         [](const Machine& m) { return planRename(m, "md0", "Mirror2"); },
+         {"mdadm | --stop | /dev/md0",
+          "mdadm | --assemble | /dev/md0 | --update=name | --name=Mirror2 | /dev/sdb | --run"},
+         ""},
+        {"swap continuous",
+         "continuous",
+         [](const Machine& m) { return planSwap(m, "md0"); },
+         {"write writemostly > <sys>/block/md0/md/dev-sdb/state",
+          "write -writemostly > <sys>/block/md0/md/dev-sdc/state"},
+         ""},
+        {"swap on request",
+         "on-request",
+         [](const Machine& m) { return planSwap(m, "md0"); },
+         {"mdadm | /dev/md0 | --re-add | /dev/sdc", "mdadm | --wait | /dev/md0",
+          "write writemostly > <sys>/block/md0/md/dev-sdb/state",
+          "write -writemostly > <sys>/block/md0/md/dev-sdc/state",
+          "mdadm | /dev/md0 | --fail | /dev/sdb | --remove | /dev/sdb"},
+         ""},
+        {"swap during a resync waits for it",
+         "resync",
+         [](const Machine& m) { return planSwap(m, "md0"); },
+         {"mdadm | --wait | /dev/md0", "write writemostly > <sys>/block/md0/md/dev-sdb/state",
+          "write -writemostly > <sys>/block/md0/md/dev-sdc/state"},
+         ""},
+        {"swap with a faulty member",
+         "faulty",
+         [](const Machine& m) { return planSwap(m, "md0"); },
+         {},
+         "is faulty"},
+        {"swap on a RAID 1 volume",
+         "raid1",
+         [](const Machine& m) { return planSwap(m, "md0"); },
+         {},
+         "is not a recovery volume"},
+        {"policy continuous to on request",
+         "continuous",
+         [](const Machine& m) { return planSwitchPolicy(m, "md0"); },
+         {"mdadm | /dev/md0 | --fail | /dev/sdc | --remove | /dev/sdc"},
+         ""},
+        {"policy on request to continuous",
+         "on-request",
+         [](const Machine& m) { return planSwitchPolicy(m, "md0"); },
+         {"mdadm | /dev/md0 | --re-add | /dev/sdc",
+          "write writemostly > <sys>/block/md0/md/dev-sdc/state"},
+         ""},
+        {"policy to on request during a resync",
+         "resync",
+         [](const Machine& m) { return planSwitchPolicy(m, "md0"); },
+         {"mdadm | --wait | /dev/md0",
+          "mdadm | /dev/md0 | --fail | /dev/sdc | --remove | /dev/sdc"},
+         ""},
+        {"RAID 1 to recovery, continuous",
+         "raid1",
+         [](const Machine& m) { return planToRecovery(m, "md0", "sdb", true); },
+         {"mdadm | --grow | /dev/md0 | --bitmap=internal",
+          "write writemostly > <sys>/block/md0/md/dev-sdc/state"},
+         ""},
+        {"RAID 1 to recovery, on request, the second drive as master",
+         "raid1",
+         [](const Machine& m) { return planToRecovery(m, "md0", "sdc", false); },
+         {"mdadm | --grow | /dev/md0 | --bitmap=internal",
+          "write writemostly > <sys>/block/md0/md/dev-sdb/state",
+          "mdadm | /dev/md0 | --fail | /dev/sdb | --remove | /dev/sdb"},
+         ""},
+        {"RAID 1 to recovery with a master outside the array",
+         "raid1",
+         [](const Machine& m) { return planToRecovery(m, "md0", "sda", true); },
+         {},
+         "not a member"},
+        {"a recovery volume is no RAID 1 to convert",
+         "continuous",
+         [](const Machine& m) { return planToRecovery(m, "md0", "sdb", true); },
+         {},
+         "is not a RAID 1 volume"},
+        {"recovery to RAID 1, continuous",
+         "continuous",
+         [](const Machine& m) { return planToRaid1(m, "md0"); },
+         {"write -writemostly > <sys>/block/md0/md/dev-sdc/state"},
+         ""},
+        {"recovery to RAID 1, on request",
+         "on-request",
+         [](const Machine& m) { return planToRaid1(m, "md0"); },
+         {"mdadm | /dev/md0 | --re-add | /dev/sdc",
+          "write -writemostly > <sys>/block/md0/md/dev-sdc/state"},
+         ""},
+        {"another level is never converted",
+         "raid5",
+         [](const Machine& m) { return planToRaid1(m, "md0"); },
+         {},
+         "is not a recovery volume"},
+    };
+}
+
+TEST(Plans, EveryRequestAndStartingState) {
+    for (const Row& row : rows()) {
+        SCOPED_TRACE(row.title);
+        const Machine m = rw::test::fixtureMachine(row.fixture);
+        const Planned planned = row.plan(m);
+        if (std::string(row.refusal).empty()) {
+            ASSERT_TRUE(planned.plan.has_value()) << planned.refusal;
+            EXPECT_EQ(lines(*planned.plan, m.settings.sysRoot), row.steps);
+            for (const Step& s : planned.plan->steps)
+                EXPECT_FALSE(s.reason.empty());
+        } else {
+            EXPECT_FALSE(planned.plan.has_value());
+            EXPECT_NE(planned.refusal.find(row.refusal), std::string::npos) << planned.refusal;
+        }
+    }
+}
+
+// The master's data stays in place only when md's tail room at the drive's end is free.
+TEST(Plans, CreateKeepsTheMastersLastMiBFree) {
+    Machine m = rw::test::fixtureMachine("no-md");
+    Drive& master = const_cast<Drive&>(*m.drive("sdb"));
+    BlockPartition p;
+    p.name = "sdb1";
+    p.number = 1;
+    p.startSector = 2048;
+    p.sizeBytes = master.sizeBytes - 2048 * 512 - 512 * 1024; // ends 512 KiB before the end
+    master.tableType = "gpt";
+    master.partitions = {p};
+    EXPECT_NE(planCreate(m, "sdb", "sdc", "Backup", true).refusal.find("shrink it first"),
+              std::string::npos);
+
+    // Ending a MiB before the end it fits, and the GPT backup header is written again.
+    master.partitions[0].sizeBytes = master.sizeBytes - 2048 * 512 - kTailReserveBytes;
+    const Planned fits = planCreate(m, "sdb", "sdc", "Backup", true);
+    ASSERT_TRUE(fits.plan.has_value()) << fits.refusal;
+    EXPECT_EQ(fits.plan->steps.back().argv,
+              (std::vector<std::string>{"sfdisk", "--relocate", "gpt-bak-std", "/dev/md/Backup"}));
+
+    // A file system on the whole drive reaches its last sectors.
+    master.partitions.clear();
+    master.tableType.clear();
+    master.type = "ext4";
+    EXPECT_NE(planCreate(m, "sdb", "sdc", "Backup", true).refusal.find("on the whole drive"),
+              std::string::npos);
+}
+
+TEST(Plans, NameRules) {
+    for (const char* good : {"Backup", "Recovery_0001", "a-b.c", "1234567890123456"})
+        EXPECT_TRUE(nameFollowsRules(good)) << good;
+    for (const char* bad : {"", "12345678901234567", "my backup", "-x", ".x", "a/b", "ä"})
+        EXPECT_FALSE(nameFollowsRules(bad)) << bad;
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+// raidwiz with the Linux backend over the md fixture trees: the table, and the wizards' requests
+// turned into plans that are printed and journalled, ending in the wizard's failure message
+// (a dry run, or md absent).
+#include "Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+class RaidwizLinux : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("rw-linux-raidwiz-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        // Device nodes stand in as small empty files: libblkid reads them and finds nothing.
+        fs::create_directories(dir_ / "dev");
+        for (const char* node : {"sda", "sda1", "sdb", "sdc"})
+            std::ofstream(dir_ / "dev" / node) << std::string(4096, '\0');
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs raidwiz over the fixture (a tree, or the name of one under fixtures/), as `as` when
+    // given (e.g. "setpriv --reuid=65534 ..."); standard error goes to dir_/errors.
+    std::string raidwiz(const std::string& fixture, const std::string& arguments,
+                        const std::string& as = "") {
+        const std::string root =
+            fixture.find('/') == std::string::npos ? rw::test::fixtureRoot(fixture) : fixture;
+        const std::string command =
+            as + " env VEXA_SYSFS_ROOT=" + root + "/sys VEXA_PROC_ROOT=" + root +
+            "/proc VEXA_DEV_ROOT=" + (dir_ / "dev").string() + " VEXA_UDEV_DATA=" + root +
+            "/udev VEXA_JOURNAL=" + (dir_ / "journal").string() + " " + RW_TEST_BIN_DIR +
+            "/raidwiz --backend linux " + arguments + " 2>" + (dir_ / "errors").string();
+        std::string out;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe)
+            return out;
+        std::array<char, 4096> buffer{};
+        while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+            out.append(buffer.data(), n);
+        ::pclose(pipe);
+        return out;
+    }
+    std::string script(const std::string& text) {
+        const fs::path path = dir_ / "script";
+        std::ofstream(path) << text;
+        return path.string();
+    }
+    std::string errors() {
+        std::ifstream in(dir_ / "errors");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::vector<Json> journal() {
+        std::vector<Json> lines;
+        std::ifstream in(dir_ / "journal");
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(Json::parse(line));
+        return lines;
+    }
+    const Json* action(const std::vector<Json>& lines, const std::string& name) {
+        for (const Json& l : lines)
+            if (l["action"] == name)
+                return &l;
+        return nullptr;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(RaidwizLinux, ShowListsDrivesAndTheRecoveryVolume) {
+    const std::string shown = raidwiz("continuous", "show");
+    SCOPED_TRACE(shown);
+    EXPECT_NE(shown.find("Linux software RAID (md): available"), std::string::npos);
+    EXPECT_NE(shown.find("  sda    0       Internal 0  -          SYSTEM DISK"), std::string::npos);
+    std::istringstream lines(shown);
+    bool found = false;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("  md0", 0) == 0) {
+            found = true;
+            EXPECT_NE(line.find("recovery  clean  continuous  sdb     sdc"), std::string::npos)
+                << line;
+            EXPECT_NE(line.find("sdb (in sync), sdc (in sync, write-mostly)"), std::string::npos)
+                << line;
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(RaidwizLinux, ModifyEndsInAPrintedPlanAndTheFailureMessage) {
+    const std::string transcript =
+        raidwiz("continuous",
+                "--script " +
+                    script("next\ntype 1035 Backup\nclick 1017\nnext\nclick 1003\nnext\nfinish\n") +
+                    " modify md0");
+    SCOPED_TRACE(transcript);
+    SCOPED_TRACE(errors());
+    EXPECT_NE(transcript.find("Modification of recovery volume failed."), std::string::npos);
+    const auto lines = journal();
+    const Json* swap = action(lines, "SwapMasterAndRecovery");
+    ASSERT_NE(swap, nullptr);
+    EXPECT_EQ((*swap)["backend"], "linux");
+    EXPECT_EQ((*swap)["result"], 7);
+    EXPECT_EQ((*swap)["plan"]["steps"][0]["value"], "writemostly");
+    EXPECT_EQ((*swap)["plan"]["steps"][1]["value"], "-writemostly");
+    EXPECT_NE(errors().find("dry run: nothing was changed"), std::string::npos);
+    // Nothing succeeded, so no rename followed.
+    for (const Json& l : lines)
+        EXPECT_NE(l["action"], "ModifyVolume") << l.dump();
+}
+
+TEST_F(RaidwizLinux, CreateWithoutMdPrintsThePlanAndFails) {
+    const std::string transcript =
+        raidwiz("no-md", "--script " +
+                             script("next\nselect 1005 \"Port 1: FIXTURE\"\nnext\nselect 1006 "
+                                    "\"Port 2: \"\nnext\nnext\nfinish\n") +
+                             " create");
+    SCOPED_TRACE(transcript);
+    SCOPED_TRACE(errors());
+    EXPECT_NE(transcript.find("Creation of recovery volume failed."), std::string::npos);
+    const auto lines = journal();
+    // The questions before Finish work without md.
+    const Json* name = action(lines, "CheckName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ((*name)["result"], 0);
+    const Json* size = action(lines, "QuerySize");
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ((*size)["request"]["volumeSizeMb"], 1023);
+    const Json* create = action(lines, "CreateVolume");
+    ASSERT_NE(create, nullptr);
+    EXPECT_EQ((*create)["result"], 8);
+    EXPECT_EQ((*create)["error"], "Linux software RAID (md) is not available in this kernel");
+    const Json& argv = (*create)["plan"]["steps"][1]["argv"];
+    ASSERT_GE(argv.size(), 3u);
+    EXPECT_EQ(argv[1], "--create");
+    EXPECT_EQ(argv.back(), (dir_ / "dev" / "sdc").string());
+    EXPECT_NE(errors().find("Linux software RAID (md) is not available in this kernel"),
+              std::string::npos);
+}
+
+// With --apply, a user who may not change block devices gets a clear error and nothing runs.
+TEST_F(RaidwizLinux, ApplyWithoutRootChangesNothing) {
+    // A copy of the tree, so that no step could reach the project's own fixture.
+    const fs::path tree = dir_ / "tree";
+    fs::copy(rw::test::fixtureRoot("continuous"), tree, fs::copy_options::recursive);
+    const std::string as =
+        ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+    const std::string transcript = raidwiz(
+        tree.string(),
+        "--apply --script " + script("next\nclick 1017\nnext\nnext\nfinish\n") + " modify md0", as);
+    SCOPED_TRACE(transcript);
+    SCOPED_TRACE(errors());
+    EXPECT_NE(errors().find("changing block devices needs root; nothing was changed"),
+              std::string::npos);
+    EXPECT_NE(transcript.find("Modification of recovery volume failed."), std::string::npos);
+    std::ifstream state(tree / "sys/block/md0/md/dev-sdb/state");
+    std::string flags;
+    state >> flags;
+    EXPECT_EQ(flags, "in_sync");
+}
+
+TEST_F(RaidwizLinux, ResetIsRefused) {
+    raidwiz("no-md", "reset");
+    EXPECT_NE(errors().find("reset puts the simulated machine back"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+// The Linux machine as the driver library's Linux backend sees it: the whole-disk block devices
+// of sysfs with their partitions and file systems (libblkid), mounts and active swap, and the md
+// arrays. Read fresh for every Vexa; see docs/linux-backend.md.
+#pragma once
+
+#include "vexa/Vexa.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vexa::lnx {
+
+// Where the backend reads from and what it may do. The roots are settable so that tests can
+// point the backend at small fixture trees.
+struct Settings {
+    std::string sysRoot = "/sys";               // VEXA_SYSFS_ROOT
+    std::string procRoot = "/proc";             // VEXA_PROC_ROOT
+    std::string devRoot = "/dev";               // VEXA_DEV_ROOT
+    std::string udevDataDir = "/run/udev/data"; // VEXA_UDEV_DATA
+    bool loopDevices = false;                   // VEXA_LOOP_DEVICES=1: attached loop devices count
+    bool apply = false;                         // VEXA_APPLY=1: plans run (otherwise a dry run)
+};
+
+// The settings named by the environment (VEXA_SYSFS_ROOT, ... as above).
+VEXA_API Settings settingsFromEnvironment();
+
+struct BlockPartition {
+    std::string name;      // kernel name, e.g. "sdb1", "loop3p2"
+    std::string devNumber; // "major:minor"
+    std::uint32_t number = 0;
+    std::uint64_t startSector = 0; // 512-byte sectors from the start of the drive
+    std::uint64_t sizeBytes = 0;
+    std::string type;      // file system or signature found on it ("ext4", "swap", "crypto_LUKS")
+    std::string label;     // its file system's label
+    std::string partLabel; // the partition table's name of it (GPT)
+    std::string uuid;
+    std::vector<std::string> mountPoints;
+    bool swap = false;   // in use as swap
+    std::string mdArray; // the md device it is a member of, e.g. "md0"
+};
+
+struct Drive {
+    std::string name;        // kernel name, e.g. "sda", "nvme0n1", "loop3"
+    std::string devNumber;   // "major:minor"
+    std::uint32_t index = 0; // drive number: place among the listed drives
+    // Port number shown for people: a loop device's own number (loop3: 3), else the drive's
+    // place among the drives that are not loop devices; at most 255.
+    std::uint32_t portNumber = 0;
+    std::string model;
+    std::string serial;
+    std::string transport; // "sata", "nvme", "virtio", "usb", "firewire", "thunderbolt", "loop", ""
+    bool external = false;
+    bool removable = false;
+    bool loop = false;
+    std::string backingFile; // loop devices
+    std::uint64_t sizeBytes = 0;
+    std::string tableType; // "gpt", "dos" or empty
+    // A signature on the whole drive (no partition table): type, label, uuid.
+    std::string type;
+    std::string label;
+    std::string uuid;
+    std::vector<std::string> mountPoints;
+    bool swap = false;
+    std::vector<BlockPartition> partitions;
+    bool system = false;     // holds /, /boot, /boot/efi or active swap
+    bool encrypted = false;  // a LUKS header on the drive or one of its partitions
+    std::string readProblem; // why its contents could not be read; empty when they could
+    std::string mdArray;     // the md device it (or a partition of it) is a member of
+    std::string mdMember;    // that member's kernel name (the drive's or a partition's)
+    bool memberFaulty = false;
+};
+
+enum class VolumeForm { Recovery, Raid1, Other };
+
+struct MdMember {
+    std::string device; // kernel name of the member, e.g. "sdb" or "sdb1"
+    std::string drive;  // the drive that holds it
+    int slot = -1;
+    bool inSync = false;
+    bool writeMostly = false;
+    bool faulty = false;
+    bool spare = false;
+    bool detached = false; // an on-request recovery member, failed and removed after an update
+};
+
+struct MdArray {
+    std::string device; // "md0", "md127", "md_Name"
+    std::string name;   // the array's name (the volume's name)
+    std::string level;  // "raid1", "raid5", "linear", ...
+    std::uint32_t raidDisks = 0;
+    std::string arrayState;
+    std::vector<MdMember> members;             // in slot order; a detached recovery member last
+    std::string bitmap;                        // bitmap/location: "+8", "none", "file", or empty
+    std::string syncAction;                    // "idle", "resync", "recover", "check", ...
+    std::uint64_t syncDone = 0, syncTotal = 0; // sync_completed, sectors; 0 / 0 when none
+    bool degraded = false;
+    std::uint64_t sizeBytes = 0;
+    std::string uuid;
+    std::string metadata;                 // metadata_version
+    std::vector<std::string> mountPoints; // of the md device and its partitions
+    bool swap = false;                    // the md device or a partition of it is active swap
+    VolumeForm form = VolumeForm::Other;
+    bool continuous = true; // a recovery volume's update policy
+    std::string master;     // drive names of a recovery volume's two members
+    std::string recovery;
+
+    bool syncing() const { return !syncAction.empty() && syncAction != "idle"; }
+};
+
+struct Machine {
+    Settings settings;
+    bool mdAvailable = false; // <proc>/mdstat exists
+    std::vector<Drive> drives;
+    std::vector<MdArray> arrays;
+    std::vector<std::string> notes; // what could not be read, for people
+
+    const Drive* drive(const std::string& name) const;
+    const MdArray* array(const std::string& device) const;
+};
+
+// This Linux machine now, read with the environment's settings.
+VEXA_API Machine currentMachine();
+
+// The driver handle of a drive or of an md array's volume, by kernel name; 0 when unknown.
+VEXA_API VexaHandle driveHandle(const std::string& name);
+VEXA_API VexaHandle volumeHandle(const std::string& mdDevice);
+
+} // namespace vexa::lnx

@@ -1,0 +1,74 @@
+#include "linux/Probe.h"
+
+#include <blkid/blkid.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace vexa::lnx {
+
+namespace {
+
+std::string value(blkid_probe probe, const char* name) {
+    const char* data = nullptr;
+    std::size_t length = 0;
+    if (blkid_probe_lookup_value(probe, name, &data, &length) != 0 || data == nullptr)
+        return {};
+    std::string text(data, length);
+    while (!text.empty() && text.back() == '\0')
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+Probe blkidProbe(const std::string& path, bool wholeDrive) {
+    Probe found;
+    errno = 0;
+    blkid_probe probe = blkid_new_probe_from_filename(path.c_str());
+    if (probe == nullptr) {
+        const int error = errno;
+        found.problem = error != 0 ? std::strerror(error) : "cannot be opened";
+        return found;
+    }
+    found.read = true;
+    if (wholeDrive) {
+        if (blkid_partlist list = blkid_probe_get_partitions(probe)) {
+            if (blkid_parttable table = blkid_partlist_get_table(list))
+                if (const char* type = blkid_parttable_get_type(table))
+                    found.tableType = type;
+            const int count = blkid_partlist_numof_partitions(list);
+            for (int i = 0; i < count; ++i) {
+                blkid_partition part = blkid_partlist_get_partition(list, i);
+                if (part == nullptr)
+                    continue;
+                ProbeEntry entry;
+                const int number = blkid_partition_get_partno(part);
+                entry.number = number > 0 ? static_cast<std::uint32_t>(number) : 0;
+                if (const char* name = blkid_partition_get_name(part))
+                    entry.name = name;
+                found.entries.push_back(entry);
+            }
+        }
+        // Only the signatures of the drive itself now; the partition table has been read.
+        blkid_probe_enable_partitions(probe, 0);
+    }
+    blkid_probe_enable_superblocks(probe, 1);
+    blkid_probe_set_superblocks_flags(probe,
+                                      BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID | BLKID_SUBLKS_TYPE);
+    const int result = blkid_do_safeprobe(probe);
+    if (result == 0) {
+        found.type = value(probe, "TYPE");
+        found.label = value(probe, "LABEL");
+        found.uuid = value(probe, "UUID");
+    } else if (result == -2) {
+        found.type = "ambivalent";
+    } else if (result < 0 && found.tableType.empty()) {
+        found.read = false;
+        found.problem = "its first sectors cannot be read";
+    }
+    blkid_free_probe(probe);
+    return found;
+}
+
+} // namespace vexa::lnx

@@ -1,0 +1,335 @@
+// The Linux backend behind class Vexa: records and lists from a fresh read of the machine, and
+// every change as a plan that is printed, journalled and, with VEXA_APPLY=1, run.
+#include "Backend.h"
+#include "Journal.h"
+#include "TableRegistry.h"
+#include "linux/MachineReader.h"
+#include "linux/MachineView.h"
+#include "linux/Plan.h"
+#include "linux/Runner.h"
+#include "vexa/LinuxMachine.h"
+#include "vexa/RecordLayout.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace vexa::lnx {
+
+namespace L = vexa::layout;
+namespace R = vexa::layout::volumeRequest;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr _Error kErrArgument = 2;
+constexpr _Error kErrNoObject = 3;
+constexpr _Error kErrRefused = 4;
+constexpr _Error kErrDryRun = 7;
+constexpr _Error kErrNoMd = 8;
+constexpr _Error kErrNotPermitted = 9;
+constexpr _Error kErrStepFailed = 10;
+constexpr _Error kErrNoProgram = 11;
+
+constexpr const char* kNoMd = "Linux software RAID (md) is not available in this kernel";
+
+bool flagSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && (std::string(v) == "1" || std::string(v) == "yes");
+}
+
+std::string envOr(const char* name, const std::string& fallback) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0' ? std::string(v) : fallback;
+}
+
+const char* actionName(std::uint32_t code, const std::uint8_t* request) {
+    switch (code) {
+    case QueryDriveNumber:
+        return "QueryDriveNumber";
+    case CreateVolume:
+        if (request && L::readU32(request, R::checkFlags) == L::kCheckName)
+            return "CheckName";
+        if (request && L::readU32(request, R::checkFlags) == L::kQuerySize)
+            return "QuerySize";
+        return "CreateVolume";
+    case ModifyVolume:
+        return "ModifyVolume";
+    case SwapMasterAndRecovery:
+        return "SwapMasterAndRecovery";
+    case SwitchUpdatePolicy:
+        return "SwitchUpdatePolicy";
+    default:
+        return "Unknown";
+    }
+}
+
+class LinuxBackend : public detail::Backend {
+public:
+    explicit LinuxBackend(Settings settings)
+        : settings_(settings), view_(readMachine(settings, blkidProbe)) {}
+
+    VexaHandle getHandle(const char* name) override { return view_.getHandle(name); }
+
+    std::uint32_t getCount(ObjectKind kind, VexaHandle parent, std::int32_t stateMask,
+                           std::int32_t usageMask) override {
+        std::vector<VexaHandle> list;
+        return view_.list(kind, parent, stateMask, usageMask, list)
+                   ? static_cast<std::uint32_t>(list.size())
+                   : 0;
+    }
+
+    _Error getHandles(VexaHandle* handles, std::uint32_t* byteCount, ObjectKind kind,
+                      VexaHandle parent, std::int32_t stateMask, std::int32_t usageMask) override {
+        if (!handles || !byteCount)
+            return kErrArgument;
+        std::vector<VexaHandle> list;
+        if (!view_.list(kind, parent, stateMask, usageMask, list))
+            return kErrNoObject;
+        const std::size_t n = std::min<std::size_t>(*byteCount / sizeof(VexaHandle), list.size());
+        std::copy_n(list.begin(), n, handles);
+        *byteCount = static_cast<std::uint32_t>(n * sizeof(VexaHandle));
+        return 0;
+    }
+
+    _Error getTable(_TableType type, void* record, VexaHandle handle) override {
+        return view_.fill(type, static_cast<std::uint8_t*>(record), handle);
+    }
+
+    _Error applyAction(VexaHandle handle, ActionCode code, void* request) override {
+        auto* bytes = static_cast<std::uint8_t*>(request);
+        Json line = Json::object();
+        line["action"] = actionName(code, bytes);
+        line["code"] = static_cast<std::uint32_t>(code);
+        line["handle"] = handle;
+        line["backend"] = "linux";
+        const _Error result = answer(handle, code, bytes, line);
+        line["result"] = result;
+        line["request"] = describeRequest(code, bytes);
+        detail::appendJournal(line);
+        return result;
+    }
+
+private:
+    Settings settings_;
+    MachineView view_;
+
+    // The drives of the request's member table (null slots skipped, each drive once).
+    std::vector<const Drive*> members(const std::uint8_t* r) const {
+        std::vector<const Drive*> drives;
+        const auto table = detail::resolveTable(L::readU32(r, R::memberHandles));
+        if (!table)
+            return drives;
+        const std::uint32_t count = L::readU32(r, R::memberCount);
+        const std::uint32_t slots = count == 200 ? 50 : std::min<std::uint32_t>(count, 50);
+        for (std::uint32_t i = 0; i < slots; ++i) {
+            if ((*table)[i] == 0)
+                continue;
+            const Drive* d = view_.drive((*table)[i]);
+            if (!d)
+                return {nullptr};
+            if (std::find(drives.begin(), drives.end(), d) == drives.end())
+                drives.push_back(d);
+        }
+        return drives;
+    }
+
+    Json describeRequest(std::uint32_t code, const std::uint8_t* r) const {
+        if (!r)
+            return nullptr;
+        if (code == QueryDriveNumber)
+            return Json{{"size", L::readU32(r, L::driveNumberRequest::size)},
+                        {"driveNumber", L::readU32(r, L::driveNumberRequest::driveNumber)}};
+        if (L::readU32(r, R::size) != L::kVolumeRequestSize)
+            return Json{{"size", L::readU32(r, R::size)}};
+        Json j = Json::object();
+        j["size"] = L::readU32(r, R::size);
+        j["objectHandle"] = L::readU32(r, R::objectHandle);
+        const auto table = detail::resolveTable(L::readU32(r, R::memberHandles));
+        j["memberHandles"] = table ? Json(*table) : Json(detail::MemberTable{});
+        j["memberCount"] = L::readU32(r, R::memberCount);
+        j["volumeName"] = L::readText(r, R::volumeName);
+        j["stripSize"] = L::readU32(r, R::stripSize);
+        j["raidLevel"] = L::readU32(r, R::raidLevel);
+        j["volumeSizeMb"] = L::readU32(r, R::volumeSizeMb);
+        j["checkFlags"] = L::readU32(r, R::checkFlags);
+        j["updatePolicy"] = L::readU32(r, R::updatePolicy);
+        j["masterHandle"] = L::readU32(r, R::masterHandle);
+        return j;
+    }
+
+    _Error answer(VexaHandle handle, std::uint32_t code, std::uint8_t* r, Json& line) {
+        const Machine& m = view_.machine();
+        if (code == QueryDriveNumber) {
+            const Drive* d = view_.drive(handle);
+            if (!r || L::readU32(r, L::driveNumberRequest::size) != L::kDriveNumberRequestSize)
+                return kErrArgument;
+            if (!d)
+                return kErrNoObject;
+            L::writeU32(r, L::driveNumberRequest::driveNumber, d->index);
+            return 0;
+        }
+        if (code == SwapMasterAndRecovery || code == SwitchUpdatePolicy) {
+            const MdArray* a = view_.volume(handle);
+            if (!a)
+                return kErrNoObject;
+            return carryOut(code == SwapMasterAndRecovery ? planSwap(m, a->device)
+                                                          : planSwitchPolicy(m, a->device),
+                            line);
+        }
+        if (code != CreateVolume && code != ModifyVolume)
+            return kErrArgument;
+        if (!r || L::readU32(r, R::size) != L::kVolumeRequestSize)
+            return kErrArgument;
+        const std::string name = L::readText(r, R::volumeName);
+        const std::uint32_t flags = L::readU32(r, R::checkFlags);
+        const std::uint32_t policy = L::readU32(r, R::updatePolicy);
+        const std::vector<const Drive*> drives = members(r);
+        const bool badMember = !drives.empty() && drives.front() == nullptr;
+
+        if (code == CreateVolume) {
+            if (handle != 0)
+                return kErrArgument;
+            if (flags == L::kCheckName) {
+                if (!nameFollowsRules(name))
+                    return kErrRefused;
+                for (const MdArray& a : m.arrays)
+                    if (a.name == name)
+                        return kErrRefused;
+                return 0;
+            }
+            if (badMember || drives.size() != 2)
+                return kErrRefused;
+            if (flags == L::kQuerySize) {
+                const std::uint64_t usable = usableBytes(*drives[0], *drives[1]);
+                if (usable == 0)
+                    return kErrRefused;
+                L::writeU32(r, R::volumeSizeMb,
+                            static_cast<std::uint32_t>(
+                                std::min<std::uint64_t>(usable / (1024 * 1024), 0xFFFFFFFFu)));
+                return 0;
+            }
+            if (flags != 0)
+                return kErrArgument;
+            const Drive* master = view_.drive(L::readU32(r, R::masterHandle));
+            if (L::readU32(r, R::raidLevel) != 5 || !master ||
+                (master != drives[0] && master != drives[1]) || (policy != 1 && policy != 2))
+                return kErrRefused;
+            const Drive* recovery = master == drives[0] ? drives[1] : drives[0];
+            return carryOut(planCreate(m, master->name, recovery->name, name, policy == 2), line);
+        }
+
+        // ModifyVolume
+        if (flags != 0)
+            return kErrArgument;
+        const VexaHandle volume = L::readU32(r, R::objectHandle);
+        const MdArray* a = view_.volume(volume);
+        if (!a || (handle != 0 && handle != volume))
+            return kErrNoObject;
+        if (drives.empty())
+            return carryOut(planRename(m, a->device, name), line);
+        if (badMember)
+            return kErrRefused;
+        const std::uint32_t level = L::readU32(r, R::raidLevel);
+        if (level == 5) {
+            const Drive* master = view_.drive(L::readU32(r, R::masterHandle));
+            if (!master || (policy != 1 && policy != 2) || drives.size() != 2 ||
+                std::find(drives.begin(), drives.end(), master) == drives.end())
+                return kErrRefused;
+            return carryOut(planToRecovery(m, a->device, master->name, policy == 2), line);
+        }
+        if (level == 1)
+            return carryOut(planToRaid1(m, a->device), line);
+        return kErrRefused;
+    }
+
+    // Shows the plan, then runs it only when md is there, changes are asked for, and the
+    // process may change block devices.
+    _Error carryOut(const Planned& planned, Json& line) {
+        const Machine& m = view_.machine();
+        std::string text;
+        if (planned.plan) {
+            line["plan"] = toJson(*planned.plan);
+            text = describe(*planned.plan);
+        } else {
+            line["refusal"] = planned.refusal;
+            text = "refused: " + planned.refusal + "\n";
+        }
+        _Error result = 0;
+        std::string error;
+        if (!m.mdAvailable) {
+            result = kErrNoMd;
+            error = kNoMd;
+        } else if (!planned.plan) {
+            result = kErrRefused;
+        } else if (!settings_.apply) {
+            result = kErrDryRun;
+            error = "dry run: nothing was changed (raidwiz --apply runs the plan)";
+        } else if (::geteuid() != 0) {
+            result = kErrNotPermitted;
+            error = "changing block devices needs root; nothing was changed";
+        } else {
+            for (const Step& s : planned.plan->steps)
+                if (!s.isWrite() && findProgram(s.argv[0]).empty()) {
+                    result = kErrNoProgram;
+                    error = s.argv[0] + " is not installed; nothing was changed";
+                    break;
+                }
+        }
+        if (result == 0) {
+            std::fprintf(stderr, "vexa: %s", text.c_str());
+            const RunReport report = runPlan(*planned.plan, systemEffects(settings_));
+            line["stepsDone"] = report.stepsDone;
+            if (!report.ok) {
+                line["error"] = report.error;
+                std::fprintf(stderr, "vexa: %s\n", report.error.c_str());
+                return kErrStepFailed;
+            }
+            std::fprintf(stderr, "vexa: done\n");
+            return 0;
+        }
+        if (!error.empty())
+            line["error"] = error;
+        std::fprintf(stderr, "vexa: %s%s%s", text.c_str(),
+                     error.empty() ? "" : "vexa: ", error.empty() ? "" : (error + "\n").c_str());
+        return result;
+    }
+};
+
+} // namespace
+
+Settings settingsFromEnvironment() {
+    Settings s;
+    s.sysRoot = envOr("VEXA_SYSFS_ROOT", s.sysRoot);
+    s.procRoot = envOr("VEXA_PROC_ROOT", s.procRoot);
+    s.devRoot = envOr("VEXA_DEV_ROOT", s.devRoot);
+    s.udevDataDir = envOr("VEXA_UDEV_DATA", s.udevDataDir);
+    s.loopDevices = flagSet("VEXA_LOOP_DEVICES");
+    s.apply = flagSet("VEXA_APPLY");
+    return s;
+}
+
+Machine currentMachine() {
+    return readMachine(settingsFromEnvironment(), blkidProbe);
+}
+
+VexaHandle driveHandle(const std::string& name) {
+    const Machine m = currentMachine();
+    const Drive* d = m.drive(name);
+    return d ? handleFor("disk:" + d->name + "@" + d->devNumber) : 0;
+}
+
+VexaHandle volumeHandle(const std::string& mdDevice) {
+    return handleFor("volume:" + mdDevice);
+}
+
+} // namespace vexa::lnx
+
+namespace vexa::detail {
+
+std::unique_ptr<Backend> makeLinuxBackend() {
+    return std::make_unique<lnx::LinuxBackend>(lnx::settingsFromEnvironment());
+}
+
+} // namespace vexa::detail

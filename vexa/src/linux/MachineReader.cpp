@@ -1,0 +1,383 @@
+#include "linux/MachineReader.h"
+
+#include "linux/Files.h"
+#include "linux/Mounts.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace vexa::lnx {
+
+namespace {
+
+std::string attribute(const std::string& folder, const char* name) {
+    return readTrimmed(folder + "/" + name).value_or("");
+}
+
+std::uint64_t number(const std::string& text) {
+    std::uint64_t value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+bool startsWith(const std::string& text, std::string_view head) {
+    return text.compare(0, head.size(), head) == 0;
+}
+
+// Kernel devices that are not drives of their own: RAM disks, compressed RAM, md and
+// device-mapper devices.
+bool isVirtualDevice(const std::string& name) {
+    return startsWith(name, "ram") || startsWith(name, "zram") || startsWith(name, "md") ||
+           startsWith(name, "dm-");
+}
+
+// A text fit for a record and a terminal: control bytes become '?'.
+std::string printable(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return text;
+}
+
+// What udevd recorded for the device (E:KEY=VALUE lines), when it runs.
+std::map<std::string, std::string> udevProperties(const Settings& s, const std::string& number) {
+    std::map<std::string, std::string> properties;
+    const auto text = readAll(s.udevDataDir + "/b" + number, 1 << 16);
+    if (!text)
+        return properties;
+    std::istringstream lines(*text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!startsWith(line, "E:"))
+            continue;
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            properties[line.substr(2, equals - 2)] = line.substr(equals + 1);
+    }
+    return properties;
+}
+
+// SCSI unit serial number page (0x80): four header bytes, then the serial.
+std::string vpdSerial(const std::string& path) {
+    const auto page = readAll(path, 512);
+    if (!page || page->size() <= 4)
+        return {};
+    std::string serial = page->substr(4);
+    serial.erase(std::find(serial.begin(), serial.end(), '\0'), serial.end());
+    const std::size_t first = serial.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : serial.substr(first);
+}
+
+// The transport from the device's place in the device tree.
+std::string transportOf(const std::string& devicePath) {
+    const std::pair<const char*, const char*> kinds[] = {
+        {"/usb", "usb"},
+        {"/firewire", "firewire"},
+        {"/thunderbolt", "thunderbolt"},
+        {"/nvme", "nvme"},
+        {"/ata", "sata"},
+        {"/virtio", "virtio"},
+        {"/mmc_host", "mmc"},
+        {"/virtual/block/loop", "loop"},
+    };
+    for (const auto& [piece, kind] : kinds)
+        if (devicePath.find(piece) != std::string::npos)
+            return kind;
+    return {};
+}
+
+bool externalTransport(const std::string& transport) {
+    return transport == "usb" || transport == "firewire" || transport == "thunderbolt";
+}
+
+bool isSystemMount(const std::string& mountPoint) {
+    return mountPoint == "/" || mountPoint == "/boot" || mountPoint == "/boot/efi" ||
+           mountPoint == "/efi";
+}
+
+// The array name an md member's signature carries ("host:name" -> "name").
+std::string nameFromLabel(const std::string& label) {
+    const std::size_t colon = label.rfind(':');
+    return colon == std::string::npos ? label : label.substr(colon + 1);
+}
+
+} // namespace
+
+const Drive* Machine::drive(const std::string& name) const {
+    for (const Drive& d : drives)
+        if (d.name == name)
+            return &d;
+    return nullptr;
+}
+
+const MdArray* Machine::array(const std::string& device) const {
+    for (const MdArray& a : arrays)
+        if (a.device == device)
+            return &a;
+    return nullptr;
+}
+
+Machine readMachine(const Settings& settings, const Prober& prober) {
+    Machine m;
+    m.settings = settings;
+    m.mdAvailable = exists(settings.procRoot + "/mdstat");
+    const std::string block = settings.sysRoot + "/block";
+    const Usage usage = readUsage(settings.procRoot, settings.devRoot);
+
+    // Every block device and partition: its holders (md, dm devices built on it).
+    std::map<std::string, std::vector<std::string>> holders;
+    std::map<std::string, std::string> numberOf;
+    for (const std::string& name : entries(block)) {
+        const std::string folder = block + "/" + name;
+        numberOf[name] = attribute(folder, "dev");
+        holders[name] = entries(folder + "/holders");
+        for (const std::string& sub : entries(folder))
+            if (exists(folder + "/" + sub + "/partition")) {
+                numberOf[sub] = attribute(folder + "/" + sub, "dev");
+                holders[sub] = entries(folder + "/" + sub + "/holders");
+            }
+    }
+    auto mountsOf = [&](const std::string& name) {
+        const auto it = usage.mounts.find(numberOf[name]);
+        return it == usage.mounts.end() ? std::vector<std::string>() : it->second;
+    };
+    auto swapOn = [&](const std::string& name) {
+        const std::string& n = numberOf[name];
+        return (!n.empty() && usage.swaps.contains(n)) || usage.swaps.contains("name:" + name);
+    };
+    // True when the device, or anything built on it, holds a system mount or active swap.
+    std::function<bool(const std::string&, int)> holdsSystem = [&](const std::string& name,
+                                                                   int depth) {
+        if (depth > 8)
+            return false;
+        for (const std::string& point : mountsOf(name))
+            if (isSystemMount(point))
+                return true;
+        if (swapOn(name))
+            return true;
+        for (const std::string& holder : holders[name])
+            if (holdsSystem(holder, depth + 1))
+                return true;
+        return false;
+    };
+
+    for (const std::string& name : entries(block)) {
+        const std::string folder = block + "/" + name;
+        if (isVirtualDevice(name))
+            continue;
+        Drive d;
+        d.name = name;
+        d.devNumber = numberOf[name];
+        d.loop = startsWith(name, "loop");
+        if (d.loop) {
+            // An attached loop device has a loop/ folder; tests and trials opt in to them.
+            if (!settings.loopDevices || !isFolder(folder + "/loop"))
+                continue;
+            d.backingFile = attribute(folder, "loop/backing_file");
+        }
+        d.sizeBytes = number(attribute(folder, "size")) * 512;
+        d.removable = attribute(folder, "removable") == "1";
+        d.transport = d.loop ? "loop" : transportOf(canonical(folder));
+        const auto udev = udevProperties(settings, d.devNumber);
+        auto udevValue = [&udev](const char* key) {
+            const auto it = udev.find(key);
+            return it == udev.end() ? std::string() : it->second;
+        };
+        d.model = udevValue("ID_MODEL");
+        if (d.model.empty())
+            d.model = attribute(folder, "device/model");
+        if (d.model.empty() && d.loop)
+            d.model = "Loop device " + name;
+        d.serial = udevValue("ID_SERIAL_SHORT");
+        if (d.serial.empty())
+            d.serial = attribute(folder, "device/serial");
+        if (d.serial.empty())
+            d.serial = attribute(folder, "serial");
+        if (d.serial.empty())
+            d.serial = vpdSerial(folder + "/device/vpd_pg80");
+        if (d.serial.empty() && d.loop)
+            d.serial = baseName(d.backingFile);
+        d.model = printable(d.model);
+        d.serial = printable(d.serial);
+        const std::string bus = udevValue("ID_BUS");
+        if (d.transport.empty() && !bus.empty())
+            d.transport = bus == "ata" ? "sata" : bus;
+        d.external = externalTransport(d.transport) || d.removable;
+        d.mountPoints = mountsOf(name);
+        d.swap = swapOn(name);
+
+        const Probe whole = prober(settings.devRoot + "/" + name, true);
+        if (!whole.read) {
+            d.readProblem = "could not be read (" + whole.problem + ")";
+            m.notes.push_back(name + ": " + d.readProblem);
+        } else {
+            d.tableType = whole.tableType;
+            if (whole.tableType.empty()) {
+                d.type = whole.type;
+                d.label = whole.label;
+                d.uuid = whole.uuid;
+            }
+        }
+        for (const std::string& sub : entries(folder)) {
+            const std::string partFolder = folder + "/" + sub;
+            if (!exists(partFolder + "/partition"))
+                continue;
+            BlockPartition p;
+            p.name = sub;
+            p.devNumber = numberOf[sub];
+            p.number = static_cast<std::uint32_t>(number(attribute(partFolder, "partition")));
+            p.startSector = number(attribute(partFolder, "start"));
+            p.sizeBytes = number(attribute(partFolder, "size")) * 512;
+            p.mountPoints = mountsOf(sub);
+            p.swap = swapOn(sub);
+            for (const ProbeEntry& e : whole.entries)
+                if (e.number == p.number)
+                    p.partLabel = printable(e.name);
+            if (whole.read) {
+                const Probe probe = prober(settings.devRoot + "/" + sub, false);
+                if (probe.read) {
+                    p.type = probe.type;
+                    p.label = printable(probe.label);
+                    p.uuid = probe.uuid;
+                }
+            }
+            d.partitions.push_back(std::move(p));
+        }
+        std::sort(
+            d.partitions.begin(), d.partitions.end(),
+            [](const BlockPartition& a, const BlockPartition& b) { return a.number < b.number; });
+        d.label = printable(d.label);
+        d.system = holdsSystem(name, 0);
+        d.encrypted = d.type == "crypto_LUKS";
+        for (const BlockPartition& p : d.partitions) {
+            d.system = d.system || holdsSystem(p.name, 0);
+            d.encrypted = d.encrypted || p.type == "crypto_LUKS";
+        }
+        d.index = static_cast<std::uint32_t>(m.drives.size());
+        std::uint32_t port = 0;
+        if (d.loop)
+            port = static_cast<std::uint32_t>(number(name.substr(4)));
+        else
+            for (const Drive& other : m.drives)
+                port += other.loop ? 0 : 1;
+        d.portNumber = std::min<std::uint32_t>(port, 255);
+        m.drives.push_back(std::move(d));
+    }
+
+    // md arrays: each member tied to the drive that holds it.
+    m.arrays = readArrays(settings.sysRoot);
+    auto driveHolding = [&m](const std::string& device) -> Drive* {
+        for (Drive& d : m.drives) {
+            if (d.name == device)
+                return &d;
+            for (const BlockPartition& p : d.partitions)
+                if (p.name == device)
+                    return &d;
+        }
+        return nullptr;
+    };
+    std::set<std::string> attachedMembers;
+    for (MdArray& a : m.arrays) {
+        for (MdMember& member : a.members) {
+            attachedMembers.insert(member.device);
+            Drive* d = driveHolding(member.device);
+            if (!d)
+                continue;
+            member.drive = d->name;
+            d->mdArray = a.device;
+            d->mdMember = member.device;
+            d->memberFaulty = d->memberFaulty || member.faulty;
+            for (BlockPartition& p : d->partitions)
+                if (p.name == member.device)
+                    p.mdArray = a.device;
+        }
+    }
+    for (MdArray& a : m.arrays) {
+        // The array's name: mdadm's link in <dev>/md, the name in a member's superblock, the
+        // name of a named array's device (md_NAME), else the kernel name.
+        for (const std::string& link : entries(settings.devRoot + "/md"))
+            if (const auto target = linkTarget(settings.devRoot + "/md/" + link);
+                target && baseName(*target) == a.device)
+                a.name = link;
+        std::string memberUuid;
+        for (const MdMember& member : a.members) {
+            const Probe probe = prober(settings.devRoot + "/" + member.device, false);
+            if (probe.type == "linux_raid_member") {
+                if (a.name.empty())
+                    a.name = nameFromLabel(probe.label);
+                memberUuid = probe.uuid;
+            }
+        }
+        if (a.name.empty())
+            a.name = startsWith(a.device, "md_") ? a.device.substr(3) : a.device;
+        a.name = printable(a.name);
+        a.mountPoints = mountsOf(a.device);
+        a.swap = swapOn(a.device);
+        for (const std::string& sub : entries(block + "/" + a.device))
+            if (exists(block + "/" + a.device + "/" + sub + "/partition")) {
+                for (const std::string& point : mountsOf(sub))
+                    a.mountPoints.push_back(point);
+                a.swap = a.swap || swapOn(sub);
+            }
+        // A detached member: a device in no running array whose md signature carries this
+        // array's uuid (the recovery drive of a volume updated on request).
+        const std::string uuid = !memberUuid.empty() ? memberUuid : a.uuid;
+        std::string detached;
+        if (!uuid.empty() && a.level == "raid1" && a.raidDisks == 2 && a.members.size() == 1) {
+            for (Drive& d : m.drives) {
+                if (!d.mdArray.empty())
+                    continue;
+                auto matches = [&](const std::string& type, const std::string& id) {
+                    return type == "linux_raid_member" && sameUuid(id, uuid);
+                };
+                std::string device;
+                if (matches(d.type, d.uuid))
+                    device = d.name;
+                for (const BlockPartition& p : d.partitions)
+                    if (device.empty() && !attachedMembers.contains(p.name) &&
+                        matches(p.type, p.uuid))
+                        device = p.name;
+                if (device.empty())
+                    continue;
+                MdMember member;
+                member.device = device;
+                member.drive = d.name;
+                member.writeMostly = true;
+                member.detached = true;
+                a.members.push_back(member);
+                d.mdArray = a.device;
+                d.mdMember = device;
+                detached = d.name;
+                break;
+            }
+        }
+        classify(a, detached);
+        if (!detached.empty() && a.form != VolumeForm::Recovery) {
+            // Not a recovery volume after all: the device stays out of the array.
+            a.members.pop_back();
+            if (Drive* d = driveHolding(detached)) {
+                d->mdArray.clear();
+                d->mdMember.clear();
+            }
+        }
+    }
+    return m;
+}
+
+bool sameUuid(const std::string& a, const std::string& b) {
+    auto plain = [](const std::string& text) {
+        std::string out;
+        for (char c : text)
+            if (std::isxdigit(static_cast<unsigned char>(c)))
+                out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    return !a.empty() && plain(a) == plain(b);
+}
+
+} // namespace vexa::lnx

@@ -1,0 +1,434 @@
+#include "linux/Plan.h"
+
+#include <algorithm>
+
+namespace vexa::lnx {
+
+namespace {
+
+constexpr std::uint64_t kRound = 64 * 1024;
+constexpr const char* kMdadm = "mdadm";
+
+Planned refuse(std::string reason) {
+    return Planned{std::nullopt, std::move(reason)};
+}
+
+std::string device(const Machine& m, const std::string& name) {
+    return m.settings.devRoot + "/" + name;
+}
+
+std::string memberState(const Machine& m, const MdArray& a, const std::string& member) {
+    return m.settings.sysRoot + "/block/" + a.device + "/md/dev-" + member + "/state";
+}
+
+Check unchanged(const Drive& d) {
+    return Check{Check::What::DriveUnchanged, d.name, "", "", d.sizeBytes, d.serial};
+}
+Check freeDrive(const Drive& d) {
+    return Check{Check::What::DriveFree, d.name, "", "", 0, ""};
+}
+Check member(const MdArray& a, const std::string& dev) {
+    return Check{Check::What::Member, "", dev, a.device, 0, ""};
+}
+Check arrayFree(const MdArray& a) {
+    return Check{Check::What::ArrayFree, "", "", a.device, 0, ""};
+}
+
+// Why a drive cannot go into a new array, or empty.
+std::string inUse(const Drive& d) {
+    if (!d.readProblem.empty())
+        return "its contents " + d.readProblem;
+    if (!d.mdArray.empty())
+        return "it is already a member of " + d.mdArray;
+    if (!d.mountPoints.empty())
+        return "it is mounted at " + d.mountPoints.front();
+    if (d.swap)
+        return "it is in use as swap";
+    for (const BlockPartition& p : d.partitions) {
+        if (!p.mountPoints.empty())
+            return "its partition " + p.name + " is mounted at " + p.mountPoints.front();
+        if (p.swap)
+            return "its partition " + p.name + " is in use as swap";
+        if (!p.mdArray.empty())
+            return "its partition " + p.name + " is a member of " + p.mdArray;
+    }
+    return {};
+}
+
+const MdMember* attachedMember(const MdArray& a, const std::string& drive) {
+    for (const MdMember& m : a.members)
+        if (m.drive == drive && !m.detached)
+            return &m;
+    return nullptr;
+}
+const MdMember* anyMember(const MdArray& a, const std::string& drive) {
+    for (const MdMember& m : a.members)
+        if (m.drive == drive)
+            return &m;
+    return nullptr;
+}
+
+Step run(std::vector<std::string> argv, std::string reason, std::vector<Check> checks = {}) {
+    Step s;
+    s.argv = std::move(argv);
+    s.reason = std::move(reason);
+    s.checks = std::move(checks);
+    return s;
+}
+Step write(std::string path, std::string value, std::string reason,
+           std::vector<Check> checks = {}) {
+    Step s;
+    s.path = std::move(path);
+    s.value = std::move(value);
+    s.reason = std::move(reason);
+    s.checks = std::move(checks);
+    return s;
+}
+
+Step waitFor(const Machine& m, const MdArray& a, std::string reason) {
+    return run({kMdadm, "--wait", device(m, a.device)}, std::move(reason));
+}
+
+Step detach(const Machine& m, const MdArray& a, const std::string& dev, std::string reason) {
+    return run({kMdadm, device(m, a.device), "--fail", device(m, dev), "--remove", device(m, dev)},
+               std::move(reason), {member(a, dev)});
+}
+
+// The recovery volume that `array` names, or why it is none.
+const MdArray* recoveryVolume(const Machine& m, const std::string& array, std::string& why) {
+    const MdArray* a = m.array(array);
+    if (!a)
+        why = "there is no md array " + array;
+    else if (a->form != VolumeForm::Recovery)
+        why = a->device + " is not a recovery volume";
+    return a;
+}
+
+} // namespace
+
+std::uint64_t usableBytes(const Drive& master, const Drive& recovery) {
+    const std::uint64_t smaller = std::min(master.sizeBytes, recovery.sizeBytes);
+    if (smaller <= kTailReserveBytes)
+        return 0;
+    return (smaller - kTailReserveBytes) / kRound * kRound;
+}
+
+bool nameFollowsRules(const std::string& name) {
+    if (name.empty() || name.size() > 16 || name[0] == '-' || name[0] == '.')
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-' || c == '.';
+    });
+}
+
+Planned planCreate(const Machine& m, const std::string& masterName, const std::string& recoveryName,
+                   const std::string& name, bool continuous) {
+    const Drive* master = m.drive(masterName);
+    const Drive* recovery = m.drive(recoveryName);
+    if (!master || !recovery)
+        return refuse("the master or the recovery drive is no longer there");
+    if (master == recovery)
+        return refuse("the master and the recovery drive are the same drive");
+    if (!nameFollowsRules(name))
+        return refuse("\"" + name + "\" is not a name md takes (1 to 16 letters, digits, _ - .)");
+    for (const MdArray& a : m.arrays)
+        if (a.name == name)
+            return refuse("an array named " + name + " exists already");
+    if (recovery->system)
+        return refuse("the recovery drive " + recovery->name + " holds the running system");
+    if (const std::string why = inUse(*recovery); !why.empty())
+        return refuse("the recovery drive " + recovery->name + " cannot be used: " + why);
+    if (const std::string why = inUse(*master); !why.empty())
+        return refuse("the master drive " + master->name + " cannot be used: " + why);
+    const std::uint64_t usable = usableBytes(*master, *recovery);
+    if (usable == 0)
+        return refuse("the drives are too small for a recovery volume");
+    if (master->tableType.empty() && !master->type.empty())
+        return refuse("the master drive " + master->name + " holds " + master->type +
+                      " on the whole drive, up to its last sectors, where md keeps its "
+                      "superblock: its data cannot be kept in place");
+    for (const BlockPartition& p : master->partitions)
+        if (p.startSector * 512 + p.sizeBytes > usable)
+            return refuse("the master drive's partition " + p.name + " reaches into the last " +
+                          "MiB that md needs for its superblock and bitmap, or beyond the "
+                          "recovery drive's size: shrink it first");
+
+    const std::string md = m.settings.devRoot + "/md/" + name;
+    Plan plan;
+    plan.request = "create recovery volume " + name;
+    const std::vector<Check> both = {unchanged(*master), freeDrive(*master), unchanged(*recovery),
+                                     freeDrive(*recovery)};
+    plan.steps.push_back(run({"wipefs", "--all", device(m, recovery->name)},
+                             "the recovery drive's old partition table and signatures go, so "
+                             "that nothing takes its old contents for data",
+                             both));
+    plan.steps.push_back(
+        run({kMdadm, "--create", md, "--run", "--level=1", "--raid-devices=2", "--metadata=1.0",
+             "--bitmap=internal", "--name=" + name, "--size=" + std::to_string(usable / 1024),
+             device(m, master->name), "--write-mostly", device(m, recovery->name)},
+            "RAID 1 over the master, then the recovery drive: metadata 1.0 keeps the superblock at "
+            "the end, so the master's data stays where it is; the internal bitmap records what "
+            "changes; reads come from the master, the recovery drive is write-mostly",
+            both));
+    if (master->tableType == "gpt")
+        plan.steps.push_back(run({"sfdisk", "--relocate", "gpt-bak-std", md},
+                                 "the master's GPT backup header at the drive's end gives way "
+                                 "to the md superblock; it is written again at the array's end"));
+    if (!continuous) {
+        plan.steps.push_back(run({kMdadm, "--wait", md},
+                                 "the first update copies the master to the recovery drive"));
+        plan.steps.push_back(run({kMdadm, md, "--fail", device(m, recovery->name), "--remove",
+                                  device(m, recovery->name)},
+                                 "on request: the recovery drive is detached after the update; "
+                                 "the bitmap records what changes until the next one"));
+    }
+    return Planned{plan, ""};
+}
+
+Planned planRename(const Machine& m, const std::string& array, const std::string& name) {
+    const MdArray* a = m.array(array);
+    if (!a)
+        return refuse("there is no md array " + array);
+    if (!nameFollowsRules(name))
+        return refuse("\"" + name + "\" is not a name md takes (1 to 16 letters, digits, _ - .)");
+    for (const MdArray& other : m.arrays)
+        if (other.name == name && other.device != a->device)
+            return refuse("an array named " + name + " exists already");
+    if (!a->mountPoints.empty())
+        return refuse(a->device + " is mounted at " + a->mountPoints.front() +
+                      ": md renames an array only while it is stopped");
+    if (a->swap)
+        return refuse(a->device + " is in use as swap");
+    Plan plan;
+    plan.request = "rename " + a->name + " to " + name;
+    const std::string md = device(m, a->device);
+    plan.steps.push_back(run({kMdadm, "--stop", md},
+                             "md writes an array's name into its superblocks only when the "
+                             "array is assembled anew",
+                             {arrayFree(*a)}));
+    std::vector<std::string> assemble = {kMdadm, "--assemble", md, "--update=name",
+                                         "--name=" + name};
+    bool missing = false;
+    for (const MdMember& member : a->members) {
+        if (member.detached || member.faulty) {
+            missing = true;
+            continue;
+        }
+        assemble.push_back(device(m, member.device));
+    }
+    if (missing || a->members.size() < a->raidDisks)
+        assemble.push_back("--run");
+    plan.steps.push_back(run(assemble, "the array comes back under its new name"));
+    return Planned{plan, ""};
+}
+
+Planned planSwap(const Machine& m, const std::string& array) {
+    std::string why;
+    const MdArray* a = recoveryVolume(m, array, why);
+    if (!why.empty())
+        return refuse(why);
+    const MdMember* master = attachedMember(*a, a->master);
+    const MdMember* recovery = anyMember(*a, a->recovery);
+    if (!master || !recovery)
+        return refuse(a->device + " does not have both its drives");
+    if (recovery->faulty || master->faulty)
+        return refuse("a drive of " + a->device + " is faulty");
+    Plan plan;
+    plan.request = "swap the master and the recovery drive of " + a->name;
+    if (recovery->detached)
+        plan.steps.push_back(
+            run({kMdadm, device(m, a->device), "--re-add", device(m, recovery->device)},
+                "the recovery drive is brought up to date first: the bitmap "
+                "names what changed since it was detached"));
+    if (recovery->detached || a->syncing() || !recovery->inSync)
+        plan.steps.push_back(
+            waitFor(m, *a,
+                    "the recovery drive must hold all of the master's data before it "
+                    "becomes the master"));
+    plan.steps.push_back(write(memberState(m, *a, master->device), "writemostly",
+                               "the master becomes the recovery drive: write-mostly",
+                               {member(*a, master->device)}));
+    plan.steps.push_back(write(memberState(m, *a, recovery->device), "-writemostly",
+                               "the recovery drive becomes the master: reads come from it",
+                               {member(*a, recovery->device)}));
+    if (recovery->detached)
+        plan.steps.push_back(
+            detach(m, *a, master->device, "on request: the new recovery drive is detached again"));
+    return Planned{plan, ""};
+}
+
+Planned planSwitchPolicy(const Machine& m, const std::string& array) {
+    std::string why;
+    const MdArray* a = recoveryVolume(m, array, why);
+    if (!why.empty())
+        return refuse(why);
+    const MdMember* recovery = anyMember(*a, a->recovery);
+    if (!recovery)
+        return refuse(a->device + " has no recovery drive");
+    Plan plan;
+    if (a->continuous) {
+        plan.request = "update " + a->name + " on request";
+        if (a->syncing() || !recovery->inSync)
+            plan.steps.push_back(waitFor(m, *a, "the update under way finishes first"));
+        plan.steps.push_back(detach(m, *a, recovery->device,
+                                    "on request: the recovery drive is detached; the bitmap "
+                                    "records what changes until the next update"));
+    } else {
+        plan.request = "update " + a->name + " continuously";
+        plan.steps.push_back(
+            run({kMdadm, device(m, a->device), "--re-add", device(m, recovery->device)},
+                "continuous: the recovery drive is attached again and brought "
+                "up to date from the bitmap"));
+        plan.steps.push_back(write(memberState(m, *a, recovery->device), "writemostly",
+                                   "it stays the recovery drive: reads keep coming from the "
+                                   "master",
+                                   {member(*a, recovery->device)}));
+    }
+    return Planned{plan, ""};
+}
+
+Planned planToRecovery(const Machine& m, const std::string& array, const std::string& masterName,
+                       bool continuous) {
+    const MdArray* a = m.array(array);
+    if (!a)
+        return refuse("there is no md array " + array);
+    if (a->form != VolumeForm::Raid1)
+        return refuse(a->device + " is not a RAID 1 volume");
+    std::vector<const MdMember*> attached;
+    for (const MdMember& mm : a->members)
+        if (!mm.detached && !mm.spare)
+            attached.push_back(&mm);
+    if (a->raidDisks != 2 || attached.size() != 2)
+        return refuse(a->device + " does not have exactly two drives");
+    for (const MdMember* mm : attached)
+        if (mm->faulty || !mm->inSync)
+            return refuse("the drive " + mm->device + " of " + a->device + " is not in sync");
+    const MdMember* master = attached[0]->drive == masterName   ? attached[0]
+                             : attached[1]->drive == masterName ? attached[1]
+                                                                : nullptr;
+    if (!master)
+        return refuse("the master drive is not a member of " + a->device);
+    const MdMember* recovery = master == attached[0] ? attached[1] : attached[0];
+    Plan plan;
+    plan.request = "convert " + a->name + " to a recovery volume";
+    const std::string md = device(m, a->device);
+    const bool internalBitmap = !a->bitmap.empty() && (a->bitmap[0] == '+' || a->bitmap[0] == '-');
+    if (!internalBitmap)
+        plan.steps.push_back(run({kMdadm, "--grow", md, "--bitmap=internal"},
+                                 "a recovery volume keeps an internal write-intent bitmap, so "
+                                 "that an update copies only what changed",
+                                 {arrayFree(*a)}));
+    if (master->writeMostly)
+        plan.steps.push_back(write(memberState(m, *a, master->device), "-writemostly",
+                                   "reads come from the master", {member(*a, master->device)}));
+    if (!recovery->writeMostly)
+        plan.steps.push_back(write(memberState(m, *a, recovery->device), "writemostly",
+                                   "the other drive becomes the recovery drive: write-mostly",
+                                   {member(*a, recovery->device)}));
+    if (!continuous) {
+        if (a->syncing())
+            plan.steps.push_back(waitFor(m, *a, "the update under way finishes first"));
+        plan.steps.push_back(detach(m, *a, recovery->device,
+                                    "on request: the recovery drive is detached after the "
+                                    "update; the bitmap records what changes"));
+    }
+    return Planned{plan, ""};
+}
+
+Planned planToRaid1(const Machine& m, const std::string& array) {
+    std::string why;
+    const MdArray* a = recoveryVolume(m, array, why);
+    if (!why.empty())
+        return refuse(why);
+    const MdMember* recovery = anyMember(*a, a->recovery);
+    if (!recovery)
+        return refuse(a->device + " has no recovery drive");
+    Plan plan;
+    plan.request = "convert " + a->name + " to RAID 1";
+    if (recovery->detached)
+        plan.steps.push_back(
+            run({kMdadm, device(m, a->device), "--re-add", device(m, recovery->device)},
+                "the recovery drive is attached again and brought up to date"));
+    plan.steps.push_back(write(memberState(m, *a, recovery->device), "-writemostly",
+                               "both drives serve reads alike: RAID 1",
+                               {member(*a, recovery->device)}));
+    return Planned{plan, ""};
+}
+
+std::string describe(const Plan& plan) {
+    std::string text = "plan: " + plan.request + "\n";
+    for (std::size_t i = 0; i < plan.steps.size(); ++i) {
+        const Step& s = plan.steps[i];
+        text += "  " + std::to_string(i + 1) + ". ";
+        if (s.isWrite()) {
+            text += "write \"" + s.value + "\" to " + s.path;
+        } else {
+            for (std::size_t j = 0; j < s.argv.size(); ++j)
+                text += (j ? " " : "") + s.argv[j];
+        }
+        text += "\n     (" + s.reason + ")\n";
+    }
+    return text;
+}
+
+nlohmann::ordered_json toJson(const Plan& plan) {
+    nlohmann::ordered_json steps = nlohmann::ordered_json::array();
+    for (const Step& s : plan.steps) {
+        nlohmann::ordered_json step;
+        if (s.isWrite()) {
+            step["write"] = s.path;
+            step["value"] = s.value;
+        } else {
+            step["argv"] = s.argv;
+        }
+        step["reason"] = s.reason;
+        steps.push_back(step);
+    }
+    return nlohmann::ordered_json{{"request", plan.request}, {"steps", steps}};
+}
+
+std::optional<std::string> failedCheck(const Check& c, const Machine& now) {
+    switch (c.what) {
+    case Check::What::DriveUnchanged: {
+        const Drive* d = now.drive(c.drive);
+        if (!d)
+            return "the drive " + c.drive + " is no longer there";
+        if (d->sizeBytes != c.sizeBytes || d->serial != c.serial)
+            return "the drive " + c.drive +
+                   " is not the one the plan was made for (size or "
+                   "serial changed)";
+        return std::nullopt;
+    }
+    case Check::What::DriveFree: {
+        const Drive* d = now.drive(c.drive);
+        if (!d)
+            return "the drive " + c.drive + " is no longer there";
+        if (const std::string why = inUse(*d); !why.empty())
+            return "the drive " + c.drive + " is in use: " + why;
+        return std::nullopt;
+    }
+    case Check::What::Member: {
+        const MdArray* a = now.array(c.array);
+        if (!a)
+            return "the array " + c.array + " is no longer there";
+        for (const MdMember& mm : a->members)
+            if (mm.device == c.device && !mm.detached)
+                return std::nullopt;
+        return c.device + " is not a member of " + c.array;
+    }
+    case Check::What::ArrayFree: {
+        const MdArray* a = now.array(c.array);
+        if (!a)
+            return "the array " + c.array + " is no longer there";
+        if (!a->mountPoints.empty())
+            return c.array + " is mounted at " + a->mountPoints.front();
+        if (a->swap)
+            return c.array + " is in use as swap";
+        return std::nullopt;
+    }
+    }
+    return std::nullopt;
+}
+
+} // namespace vexa::lnx

@@ -1,0 +1,78 @@
+// A change to the Linux machine as data: the exact mdadm argument vectors (run with execve, no
+// shell) and sysfs writes, in order, each with its reason and with what must still hold of the
+// machine right before it runs. Built, shown, journalled and tested as data; run by Runner.
+#pragma once
+
+#include "vexa/LinuxMachine.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vexa::lnx {
+
+struct Check {
+    enum class What {
+        DriveUnchanged, // the drive is there with the same size and serial
+        DriveFree,      // neither it nor a partition of it is mounted, swap or an md member
+        Member,         // `device` is an attached member of the array named `array`
+        ArrayFree,      // the array (md device `array`) is not mounted and not swap
+    };
+    What what;
+    std::string drive;  // DriveUnchanged, DriveFree
+    std::string device; // Member
+    std::string array;  // Member, ArrayFree: the md device ("md0")
+    std::uint64_t sizeBytes = 0;
+    std::string serial;
+};
+
+struct Step {
+    std::vector<std::string> argv; // a command; argv[0] is the program's name
+    std::string path;              // or a sysfs write of `value` to `path`
+    std::string value;
+    std::string reason;
+    std::vector<Check> checks;
+
+    bool isWrite() const { return argv.empty(); }
+};
+
+struct Plan {
+    std::string request; // what it carries out, e.g. "create recovery volume Backup"
+    std::vector<Step> steps;
+};
+
+// A plan, or why there is none (the machine is not as the request needs).
+struct Planned {
+    std::optional<Plan> plan;
+    std::string refusal;
+};
+
+// The room md keeps at the end of each member (superblock 1.0, internal bitmap): the array's
+// data stops this far before the smaller member's end, rounded down to 64 KiB.
+inline constexpr std::uint64_t kTailReserveBytes = 1024 * 1024;
+// The bytes of a recovery volume over these two drives (0 when they are too small).
+std::uint64_t usableBytes(const Drive& master, const Drive& recovery);
+
+// The names md takes for an array here: 1 to 16 bytes of ASCII letters, digits, '_', '-' and
+// '.', not starting with '-' or '.'.
+bool nameFollowsRules(const std::string& name);
+
+Planned planCreate(const Machine& m, const std::string& master, const std::string& recovery,
+                   const std::string& name, bool continuous);
+Planned planRename(const Machine& m, const std::string& array, const std::string& name);
+Planned planSwap(const Machine& m, const std::string& array);
+Planned planSwitchPolicy(const Machine& m, const std::string& array);
+Planned planToRecovery(const Machine& m, const std::string& array, const std::string& master,
+                       bool continuous);
+Planned planToRaid1(const Machine& m, const std::string& array);
+
+// The plan for people: one numbered line per step with its reason below.
+std::string describe(const Plan& plan);
+nlohmann::ordered_json toJson(const Plan& plan);
+
+// Why the check does not hold on `now`, or nullopt when it does.
+std::optional<std::string> failedCheck(const Check& check, const Machine& now);
+
+} // namespace vexa::lnx

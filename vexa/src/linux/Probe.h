@@ -1,0 +1,34 @@
+// What a look at a block device's first and last sectors finds: a partition table with its
+// entries, or a file system / signature with its label and uuid. The real prober asks libblkid;
+// tests hand in their own answers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vexa::lnx {
+
+struct ProbeEntry {
+    std::uint32_t number = 0;
+    std::string name; // the table's name of the partition (GPT), may be empty
+};
+
+struct Probe {
+    bool read = false;   // the device could be opened and read
+    std::string problem; // why not, when it could not
+    std::string type; // signature found: "ext4", "vfat", "swap", "crypto_LUKS", "linux_raid_member"
+    std::string label;
+    std::string uuid;
+    std::string tableType; // whole drives: "gpt", "dos" or empty
+    std::vector<ProbeEntry> entries;
+};
+
+// Probes the block device at `path`; `wholeDrive` also reads its partition table.
+using Prober = std::function<Probe(const std::string& path, bool wholeDrive)>;
+
+// The libblkid prober: opens the device read-only, never writes.
+Probe blkidProbe(const std::string& path, bool wholeDrive);
+
+} // namespace vexa::lnx
