@@ -268,6 +268,20 @@ TEST_F(ConsoleContent, UpdateVolumeRunsToItsEnd) {
               QStringLiteral("Normal"));
 }
 
+TEST_F(ConsoleContent, AnUpdateTheDriverRefusesIsSaidSoAndShowsNoProgress) {
+    json m = fourDrives();
+    addVolume(m, "Data1", 5, 1);
+    m["faults"]["actionFails"]["UpdateRecoveryDrive"] = 5;
+    useMachine(m);
+    host::Console console(host::ParentChoice::Window);
+    rw::qt::ConsoleWindow window(console, frontEnd_, nullptr);
+    ASSERT_TRUE(window.selectVolume("Data1"));
+    window.updateAction()->trigger();
+    EXPECT_FALSE(window.updateProgress()->following());
+    EXPECT_TRUE(window.updateProgress()->isHidden());
+    EXPECT_EQ(window.statusText(), QStringLiteral("The update of Data1 could not be started."));
+}
+
 TEST_F(ConsoleContent, ANewConsoleFollowsAnUpdateThatIsStillRunning) {
     json m = fourDrives();
     addVolume(m, "Data1", 5, 1);
