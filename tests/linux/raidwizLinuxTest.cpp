@@ -41,7 +41,9 @@ protected:
         const std::string command =
             as + " env VEXA_SYSFS_ROOT=" + root + "/sys VEXA_PROC_ROOT=" + root +
             "/proc VEXA_DEV_ROOT=" + (dir_ / "dev").string() + " VEXA_UDEV_DATA=" + root +
-            "/udev VEXA_JOURNAL=" + (dir_ / "journal").string() + " " + RW_TEST_BIN_DIR +
+            "/udev VEXA_JOURNAL=" + (dir_ / "journal").string() +
+            // A guard of its own: runs side by side (ctest -j) never refuse each other.
+            " RAIDWIZ_GUARD_DIR=" + (dir_ / "guard").string() + " " + RW_TEST_BIN_DIR +
             "/raidwiz --backend linux " + arguments + " 2>" + (dir_ / "errors").string();
         std::string out;
         FILE* pipe = ::popen(command.c_str(), "r");
