@@ -50,6 +50,19 @@ TEST_F(IncludeCheck, IncludesDownwardsWithinALayerAndBesideTheFileAreAllowed) {
     EXPECT_TRUE(check(kLayers).empty());
 }
 
+TEST_F(IncludeCheck, AnIncludeFoundFromAFolderAboveTheFileWithinItsLayerIsOfThatLayer) {
+    write("left/src/inner/i.h", "#pragma once\n");
+    write("left/src/shared.h", "#pragma once\n");
+    write("left/src/inner/i.cpp", "#include \"inner/i.h\"\n#include \"shared.h\"\n");
+    EXPECT_TRUE(check(kLayers).empty());
+    // Above the layer's own folder nothing is searched: base/ is not reached from left/.
+    write("base/only.h", "#pragma once\n");
+    write("left/src/uses.cpp", "#include \"only.h\"\n");
+    const std::vector<Violation> v = check(kLayers);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].included, "only.h");
+}
+
 TEST_F(IncludeCheck, AnIncludeThatRunsUpOrSidewaysNamesFileLineAndBothLayers) {
     write("base/b.cpp", "// a comment\n\n#include \"left/l.h\"\n");
     write("left/l.cpp", "#include \"right/r.h\"\n");

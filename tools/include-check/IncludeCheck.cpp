@@ -40,6 +40,19 @@ std::optional<Layer> layerOf(const LayerOrder& order, const std::string& path) {
     return best;
 }
 
+// `included` names a file below `from` or one of its parents up to the layer's folder.
+bool foundWithin(const fs::path& root, const std::string& layerFolder, fs::path from,
+                 const std::string& included) {
+    const fs::path top = root / layerFolder;
+    for (;;) {
+        if (fs::exists(from / included))
+            return true;
+        if (from == top || !from.has_parent_path() || from.parent_path() == from)
+            return false;
+        from = from.parent_path();
+    }
+}
+
 std::string relativeName(const fs::path& path, const fs::path& root) {
     return path.lexically_relative(root).generic_string();
 }
@@ -114,9 +127,9 @@ std::vector<Violation> checkTree(const fs::path& root, const LayerOrder& order) 
             if (std::find(order.exceptions.begin(), order.exceptions.end(),
                           std::make_pair(name, included)) != order.exceptions.end())
                 continue;
-            // Beside the file (its own layer), else by the path from the root.
-            if (fs::exists(file.parent_path() / included) &&
-                included.find('/') == std::string::npos)
+            // Found from the file's folder or a folder above it inside its layer (a layer's own
+            // include folders, such as vexa/src): its own layer. Else by the path from the root.
+            if (foundWithin(root, own->folder, file.parent_path(), included))
                 continue;
             const std::optional<Layer> target = layerOf(order, included);
             if (!target) {
