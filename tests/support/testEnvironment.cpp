@@ -1,6 +1,11 @@
 // Linked into every test program: tells the tests where the sources and the built programs are
-// (RW_SOURCE_DIR, RW_BIN_DIR), unless the caller's environment says so already.
+// (RW_SOURCE_DIR, RW_BIN_DIR), unless the caller's environment says so already, and gives
+// each test process (with the programs it starts) a private scope of the one-wizard guard, so
+// that tests running side by side, or a wizard a person has open, never refuse each other.
+#include <unistd.h>
+
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -8,6 +13,8 @@ struct TestEnvironment {
     TestEnvironment() {
         ::setenv("RW_SOURCE_DIR", RW_TEST_SOURCE_DIR, 0);
         ::setenv("RW_BIN_DIR", RW_TEST_BIN_DIR, 0);
+        const std::string scope = "/tmp/rw-test-guard-" + std::to_string(::getpid());
+        ::setenv("RAIDWIZ_GUARD_DIR", scope.c_str(), 0);
     }
 };
 

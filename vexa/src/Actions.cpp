@@ -163,7 +163,7 @@ _Error querySize(const Machine& m, const Request& r, std::uint8_t* bytes) {
     return 0;
 }
 
-_Error create(const Machine& m, Json& doc, const Request& r) {
+_Error create(const Machine& m, Json& doc, Edited& edited, const Request& r) {
     if (r.raidLevel != 5 || !acceptableName(m, r.volumeName, nullptr) ||
         !validPolicy(r.updatePolicy))
         return kErrRefused;
@@ -217,8 +217,11 @@ _Error create(const Machine& m, Json& doc, const Request& r) {
     // The recovery drive is overwritten; the master keeps its data only when the request
     // names it as the drive whose data the volume keeps.
     doc["disks"][indexOf(m, recovery)]["partitions"] = Json::array();
-    if (r.objectHandle == 0)
+    edited.disks.push_back(indexOf(m, recovery));
+    if (r.objectHandle == 0) {
         doc["disks"][indexOf(m, master)]["partitions"] = Json::array();
+        edited.disks.push_back(indexOf(m, master));
+    }
     return 0;
 }
 
@@ -342,8 +345,10 @@ bool carriesVolumeRequest(std::uint32_t code) {
     return code == CreateVolume || code == ModifyVolume;
 }
 
+// A change that edits only the arrays and the volumes.
 _Error change(SnapshotPtr& snapshot, const std::function<_Error(const Machine&, Json&)>& edit) {
-    return updateMachine(edit, snapshot);
+    return updateMachine([&edit](const Machine& now, Json& doc, Edited&) { return edit(now, doc); },
+                         snapshot);
 }
 
 _Error carryOut(SnapshotPtr& snapshot, VexaHandle handle, std::uint32_t code, std::uint8_t* bytes,
@@ -373,7 +378,9 @@ _Error carryOut(SnapshotPtr& snapshot, VexaHandle handle, std::uint32_t code, st
             return querySize(m, r, bytes);
         if (r.checkFlags != 0)
             return kErrArgument;
-        return change(snapshot, [&](const Machine& now, Json& doc) { return create(now, doc, r); });
+        return updateMachine([&](const Machine& now, Json& doc,
+                                 Edited& edited) { return create(now, doc, edited, r); },
+                             snapshot);
     case ModifyVolume:
         if (!bytes || r.size != vexa::layout::kVolumeRequestSize)
             return kErrArgument;

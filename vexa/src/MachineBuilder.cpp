@@ -199,15 +199,22 @@ class Builder {
 public:
     explicit Builder(Json doc) { m_.doc = std::move(doc); }
 
-    Machine build() {
+    // `base` and `edited`: the machine the document was edited from, and what the edit touched;
+    // the ports and the disks it did not touch are taken from `base` as they are.
+    Machine build(const Machine* base = nullptr, const Edited* edited = nullptr) {
         if (!m_.doc.is_object())
             fail("(top level)", "must be a JSON object with \"system\", \"ports\", \"disks\", "
                                 "\"arrays\", \"volumes\"");
         readSystem();
         // Sections are read in a fixed order (references point from disks to ports, from
         // arrays to disks, from volumes to arrays), handles are assigned in file order.
-        readPorts();
-        readDisks();
+        if (base && edited && reusable(*base, *edited)) {
+            reusePorts(*base);
+            reuseDisks(*base, *edited);
+        } else {
+            readPorts();
+            readDisks();
+        }
         readArrays();
         readVolumes();
         readFaults();
@@ -236,6 +243,40 @@ private:
             fail(member(path, "id"), "\"" + id + "\" is already the id of " + it->second);
     }
 
+    // The edit kept the ports and the number of disks, and names only disks that exist.
+    bool reusable(const Machine& base, const Edited& edited) const {
+        const Json& ports = section(m_.doc, "ports");
+        const Json& disks = section(m_.doc, "disks");
+        if (ports.size() != base.ports.size() || disks.size() != base.disks.size())
+            return false;
+        return std::all_of(edited.disks.begin(), edited.disks.end(),
+                           [&](std::size_t i) { return i < base.disks.size(); });
+    }
+
+    void reusePorts(const Machine& base) {
+        m_.ports = base.ports;
+        for (std::size_t i = 0; i < m_.ports.size(); ++i) {
+            noteId(m_.ports[i].id, element("ports", i));
+            portIndex_[m_.ports[i].id] = i;
+        }
+    }
+
+    // The disks of `base`, those the edit touched read again from the document; membership
+    // and master marks are derived again from the arrays and volumes.
+    void reuseDisks(const Machine& base, const Edited& edited) {
+        m_.disks = base.disks;
+        const Json& list = section(m_.doc, "disks");
+        for (std::size_t i : edited.disks)
+            m_.disks[i] = readDisk(list[i], i, nullptr);
+        DriveNumbers driveNumbers;
+        for (std::size_t i = 0; i < m_.disks.size(); ++i) {
+            vexa::detail::Disk& d = m_.disks[i];
+            d.array = kNone;
+            d.masterDisk = false;
+            indexDisk(d, i, driveNumbers);
+        }
+    }
+
     void readPorts() {
         const Json& list = section(m_.doc, "ports");
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -254,46 +295,67 @@ private:
         }
     }
 
+    // One disk as the document describes it. With `driveNumbers`, also the checks that span
+    // the disks (unique id and drive number) at the points where a reading in file order meets
+    // them; without, the caller makes them afterwards (indexDisk).
+    using DriveNumbers = std::unordered_map<std::uint32_t, std::size_t>;
+    vexa::detail::Disk readDisk(const Json& o, std::size_t i, DriveNumbers* driveNumbers) {
+        const std::string path = element("disks", i);
+        vexa::detail::Disk d;
+        d.id = readId(o, path);
+        if (driveNumbers)
+            noteId(d.id, path);
+        if (const Json* port = field(o, "port")) {
+            if (!port->is_string())
+                fail(member(path, "port"), "must be the id of a port");
+            auto it = portIndex_.find(port->get<std::string>());
+            if (it == portIndex_.end())
+                fail(member(path, "port"), "names no port (\"" + port->get<std::string>() + "\")");
+            d.port = it->second;
+        }
+        d.portNumber = static_cast<std::uint8_t>(readUnsigned(o, "portNumber", path, 0, 255));
+        d.subPortNumber = static_cast<std::uint8_t>(readUnsigned(o, "subPortNumber", path, 0, 255));
+        d.model = readString(o, "model", path, "");
+        d.serial = readString(o, "serial", path, "");
+        d.capacityMb = readU32(o, "capacityMb", path, 0);
+        d.generation = readU32(o, "generation", path, 0);
+        d.system = readBool(o, "system", path, false);
+        d.sizeNotReported = readBool(o, "sizeNotReported", path, false);
+        d.encrypted = readBool(o, "encrypted", path, false);
+        d.state = readU32(o, "state", path, vexa::layout::kStateNormal);
+        d.driveNumber = readU32(o, "driveNumber", path, static_cast<std::uint32_t>(i));
+        if (driveNumbers)
+            noteDriveNumber(d, i, path, *driveNumbers);
+        d.partitions = readPartitions(o, path);
+        d.patches = readPatches(o, path, vexa::layout::kObjectRecordSize);
+        return d;
+    }
+
+    void noteDriveNumber(const vexa::detail::Disk& d, std::size_t i, const std::string& path,
+                         DriveNumbers& driveNumbers) {
+        auto [it, fresh] = driveNumbers.emplace(d.driveNumber, i);
+        if (!fresh)
+            fail(member(path, "driveNumber"), std::to_string(d.driveNumber) +
+                                                  " is already the drive number of disks[" +
+                                                  std::to_string(it->second) + "]");
+        m_.diskByDriveNumber[d.driveNumber] = i;
+    }
+
+    // The checks and indexes that span the disks, for a disk not read by readDisk with them.
+    void indexDisk(const vexa::detail::Disk& d, std::size_t i, DriveNumbers& driveNumbers) {
+        const std::string path = element("disks", i);
+        noteId(d.id, path);
+        noteDriveNumber(d, i, path, driveNumbers);
+        diskIndex_[d.id] = i;
+    }
+
     void readDisks() {
         const Json& list = section(m_.doc, "disks");
-        std::unordered_map<std::uint32_t, std::size_t> driveNumbers;
+        DriveNumbers driveNumbers;
+        m_.disks.reserve(list.size());
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const Json& o = list[i];
-            const std::string path = element("disks", i);
-            vexa::detail::Disk d;
-            d.id = readId(o, path);
-            noteId(d.id, path);
-            if (const Json* port = field(o, "port")) {
-                if (!port->is_string())
-                    fail(member(path, "port"), "must be the id of a port");
-                auto it = portIndex_.find(port->get<std::string>());
-                if (it == portIndex_.end())
-                    fail(member(path, "port"),
-                         "names no port (\"" + port->get<std::string>() + "\")");
-                d.port = it->second;
-            }
-            d.portNumber = static_cast<std::uint8_t>(readUnsigned(o, "portNumber", path, 0, 255));
-            d.subPortNumber =
-                static_cast<std::uint8_t>(readUnsigned(o, "subPortNumber", path, 0, 255));
-            d.model = readString(o, "model", path, "");
-            d.serial = readString(o, "serial", path, "");
-            d.capacityMb = readU32(o, "capacityMb", path, 0);
-            d.generation = readU32(o, "generation", path, 0);
-            d.system = readBool(o, "system", path, false);
-            d.sizeNotReported = readBool(o, "sizeNotReported", path, false);
-            d.encrypted = readBool(o, "encrypted", path, false);
-            d.state = readU32(o, "state", path, vexa::layout::kStateNormal);
-            d.driveNumber = readU32(o, "driveNumber", path, static_cast<std::uint32_t>(i));
-            auto [it, fresh] = driveNumbers.emplace(d.driveNumber, i);
-            if (!fresh)
-                fail(member(path, "driveNumber"), std::to_string(d.driveNumber) +
-                                                      " is already the drive number of disks[" +
-                                                      std::to_string(it->second) + "]");
-            m_.diskByDriveNumber[d.driveNumber] = i;
-            d.partitions = readPartitions(o, path);
-            d.patches = readPatches(o, path, vexa::layout::kObjectRecordSize);
-            diskIndex_[d.id] = m_.disks.size();
-            m_.disks.push_back(std::move(d));
+            m_.disks.push_back(readDisk(list[i], i, &driveNumbers));
+            diskIndex_[m_.disks.back().id] = i;
         }
     }
 
@@ -458,19 +520,24 @@ private:
                     entries.push_back({"volumes", i, &m_.volumes[vi++].handle, h});
             }
         }
-        std::unordered_map<VexaHandle, std::string> used;
+        // The handle's owner, by its entry; its field path is written out only for a message.
+        auto pathOf = [](const Entry& e) {
+            return member(element(e.sectionName, e.indexInSection), "handle");
+        };
+        std::unordered_map<VexaHandle, const Entry*> used;
+        used.reserve(entries.size());
         for (const Entry& e : entries) {
             if (!e.explicitHandle)
                 continue;
-            const std::string path = member(element(e.sectionName, e.indexInSection), "handle");
             const Json& h = *e.explicitHandle;
             if (!isUnsigned(h) || h.get<std::uint64_t>() == 0 ||
                 h.get<std::uint64_t>() > 0xFFFFFFFFu)
-                fail(path, "must be a whole number from 1 to 4294967295");
+                fail(pathOf(e), "must be a whole number from 1 to 4294967295");
             const auto value = static_cast<VexaHandle>(h.get<std::uint64_t>());
-            auto [it, fresh] = used.emplace(value, path);
+            auto [it, fresh] = used.emplace(value, &e);
             if (!fresh)
-                fail(path, std::to_string(value) + " is already the handle of " + it->second);
+                fail(pathOf(e),
+                     std::to_string(value) + " is already the handle of " + pathOf(*it->second));
             *e.handle = value;
         }
         VexaHandle next = kFirstHandle;
@@ -480,7 +547,7 @@ private:
             while (used.contains(next))
                 ++next;
             *e.handle = next;
-            used.emplace(next, "");
+            used.emplace(next, nullptr);
             ++next;
         }
     }
@@ -560,6 +627,39 @@ Machine buildMachine(Json doc) {
     return Builder(std::move(doc)).build();
 }
 
+Machine rebuildMachine(Json doc, const Machine& base, const Edited& edited) {
+    return Builder(std::move(doc)).build(&base, &edited);
+}
+
+namespace {
+
+// "line L, column C" of the byte at `at` of `text`.
+std::string lineAndColumn(const std::string& text, std::size_t at) {
+    at = std::min(at, text.size());
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The parser's message without its "[json.exception...] parse error at ...: " prefix.
+std::string parserReason(std::string reason) {
+    if (auto p = reason.find(": ");
+        p != std::string::npos && reason.find("parse error") != std::string::npos)
+        reason = reason.substr(p + 2);
+    if (auto q = reason.find("] "); q != std::string::npos && reason.starts_with("["))
+        reason = reason.substr(q + 2);
+    return reason;
+}
+
+} // namespace
+
 Machine parseMachine(const std::string& text) {
     // The usual file in one pass; the general parser for the rest and for every error.
     if (std::optional<Json> plain = readPlainJson(text))
@@ -569,23 +669,18 @@ Machine parseMachine(const std::string& text) {
         doc = Json::parse(text);
     } catch (const Json::parse_error& e) {
         // Line and column of the byte where parsing stopped.
-        const std::size_t at = e.byte == 0 ? 0 : std::min<std::size_t>(e.byte - 1, text.size());
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i < at; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string reason = e.what();
-        if (auto p = reason.find(": ");
-            p != std::string::npos && reason.find("parse error") != std::string::npos)
-            reason = reason.substr(p + 2);
-        if (auto q = reason.find("] "); q != std::string::npos && reason.starts_with("["))
-            reason = reason.substr(q + 2);
-        throw MachineError{"line " + std::to_string(line) + ", column " + std::to_string(column),
+        throw MachineError{lineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1),
+                           "not valid JSON: " + parserReason(e.what())};
+    } catch (const Json::out_of_range& e) {
+        // A number too large for a double ("number overflow parsing '1e999'"): the message
+        // names the number, not where it stands, so it is looked up in the text.
+        const std::string reason = parserReason(e.what());
+        std::size_t at = 0;
+        const std::size_t open = reason.find('\'');
+        const std::size_t close = reason.rfind('\'');
+        if (open != std::string::npos && close > open)
+            at = text.find(reason.substr(open + 1, close - open - 1));
+        throw MachineError{lineAndColumn(text, at == std::string::npos ? 0 : at),
                            "not valid JSON: " + reason};
     }
     return buildMachine(std::move(doc));
