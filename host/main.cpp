@@ -4,8 +4,9 @@
 #include "host/Console.h"
 #include "host/commandLine.h"
 #include "host/frontEndTable.h"
-#include "host/machineTable.h"
 #include "host/linuxMachineTable.h"
+#include "host/machineTable.h"
+#include "host/wizardOutcome.h"
 #include "lib/TandoWiz.h"
 #include "vexa/Backend.h"
 
@@ -60,7 +61,12 @@ int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
 
     if (options.installDir)
         TandoWizSetInstallDir(options.installDir->c_str());
-    TandoWizSetFrontEnd(&session.frontEnd());
+    // With a person at the wizard the exit status says how it ended; a script's transcript
+    // already does.
+    OutcomeWatch watch(session.frontEnd());
+    const bool tellOutcome =
+        options.command == Command::Wizard && std::string(ui->name) != "script";
+    TandoWizSetFrontEnd(tellOutcome ? &watch : &session.frontEnd());
     std::optional<int> status = 0;
     if (options.command == Command::ConsoleWindow)
         status = session.runConsoleWindow(console);
@@ -77,7 +83,9 @@ int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
         std::cerr << "raidwiz: the transcript could not be written\n";
         return 1;
     }
-    return session.scriptError() ? 2 : *status;
+    if (session.scriptError())
+        return 2;
+    return tellOutcome ? watch.exitStatus() : *status;
 }
 
 } // namespace
@@ -101,6 +109,11 @@ int main(int argc, char** argv) {
         if (options.apply)
             ::setenv("VEXA_APPLY", "1", 1);
         if (vexa::backendKind() == vexa::BackendKind::Linux) {
+            if (options.command == rw::host::Command::Show && options.json) {
+                std::cerr << "raidwiz: show --json describes the simulated machine; the linux "
+                             "backend shows its table only\n";
+                return 2;
+            }
             if (options.command == rw::host::Command::Show)
                 return showLinuxMachine(std::cout);
             if (options.command == rw::host::Command::Reset) {
@@ -112,7 +125,8 @@ int main(int argc, char** argv) {
 
         switch (options.command) {
         case rw::host::Command::Show:
-            return showMachine(std::cout, std::cerr);
+            return options.json ? showMachineJson(std::cout, std::cerr)
+                                : showMachine(std::cout, std::cerr);
         case rw::host::Command::Reset:
             return resetMachine(std::cout, std::cerr);
         case rw::host::Command::Wizard:

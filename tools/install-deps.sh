@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev valgrind
   qt6-base-dev libgl-dev xvfb xauth fonts-dejavu-core
   libblkid-dev fdisk dosfstools e2fsprogs cryptsetup-bin mdadm
+  scdoc
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

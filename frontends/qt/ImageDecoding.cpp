@@ -12,7 +12,10 @@ constexpr std::uint32_t kRle8 = 1;
 constexpr std::uint32_t kRle4 = 2;
 constexpr std::uint32_t kBitFields = 3;
 constexpr int kMaxSide = 16384;
-constexpr std::size_t kMaxPixels = std::size_t{64} * 1024 * 1024;
+// Most pixels of one image, and of all the images of one icon file together (64 MiB as
+// ARGB): run-length codes and icon entries that share their data let a file of a few
+// hundred bytes ask for any number of pixels.
+constexpr std::size_t kMaxPixels = std::size_t{16} * 1024 * 1024;
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 
 // Bounds-checked little-endian reads over a byte range.
@@ -304,8 +307,9 @@ std::vector<Pixels> decodeIcoFile(const std::vector<std::uint8_t>& file) {
     const Bytes b(file.data(), file.size());
     if (!b.has(0, 6) || b.u16(0) != 0 || b.u16(2) != 1)
         return images;
-    const unsigned count = b.u16(4);
-    for (unsigned i = 0; i < count; ++i) {
+    const unsigned entries = b.u16(4);
+    std::size_t pixelsSoFar = 0;
+    for (unsigned i = 0; i < entries; ++i) {
         const std::size_t entry = 6 + std::size_t{i} * 16;
         if (!b.has(entry, 16))
             break;
@@ -317,10 +321,18 @@ std::vector<Pixels> decodeIcoFile(const std::vector<std::uint8_t>& file) {
         const Bytes image(file.data() + offset, size);
         if (data.u8(0) == 0x89 && data.u8(1) == 'P') // PNG entry
             continue;
+        const auto header = readDibHeader(image, true);
+        if (!header)
+            continue;
+        const std::size_t count =
+            static_cast<std::size_t>(header->width) * static_cast<std::size_t>(header->height);
+        if (count > kMaxPixels - pixelsSoFar)
+            continue; // beyond what the file's images may hold together
         DibHeader h;
         auto pixels = decodeDib(image, 0, true, &h);
         if (!pixels)
             continue;
+        pixelsSoFar += count;
         // The AND mask follows the colour image: 1 bit a pixel, rows padded to 32 bits.
         Palette unused;
         std::size_t paletteEnd = 0;

@@ -437,8 +437,15 @@ private:
         if (t.kind == TokenKind::Number)
             return static_cast<std::uint32_t>(next().number);
         if (isPunct(t, '(')) {
+            // Each parenthesis is a level of recursion: a bound keeps a hostile script from
+            // running the stack out.
+            if (styleDepth_ == kMaxStyleDepth)
+                fail(t.line, "expected at most " + std::to_string(kMaxStyleDepth) +
+                                 " nested parentheses in a style expression");
             next();
+            ++styleDepth_;
             const std::uint32_t value = parseStyle(0);
+            --styleDepth_;
             const Token& close = peek();
             if (!isPunct(close, ')'))
                 fail(close.line, "expected ')' to close the style expression");
@@ -563,6 +570,8 @@ private:
     ResourceSet& out_;
     std::uint16_t language_ = 0x0409;
     int lastLine_ = 1; // line of the last token taken
+    static constexpr int kMaxStyleDepth = 32;
+    int styleDepth_ = 0; // parentheses open in the style expression being read
     std::map<int, std::uint16_t> stringLanguages_, dialogLanguages_, bitmapLanguages_,
         iconLanguages_;
 };

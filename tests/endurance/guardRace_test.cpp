@@ -1,10 +1,10 @@
 // A hundred processes that start a wizard at the same moment: exactly one opens, every other is
 // refused with the guard's text; and a holder killed with SIGKILL lets the next start open at
 // once, through the console as a user runs it.
-#include "support/Machines.h"
 #include "entry/RecordingFrontEnd.h"
 #include "lib/TandoWiz.h"
 #include "platform/ui/Window.h"
+#include "support/Machines.h"
 #include "support/TempMachine.h"
 
 #include <gtest/gtest.h>

@@ -50,18 +50,17 @@ TEST_F(IncludeCheck, IncludesDownwardsWithinALayerAndBesideTheFileAreAllowed) {
     EXPECT_TRUE(check(kLayers).empty());
 }
 
-TEST_F(IncludeCheck, AHeaderOfTheOwnLayerFoundFromAPrivateFolderIsAllowedButNoWayOut) {
-    write("left/src/Own.h", "#pragma once\n");
-    write("left/src/deep/Inner.h", "#pragma once\n");
-    write("right/r.h", "#pragma once\n");
-    write("left/src/deep/a.cpp", "#include \"Own.h\"\n#include \"deep/Inner.h\"\n");
-    write("left/src/b.cpp", "#include \"../../right/r.h\"\n#include \"Missing.h\"\n");
+TEST_F(IncludeCheck, AnIncludeFoundFromAFolderAboveTheFileWithinItsLayerIsOfThatLayer) {
+    write("left/src/inner/i.h", "#pragma once\n");
+    write("left/src/shared.h", "#pragma once\n");
+    write("left/src/inner/i.cpp", "#include \"inner/i.h\"\n#include \"shared.h\"\n");
+    EXPECT_TRUE(check(kLayers).empty());
+    // Above the layer's own folder nothing is searched: base/ is not reached from left/.
+    write("base/only.h", "#pragma once\n");
+    write("left/src/uses.cpp", "#include \"only.h\"\n");
     const std::vector<Violation> v = check(kLayers);
-    ASSERT_EQ(v.size(), 2u);
-    EXPECT_EQ(v[0].file, "left/src/b.cpp");
-    EXPECT_EQ(v[0].line, 1);
-    EXPECT_EQ(v[1].line, 2);
-    EXPECT_NE(v[1].message.find("belongs to no layer"), std::string::npos) << v[1].message;
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].included, "only.h");
 }
 
 TEST_F(IncludeCheck, AnIncludeThatRunsUpOrSidewaysNamesFileLineAndBothLayers) {

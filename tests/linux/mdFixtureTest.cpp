@@ -126,7 +126,7 @@ TEST(Drives, SkipsVirtualDevicesAndMarksTheSystemDrive) {
     std::vector<std::string> names;
     for (const Drive& d : m.drives)
         names.push_back(d.name);
-    // zram0, ram0, dm-0 and the unattached loop0 are no drives.
+    // zram0, ram0, dm-0, the unattached loop0 and the unconnected nbd0 are no drives.
     EXPECT_EQ(names, (std::vector<std::string>{"sda", "sdb", "sdc"}));
     EXPECT_TRUE(m.drive("sda")->system);
     EXPECT_FALSE(m.drive("sdb")->system);

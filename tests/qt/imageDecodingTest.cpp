@@ -188,6 +188,36 @@ TEST(ImageDecoding, IconImagesTakeAlphaOrTheirMask) {
     EXPECT_TRUE(decodeIcoFile({}).empty());
 }
 
+// A file of a few hundred bytes can ask for many pixels: run-length codes that end at once
+// leave the whole canvas to the background, and icon entries may all point at the same data.
+TEST(ImageDecoding, SmallFilesThatAskForHugeImagesStayWithinTheLimit) {
+    const Bytes endAtOnce = {0, 1};
+    EXPECT_TRUE(decodeBmpFile(bmpFile(dib(4096, 4096, 8, 1, kPalette, endAtOnce), 16)))
+        << "16 Mi pixels is the most an image may have";
+    EXPECT_FALSE(decodeBmpFile(bmpFile(dib(4097, 4096, 8, 1, kPalette, endAtOnce), 16)));
+
+    // Ten entries over one 4096 x 4096 image: the first fills what the file may hold.
+    const Bytes image = dib(4096, 2 * 4096, 8, 1, kPalette, endAtOnce);
+    const std::uint16_t entries = 10;
+    Bytes ico;
+    put16(ico, 0);
+    put16(ico, 1);
+    put16(ico, entries);
+    for (int i = 0; i < entries; ++i) {
+        ico.insert(ico.end(), {0, 0, 0, 0});
+        put16(ico, 1);
+        put16(ico, 8);
+        put32(ico, static_cast<std::uint32_t>(image.size()));
+        put32(ico, 6u + 16u * entries);
+    }
+    ico.insert(ico.end(), image.begin(), image.end());
+    ASSERT_LT(ico.size(), 300u);
+    const auto images = decodeIcoFile(ico);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].width, 4096);
+    EXPECT_EQ(images[0].height, 4096);
+}
+
 TEST(ImageDecoding, ShippedArtworkDecodesToItsSizesAndColours) {
     const res::Bitmap* watermark = res::ownModule()->bitmap(rw::ids::image::kWatermark);
     const res::Bitmap* header = res::ownModule()->bitmap(rw::ids::image::kHeader);

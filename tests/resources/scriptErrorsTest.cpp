@@ -81,6 +81,23 @@ INSTANTIATE_TEST_SUITE_P(
         return "case" + std::to_string(param.index);
     });
 
+// Parentheses in a style expression nest up to 32 deep; deeper nesting (here far deeper than
+// the stack could hold) is an error on its line.
+TEST(ScriptErrors, StyleParenthesesNestAtMost32Deep) {
+    const auto script = [](std::size_t depth) {
+        return "130 DIALOGEX 0, 0, 1, 1\nSTYLE " + std::string(depth, '(') + "WS_CHILD" +
+               std::string(depth, ')') + " | WS_VISIBLE\nBEGIN\nEND\n";
+    };
+    ResourceSet out;
+    std::string error;
+    ASSERT_TRUE(parseResourceScript(script(32), "x.rc", nullptr, out, error)) << error;
+    EXPECT_EQ(out.dialogs.at(130).style, WS_CHILD | WS_VISIBLE);
+    for (std::size_t depth : {33u, 1000000u}) {
+        EXPECT_FALSE(parseResourceScript(script(depth), "x.rc", nullptr, out, error));
+        EXPECT_EQ(error, "x.rc:2: expected at most 32 nested parentheses in a style expression");
+    }
+}
+
 TEST(ScriptFiles, ReferencedFilesMustBeImages) {
     rw::test::TempFolder folder;
     folder.write("art/not.bmp", std::string("GIF89a, not a bitmap at all......"));

@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"syntax", "{\n  \"ports\": [],\n  \"disks\": [ {\"id\": \"d0\",, } ]\n}\n", nullptr,
                 "line 3, column 26", "not valid JSON"},
         BadFile{"empty", " ", nullptr, "line 1", "not valid JSON"},
+        BadFile{"number beyond a double", "{\n  \"system\": { \"maxVolumes\": 1e761 }\n}\n",
+                nullptr, "line 2, column 29", "not valid JSON: number overflow parsing '1e761'"},
         BadFile{"not an object", "[1, 2]", nullptr, "(top level)", "must be a JSON object"},
         BadFile{"duplicate id", "", [](Json& m) { m["disks"][1]["id"] = "d0"; }, "disks[1].id",
                 "already the id of disks[0]"},

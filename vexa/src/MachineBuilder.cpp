@@ -631,6 +631,35 @@ Machine rebuildMachine(Json doc, const Machine& base, const Edited& edited) {
     return Builder(std::move(doc)).build(&base, &edited);
 }
 
+namespace {
+
+// "line L, column C" of the byte at `at` of `text`.
+std::string lineAndColumn(const std::string& text, std::size_t at) {
+    at = std::min(at, text.size());
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The parser's message without its "[json.exception...] parse error at ...: " prefix.
+std::string parserReason(std::string reason) {
+    if (auto p = reason.find(": ");
+        p != std::string::npos && reason.find("parse error") != std::string::npos)
+        reason = reason.substr(p + 2);
+    if (auto q = reason.find("] "); q != std::string::npos && reason.starts_with("["))
+        reason = reason.substr(q + 2);
+    return reason;
+}
+
+} // namespace
+
 Machine parseMachine(const std::string& text) {
     // The usual file in one pass; the general parser for the rest and for every error.
     if (std::optional<Json> plain = readPlainJson(text))
@@ -640,23 +669,18 @@ Machine parseMachine(const std::string& text) {
         doc = Json::parse(text);
     } catch (const Json::parse_error& e) {
         // Line and column of the byte where parsing stopped.
-        const std::size_t at = e.byte == 0 ? 0 : std::min<std::size_t>(e.byte - 1, text.size());
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i < at; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string reason = e.what();
-        if (auto p = reason.find(": ");
-            p != std::string::npos && reason.find("parse error") != std::string::npos)
-            reason = reason.substr(p + 2);
-        if (auto q = reason.find("] "); q != std::string::npos && reason.starts_with("["))
-            reason = reason.substr(q + 2);
-        throw MachineError{"line " + std::to_string(line) + ", column " + std::to_string(column),
+        throw MachineError{lineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1),
+                           "not valid JSON: " + parserReason(e.what())};
+    } catch (const Json::out_of_range& e) {
+        // A number too large for a double ("number overflow parsing '1e999'"): the message
+        // names the number, not where it stands, so it is looked up in the text.
+        const std::string reason = parserReason(e.what());
+        std::size_t at = 0;
+        const std::size_t open = reason.find('\'');
+        const std::size_t close = reason.rfind('\'');
+        if (open != std::string::npos && close > open)
+            at = text.find(reason.substr(open + 1, close - open - 1));
+        throw MachineError{lineAndColumn(text, at == std::string::npos ? 0 : at),
                            "not valid JSON: " + reason};
     }
     return buildMachine(std::move(doc));

@@ -123,8 +123,4 @@ struct Machine {
 // This Linux machine now, read with the environment's settings.
 VEXA_API Machine currentMachine();
 
-// The driver handle of a drive or of an md array's volume, by kernel name; 0 when unknown.
-VEXA_API VexaHandle driveHandle(const std::string& name);
-VEXA_API VexaHandle volumeHandle(const std::string& mdDevice);
-
 } // namespace vexa::lnx

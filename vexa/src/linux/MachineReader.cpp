@@ -181,6 +181,9 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
             d.backingFile = attribute(folder, "loop/backing_file");
         }
         d.sizeBytes = number(attribute(folder, "size")) * 512;
+        // Network block devices that are not connected are no drives either.
+        if (startsWith(name, "nbd") && d.sizeBytes == 0)
+            continue;
         d.removable = attribute(folder, "removable") == "1";
         d.transport = d.loop ? "loop" : transportOf(canonical(folder));
         const auto udev = udevProperties(settings, d.devNumber);
