@@ -143,6 +143,7 @@ _Error updateRecoveryDrive(SnapshotPtr& snapshot, VexaHandle handle, std::uint8_
         report(bytes, progressOf(volumeDocument(*snapshot->machine, v), nowMs()));
         return 0;
     }
+    // Start and cancel edit the volume only: no disk is listed as edited.
     case vexa::layout::kUpdateStart:
         result = updateMachine(
             [&](const Machine& now, Json& doc, Edited&) { return start(now, doc, handle); },
