@@ -7,6 +7,7 @@
 #include "host/linuxMachineTable.h"
 #include "host/machineTable.h"
 #include "host/wizardOutcome.h"
+#include "host/volumeList.h"
 #include "lib/TandoWiz.h"
 #include "vexa/Backend.h"
 
@@ -35,10 +36,19 @@ int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
         std::cerr << "raidwiz: --record needs the Qt front end (--ui qt)\n";
         return 2;
     }
-    if (options.command == Command::ConsoleWindow && std::string(ui->name) != "qt") {
+    if (options.command == Command::ConsoleWindow && std::string(ui->name) != "qt" &&
+        std::string(ui->name) != "terminal") {
         std::cerr << "raidwiz: give a command (create, modify NAME, to-recovery NAME, to-raid1 "
-                     "NAME, show, reset); only the Qt front end has a console window\n";
+                     "NAME, show, reset); only the Qt and terminal front ends have a console "
+                     "window\n";
         return 2;
+    }
+    // As a console offers a wizard only on a volume it lists; the scripted front end calls the
+    // entry point as it is asked.
+    if (options.command == Command::Wizard && std::string(ui->name) != "script" &&
+        rw::script::takesVolumeName(options.entry) && !volumeListed(options.volumeName)) {
+        std::cerr << "raidwiz: there is no volume named '" << options.volumeName << "'\n";
+        return kRefused;
     }
 
     Console console(options.parent);

@@ -292,21 +292,63 @@ TEST(RaidwizTest, ATranscriptThatCannotBeWrittenIsAConsoleFailure) {
     EXPECT_NE(run.err.find("transcript"), std::string::npos);
 }
 
-TEST(RaidwizTest, TheTerminalFrontEndEndsWithTheResultLine) {
+TEST(RaidwizTest, TheTextFrontEndEndsWithTheResultLine) {
     rw::test::TempMachine m(machine());
-    const ConsoleRun run = raidwiz(m, {"--machine", m.path(), "--ui", "terminal", "create"},
-                                   "help\nback\nnext\ncancel\n");
+    const ConsoleRun run =
+        raidwiz(m, {"--machine", m.path(), "--ui", "text", "create"}, "help\nback\nnext\ncancel\n");
     EXPECT_EQ(run.status, 3) << run.err; // cancelled
     EXPECT_NE(run.out.find("Welcome to the Create Recovery Volume Wizard"), std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("(nothing happens: disabled)"), std::string::npos);
     EXPECT_NE(run.out.find("[1035]"), std::string::npos); // the second page's name field
+    EXPECT_EQ(run.out.find("Create Tando Volume"), std::string::npos); // the internal caption
     const std::string last = "result: -1\n";
     ASSERT_GE(run.out.size(), last.size());
     EXPECT_EQ(run.out.substr(run.out.size() - last.size()), last);
 }
 
-// With a person at the wizard (here the terminal front end) the exit status says how the wizard
+TEST(RaidwizTest, TheTextFrontEndTakesANameTypedAlone) {
+    rw::test::TempMachine m(machine());
+    const ConsoleRun run = raidwiz(m, {"--machine", m.path(), "--ui", "text", "create"},
+                                   "next\nData5\nnext\nnext\nclick 1003\nnext\nfinish\n");
+    EXPECT_EQ(run.status, 0) << run.err; // completed
+    EXPECT_NE(run.out.find("(typed into [1035])"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("result: 12325"), std::string::npos) << run.out;
+    EXPECT_EQ(m.read()["volumes"][0]["name"], "Data5");
+}
+
+TEST(RaidwizTest, TheTerminalFrontEndWantsATerminal) {
+    rw::test::TempMachine m(machine());
+    const ConsoleRun run = raidwiz(m, {"--machine", m.path(), "--ui", "terminal", "create"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("--ui text"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--ui script"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, ""); // no escape codes written into the file
+}
+
+TEST(RaidwizTest, InteractiveFrontEndsRefuseAVolumeTheConsoleDoesNotList) {
+    rw::test::TempMachine m(machine());
+    const std::vector<std::vector<std::string>> cases = {
+        {"--ui", "text", "modify", "nosuch"},
+        {"--ui", "text", "to-raid1", ""},
+        {"--ui", "terminal", "to-recovery", "nosuch"},
+        {"--ui", "text", "modify", "Recovery_000"}, // a name must match whole
+    };
+    for (auto args : cases) {
+        const std::string shown = args[2] + " '" + args[3] + "'";
+        args.insert(args.begin(), {"--machine", m.path()});
+        const ConsoleRun run = raidwiz(m, args, "cancel\n");
+        EXPECT_EQ(run.status, 4) << shown; // refused
+        EXPECT_NE(run.err.find("there is no volume named '" + args[5] + "'"), std::string::npos)
+            << shown << run.err;
+        EXPECT_EQ(run.out, "") << shown; // the entry point was not called
+    }
+    // The scripted front end calls the entry point as asked: the wizard's own refusal.
+    const ConsoleRun scripted = raidwiz(m, scriptArgs(m, "", {"modify", "nosuch"}));
+    EXPECT_NE(scripted.out.find("\"result\""), std::string::npos) << scripted.out << scripted.err;
+}
+
+// With a person at the wizard (here the text front end) the exit status says how the wizard
 // ended, whatever the entry point returned; the line "result: N" still ends the output.
 TEST(RaidwizTest, TheTerminalExitStatusSaysHowTheWizardEnded) {
     json failing = machine();
@@ -334,7 +376,7 @@ TEST(RaidwizTest, TheTerminalExitStatusSaysHowTheWizardEnded) {
     };
     for (const Case& c : cases) {
         rw::test::TempMachine m(c.machine);
-        std::vector<std::string> args = {"--machine", m.path(), "--ui", "terminal"};
+        std::vector<std::string> args = {"--machine", m.path(), "--ui", "text"};
         args.insert(args.end(), c.command.begin(), c.command.end());
         const ConsoleRun run = raidwiz(m, args, c.input);
         EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.out << run.err;
