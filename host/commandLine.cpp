@@ -27,6 +27,10 @@ Environment:
   VEXA_MACHINE        the machine file (--machine sets it; default
                       ~/.local/state/raidwiz/machine.json)
   VEXA_JOURNAL        the driver's journal (--journal sets it)
+  VEXA_BACKEND        the driver's backend, simulated or linux (--backend sets it)
+  VEXA_LOOP_DEVICES, VEXA_APPLY
+                      linux backend: 1 counts loop devices as drives, 1 runs the plans
+                      (--with-loop-devices, --apply set them)
   LC_ALL, LC_MESSAGES, LANG
                       the language of the wizard's texts (de_DE.UTF-8, he_IL.UTF-8, ...)
   RAIDWIZ_SYSCONFDIR  the machine-wide settings folder (default )" RW_SYSCONFDIR R"()
