@@ -145,7 +145,6 @@ _Error updateRecoveryDrive(SnapshotPtr& snapshot, VexaHandle handle, std::uint8_
     }
     case vexa::layout::kUpdateStart:
         result = updateMachine(
-            // The update edits only the volume: no disk is listed as edited.
             [&](const Machine& now, Json& doc, Edited&) { return start(now, doc, handle); },
             snapshot);
         break;
