@@ -22,8 +22,12 @@ function(rw_add_layer name)
   target_link_libraries(${name} PUBLIC ${L_DEPS})
 endfunction()
 
-# rw_add_test(name SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+# rw_add_test(name SOURCES ... DEPS ...): a GoogleTest executable registered with CTest;
+# nothing when BUILD_TESTING is off.
 function(rw_add_test name)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
   cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/testEnvironment.cpp)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)

@@ -4,6 +4,10 @@
 
 #include <map>
 
+#ifndef RW_SYSCONFDIR
+#define RW_SYSCONFDIR "/etc"
+#endif
+
 namespace rw::host {
 
 std::optional<int> parseCommandLine(int argc, char** argv, ConsoleOptions& options,
@@ -12,25 +16,51 @@ std::optional<int> parseCommandLine(int argc, char** argv, ConsoleOptions& optio
     // Without a command the Qt front end opens the console's window.
     app.require_subcommand(0, 1);
     app.fallthrough();
+    app.set_version_flag("--version", "raidwiz " RW_VERSION);
+    app.footer(
+        R"(Exit status: 0 when the wizard completed; 3 cancelled, 4 refused to open (its message
+said why), 5 finished but the change failed -- with the Qt and terminal front ends. With
+--script, 0 whenever the wizard ran (its result is the transcript's last event). 1 when
+raidwiz itself failed, 2 for a usage or script error.
+
+Environment:
+  VEXA_MACHINE        the machine file (--machine sets it; default
+                      ~/.local/state/raidwiz/machine.json)
+  VEXA_JOURNAL        the driver's journal (--journal sets it)
+  LC_ALL, LC_MESSAGES, LANG
+                      the language of the wizard's texts (de_DE.UTF-8, he_IL.UTF-8, ...)
+  RAIDWIZ_SYSCONFDIR  the machine-wide settings folder (default )" RW_SYSCONFDIR R"()
+  XDG_CONFIG_HOME     the user's settings folder (default ~/.config)
+  RAIDWIZ_GUARD_DIR   a private one-wizard guard, for tests: runs with other values never
+                      meet (default: the one machine-wide guard, an abstract socket)
+  DISPLAY, WAYLAND_DISPLAY
+                      a display: the Qt front end is the default)");
 
     std::string machine, journal, installDir, parent = "window";
     CLI::Option* machineOption =
-        app.add_option("--machine", machine, "the machine file (sets VEXA_MACHINE)");
+        app.add_option("--machine", machine, "the machine file FILE (sets VEXA_MACHINE)")
+            ->type_name("FILE");
     CLI::Option* journalOption =
-        app.add_option("--journal", journal, "the driver's journal (sets VEXA_JOURNAL)");
+        app.add_option("--journal", journal,
+                       "append the driver's actions to FILE (sets VEXA_JOURNAL)")
+            ->type_name("FILE");
     CLI::Option* uiOption = app.add_option("--ui", options.ui, "the front end")
-                                ->check(CLI::IsMember({"qt", "terminal", "script"}));
+                                ->check(CLI::IsMember({"qt", "terminal", "text", "script"}));
     CLI::Option* scriptOption =
         app.add_option("--script", options.scriptPath,
-                       "play the user from FILE (- : standard input); implies --ui script");
+                       "play the user from FILE (- : standard input); implies --ui script")
+            ->type_name("FILE");
     app.add_option("--transcript", options.transcriptPath,
-                   "where the scripted front end writes its transcript (default: standard output)");
+                   "write the scripted front end's transcript to FILE (default: standard output)")
+        ->type_name("FILE");
     app.add_option("--record", options.recordPath,
-                   "with --ui qt: write what the user does to FILE as a script for --script");
+                   "with --ui qt: write what the user does to FILE as a script for --script")
+        ->type_name("FILE");
     app.add_option("--parent", parent, "what the console passes as its window")
         ->check(CLI::IsMember({"window", "rtl", "none"}));
-    CLI::Option* installOption = app.add_option(
-        "--install-dir", installDir, "the folder below which language modules are looked for");
+    CLI::Option* installOption = app.add_option("--install-dir", installDir,
+                                                "look for language modules below the folder DIR")
+                                     ->type_name("DIR");
 
     // The driver's backend: the simulated machine, or this Linux machine (plans of md changes,
     // printed only unless --apply is given).
@@ -60,6 +90,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, ConsoleOptions& optio
     wizard(script::EntryPoint::ToRaid1, "convert the recovery volume NAME to RAID 1");
     CLI::App* show =
         app.add_subcommand("show", "the machine's drives, arrays and volumes, as a table");
+    show->add_flag("--json", options.json, "as one JSON document");
     CLI::App* reset = app.add_subcommand("reset", "put the built-in sample machine back");
 
     try {
@@ -67,9 +98,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, ConsoleOptions& optio
         if (*scriptOption && *uiOption && options.ui != "script")
             throw CLI::ValidationError("--script",
                                        "--script implies --ui script, not --ui " + options.ui);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e, out, err);
-    } catch (const CLI::CallForAllHelp& e) {
+    } catch (const CLI::Success& e) { // --help, --version
         return app.exit(e, out, err);
     } catch (const CLI::ParseError& e) {
         err << "raidwiz: " << e.what() << "\n"

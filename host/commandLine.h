@@ -29,10 +29,11 @@ struct ConsoleOptions {
     std::optional<std::string> backend;    // --backend: VEXA_BACKEND ("simulated", "linux")
     bool withLoopDevices = false;          // --with-loop-devices: VEXA_LOOP_DEVICES=1
     bool apply = false;                    // --apply (not --dry-run): VEXA_APPLY=1
+    bool json = false;                     // show --json
 };
 
 // Reads the command line into `options`. Returns nothing to go on, or the exit status to end
-// with at once: 0 after --help, 2 after a usage error (written to `err`).
+// with at once: 0 after --help or --version, 2 after a usage error (written to `err`).
 std::optional<int> parseCommandLine(int argc, char** argv, ConsoleOptions& options,
                                     std::ostream& out, std::ostream& err);
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <string_view>
 #include <unistd.h>
 
 namespace rw::host {
@@ -23,6 +24,17 @@ bool onTerminal() {
     return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
 }
 
+// A terminal that cannot address its cursor gets the line prompt.
+bool dumbTerminal() {
+    const char* term = std::getenv("TERM");
+    return term == nullptr || *term == '\0' || std::string_view(term) == "dumb" ||
+           std::string_view(term) == "unknown";
+}
+
+bool fullScreenTerminal() {
+    return onTerminal() && !dumbTerminal();
+}
+
 bool never() {
     return false;
 }
@@ -31,7 +43,8 @@ const std::array kKinds{
 #ifdef RW_HAVE_QT_PLUGIN
     UiKind{"qt", displayReachable, openQtPlugin},
 #endif
-    UiKind{"terminal", onTerminal, openTerminalSession},
+    UiKind{"terminal", fullScreenTerminal, openTerminalSession},
+    UiKind{"text", onTerminal, openTextSession},
     UiKind{"script", never, openScriptSession},
 };
 

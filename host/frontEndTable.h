@@ -17,14 +17,16 @@ struct UiKind {
     UiOpening (*open)(const UiRequest& request);
 };
 
-// In the order of the default choice: qt (when built), terminal, script.
+// In the order of the default choice: qt (when built), terminal, text, script.
 std::span<const UiKind> uiKinds();
 const UiKind* findUi(const std::string& name);
 // The default: qt when a display is reachable and it is built, else terminal when standard
-// input and output are terminals; null when neither (the caller names --script).
+// input and output are terminals that can show a full screen, else text on a dumb terminal
+// (TERM dumb, unknown or unset); null when neither (the caller names --script).
 const UiKind* defaultUi();
 
 UiOpening openScriptSession(const UiRequest& request);
 UiOpening openTerminalSession(const UiRequest& request);
+UiOpening openTextSession(const UiRequest& request);
 
 } // namespace rw::host

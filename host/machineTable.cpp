@@ -1,18 +1,17 @@
 #include "host/machineTable.h"
 
-#include "present/capacity.h"
-#include "records/Records.h"
+#include "host/machineView.h"
 #include "vexa/SimulatedMachine.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <map>
-#include <optional>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
+
+using rw::host::MachineView;
 
 // Columns padded to their widest cell, two blanks apart.
 class TextTable {
@@ -50,185 +49,143 @@ private:
     std::vector<std::vector<std::string>> rows_;
 };
 
-// A driver text made fit for a terminal line: blanks around it dropped, control bytes shown
-// as '?'.
-std::string shown(std::string text) {
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string gb(std::uint32_t mb) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f GB", rw::roundCapacityGb(mb));
-    return text;
-}
-
 std::string yesNo(bool b) {
     return b ? "yes" : "no";
 }
 
-std::string diskState(std::uint32_t state) {
-    switch (state) {
-    case vexa::layout::kStateNormal:
-        return "normal";
-    case vexa::layout::kStateMissing:
-        return "missing";
-    case vexa::layout::kStateFailed:
-        return "failed";
-    case vexa::layout::kStateSmartEvent:
-        return "SMART event";
-    default:
-        return "state " + std::to_string(state);
+std::string orDash(const std::string& text) {
+    return text.empty() ? "-" : text;
+}
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : ", ") + item;
+    return text;
+}
+
+nlohmann::ordered_json orNull(const std::string& text) {
+    return text.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(text);
+}
+
+nlohmann::ordered_json machineDocument(const MachineView& view) {
+    using json = nlohmann::ordered_json;
+    json doc{{"machine", view.path}};
+    doc["system"] = view.system
+                        ? json{{"maxVolumes", view.system->maxVolumes},
+                               {"largeVolumes", view.system->largeVolumes},
+                               {"sameEncryptionRequired", view.system->sameEncryptionRequired}}
+                        : json(nullptr);
+    json drives = json::array();
+    for (const auto& d : view.drives) {
+        if (!d.readable) {
+            drives.push_back({{"handle", d.handle}, {"readable", false}});
+            continue;
+        }
+        drives.push_back({{"handle", d.handle},
+                          {"readable", true},
+                          {"port", d.port},
+                          {"location", orNull(d.location)},
+                          {"model", d.model},
+                          {"serial", d.serial},
+                          {"capacity", d.capacityMb ? json(d.capacity) : json(nullptr)},
+                          {"capacityMb", d.capacityMb ? json(*d.capacityMb) : json(nullptr)},
+                          {"systemDrive", d.systemDrive},
+                          {"encrypted", d.encrypted},
+                          {"master", d.master},
+                          {"state", d.state},
+                          {"array", orNull(d.array)}});
     }
+    json arrays = json::array();
+    for (const auto& a : view.arrays) {
+        json entry{{"handle", a.handle}, {"readable", a.readable}, {"name", a.name}};
+        if (a.readable) {
+            entry["state"] = a.state;
+            entry["volumes"] = a.volumeCount;
+        }
+        entry["members"] = a.members;
+        arrays.push_back(std::move(entry));
+    }
+    json volumes = json::array();
+    for (const auto& v : view.volumes) {
+        if (!v.readable) {
+            volumes.push_back({{"handle", v.handle}, {"readable", false}});
+            continue;
+        }
+        volumes.push_back({{"handle", v.handle},
+                           {"readable", true},
+                           {"name", v.name},
+                           {"level", v.level},
+                           {"state", v.state},
+                           {"size", v.size},
+                           {"sizeMb", v.sizeMb},
+                           {"policy", orNull(v.policy)},
+                           {"master", orNull(v.master)}});
+    }
+    doc["drives"] = std::move(drives);
+    doc["arrays"] = std::move(arrays);
+    doc["volumes"] = std::move(volumes);
+    return doc;
 }
-
-std::string objectState(std::uint32_t state, const char* otherwise) {
-    return state == 1 ? "normal" : std::string(otherwise) + " (" + std::to_string(state) + ")";
-}
-
-std::string raidLevel(std::uint32_t level) {
-    if (level == 1)
-        return "RAID 1";
-    if (level == 5)
-        return "recovery";
-    return "level " + std::to_string(level);
-}
-
-std::string policy(std::uint32_t level, std::uint32_t p) {
-    if (level != 5)
-        return "-";
-    if (p == 1)
-        return "on request";
-    if (p == 2)
-        return "continuous";
-    return std::to_string(p);
-}
-
-// "Internal 3", "External 4", "Internal 5-1": where a drive sits.
-std::string portLabel(Vexa& vexa, const rw::DiskRecord& disk) {
-    const auto port = rw::readPort(vexa, disk.portHandle());
-    std::string number = std::to_string(disk.portNumber());
-    if (port && port->subPort())
-        number += "-" + std::to_string(disk.subPortNumber());
-    if (!port)
-        return "port " + number;
-    return (port->external() ? "External " : "Internal ") + number;
-}
-
-// Every member of an array, missing ones included.
-std::vector<VexaHandle> arrayMembers(Vexa& vexa, VexaHandle array) {
-    std::vector<VexaHandle> members(vexa.getCount(ArrayMember, array, -1, -1));
-    auto bytes = static_cast<std::uint32_t>(members.size() * sizeof(VexaHandle));
-    if (members.empty() || vexa.getHandles(members.data(), &bytes, ArrayMember, array, -1, -1) != 0)
-        return {};
-    members.resize(bytes / sizeof(VexaHandle));
-    return members;
-}
-
-struct DriveView {
-    VexaHandle handle;
-    std::optional<rw::DiskRecord> record;
-    std::string label; // port label, or the handle when the record cannot be read
-};
 
 } // namespace
 
 int showMachine(std::ostream& out, std::ostream& err) {
-    if (const auto problem = vexa::sim::machineProblem()) {
-        err << "raidwiz: " << *problem << "\n";
+    const auto view = rw::host::readMachineView(err);
+    if (!view)
         return 1;
-    }
-    const auto objects = vexa::sim::machineObjects();
-    if (!objects) {
-        err << "raidwiz: the machine cannot be read\n";
-        return 1;
-    }
-    Vexa vexa(false);
 
-    // Drives, and the array each one belongs to.
-    std::vector<DriveView> drives;
-    std::map<VexaHandle, std::size_t> driveIndex;
-    for (VexaHandle h : objects->disks) {
-        DriveView d{h, rw::readDisk(vexa, h), ""};
-        d.label = d.record ? portLabel(vexa, *d.record) : "drive " + std::to_string(h);
-        driveIndex[h] = drives.size();
-        drives.push_back(std::move(d));
+    TextTable drives({"Port", "Location", "Model", "Serial", "Capacity", "System", "Encrypted",
+                      "State", "Array"});
+    for (const auto& d : view->drives) {
+        if (!d.readable) {
+            drives.add({d.port, "(record cannot be read)", "", "", "", "", "", "", ""});
+            continue;
+        }
+        drives.add({d.port, orDash(d.location), d.model, d.serial, d.capacity, yesNo(d.systemDrive),
+                    yesNo(d.encrypted), d.state, orDash(d.array)});
     }
-    std::map<VexaHandle, std::string> arrayOfDrive;
     TextTable arrays({"Name", "State", "Volumes", "Members"});
-    for (VexaHandle a : objects->arrays) {
-        const auto record = rw::readArray(vexa, a);
-        const std::vector<VexaHandle> members = arrayMembers(vexa, a);
-        const std::string name = record ? shown(record->arrayName()) : "array " + std::to_string(a);
-        std::string memberText;
-        for (VexaHandle m : members) {
-            arrayOfDrive[m] = name;
-            const auto it = driveIndex.find(m);
-            memberText += (memberText.empty() ? "" : ", ") +
-                          (it != driveIndex.end() ? drives[it->second].label : std::to_string(m));
-        }
-        if (!record) {
-            arrays.add({name, "(record cannot be read)", "-", memberText});
-            continue;
-        }
-        arrays.add({name, objectState(record->arrayState(), "unstable"),
-                    std::to_string(record->volumeCount()), memberText.empty() ? "-" : memberText});
+    for (const auto& a : view->arrays) {
+        if (!a.readable)
+            arrays.add({a.name, "(record cannot be read)", "-", joined(a.members)});
+        else
+            arrays.add({a.name, a.state, std::to_string(a.volumeCount), orDash(joined(a.members))});
     }
-
-    TextTable driveTable(
-        {"Port", "Model", "Serial", "Capacity", "System", "Encrypted", "State", "Array"});
-    for (const DriveView& d : drives) {
-        if (!d.record) {
-            driveTable.add({d.label, "(record cannot be read)", "", "", "", "", "", ""});
-            continue;
-        }
-        const rw::DiskRecord& r = *d.record;
-        const auto array = arrayOfDrive.find(d.handle);
-        driveTable.add({d.label, shown(r.model()), shown(r.serialNumber()),
-                        r.sizeNotReported() ? "not reported" : gb(r.capacityMb()),
-                        yesNo(r.systemDisk()), yesNo(r.encrypted()), diskState(r.diskState()),
-                        array == arrayOfDrive.end() ? "-" : array->second});
-    }
-
     TextTable volumes({"Name", "Level", "State", "Size", "Policy", "Master"});
-    for (VexaHandle v : objects->volumes) {
-        const auto record = rw::readVolume(vexa, v);
-        if (!record) {
-            volumes.add({"volume " + std::to_string(v), "(record cannot be read)", "", "", "", ""});
-            continue;
-        }
-        std::string master = "-";
-        if (record->raidLevel() == 5)
-            for (VexaHandle m : arrayMembers(vexa, record->arrayHandle()))
-                if (const auto it = driveIndex.find(m); it != driveIndex.end() &&
-                                                        drives[it->second].record &&
-                                                        drives[it->second].record->masterDisk())
-                    master = drives[it->second].label;
-        volumes.add({shown(record->volumeName()), raidLevel(record->raidLevel()),
-                     objectState(record->volumeState(), "degraded"), gb(record->volumeSizeMb()),
-                     policy(record->raidLevel(), record->updatePolicy()), master});
+    for (const auto& v : view->volumes) {
+        if (!v.readable)
+            volumes.add({v.name, "(record cannot be read)", "", "", "", ""});
+        else
+            volumes.add({v.name, v.level, v.state, v.size, orDash(v.policy), orDash(v.master)});
     }
 
-    out << "Machine: " << vexa::sim::machinePath() << "\n";
-    if (const auto system = rw::readSystem(vexa))
-        out << "Storage system: at most " << system->maxVolumes() << " volumes, large volumes "
-            << (system->largeVolumeSupport() ? "supported" : "not supported") << ", "
-            << (system->sameEncryptionRequired() ? "drives of a volume must share encryption"
-                                                 : "encrypted and plain drives may be combined")
+    out << "Machine: " << view->path << "\n";
+    if (const auto& system = view->system)
+        out << "Storage system: at most " << system->maxVolumes << " volumes, large volumes "
+            << (system->largeVolumes ? "supported" : "not supported") << ", "
+            << (system->sameEncryptionRequired ? "drives of a volume must share encryption"
+                                               : "encrypted and plain drives may be combined")
             << "\n";
     else
         out << "Storage system: (record cannot be read)\n";
     out << "\nDrives\n";
-    driveTable.print(out);
+    drives.print(out);
     out << "\nArrays\n";
     arrays.print(out);
     out << "\nVolumes\n";
     volumes.print(out);
+    return 0;
+}
+
+int showMachineJson(std::ostream& out, std::ostream& err) {
+    const auto view = rw::host::readMachineView(err);
+    if (!view)
+        return 1;
+    // Driver texts are bytes: what is not UTF-8 is replaced, never a reason to fail.
+    out << machineDocument(*view).dump(2, ' ', false,
+                                       nlohmann::ordered_json::error_handler_t::replace)
+        << "\n";
     return 0;
 }
 

@@ -4,8 +4,10 @@
 #include "host/Console.h"
 #include "host/commandLine.h"
 #include "host/frontEndTable.h"
-#include "host/machineTable.h"
 #include "host/linuxMachineTable.h"
+#include "host/machineTable.h"
+#include "host/wizardOutcome.h"
+#include "host/volumeList.h"
 #include "lib/TandoWiz.h"
 #include "vexa/Backend.h"
 
@@ -34,10 +36,19 @@ int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
         std::cerr << "raidwiz: --record needs the Qt front end (--ui qt)\n";
         return 2;
     }
-    if (options.command == Command::ConsoleWindow && std::string(ui->name) != "qt") {
+    if (options.command == Command::ConsoleWindow && std::string(ui->name) != "qt" &&
+        std::string(ui->name) != "terminal") {
         std::cerr << "raidwiz: give a command (create, modify NAME, to-recovery NAME, to-raid1 "
-                     "NAME, show, reset); only the Qt front end has a console window\n";
+                     "NAME, show, reset); only the Qt and terminal front ends have a console "
+                     "window\n";
         return 2;
+    }
+    // As a console offers a wizard only on a volume it lists; the scripted front end calls the
+    // entry point as it is asked.
+    if (options.command == Command::Wizard && std::string(ui->name) != "script" &&
+        rw::script::takesVolumeName(options.entry) && !volumeListed(options.volumeName)) {
+        std::cerr << "raidwiz: there is no volume named '" << options.volumeName << "'\n";
+        return kRefused;
     }
 
     Console console(options.parent);
@@ -60,7 +71,12 @@ int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
 
     if (options.installDir)
         TandoWizSetInstallDir(options.installDir->c_str());
-    TandoWizSetFrontEnd(&session.frontEnd());
+    // With a person at the wizard the exit status says how it ended; a script's transcript
+    // already does.
+    OutcomeWatch watch(session.frontEnd());
+    const bool tellOutcome =
+        options.command == Command::Wizard && std::string(ui->name) != "script";
+    TandoWizSetFrontEnd(tellOutcome ? &watch : &session.frontEnd());
     std::optional<int> status = 0;
     if (options.command == Command::ConsoleWindow)
         status = session.runConsoleWindow(console);
@@ -77,7 +93,9 @@ int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
         std::cerr << "raidwiz: the transcript could not be written\n";
         return 1;
     }
-    return session.scriptError() ? 2 : *status;
+    if (session.scriptError())
+        return 2;
+    return tellOutcome ? watch.exitStatus() : *status;
 }
 
 } // namespace
@@ -101,6 +119,11 @@ int main(int argc, char** argv) {
         if (options.apply)
             ::setenv("VEXA_APPLY", "1", 1);
         if (vexa::backendKind() == vexa::BackendKind::Linux) {
+            if (options.command == rw::host::Command::Show && options.json) {
+                std::cerr << "raidwiz: show --json describes the simulated machine; the linux "
+                             "backend shows its table only\n";
+                return 2;
+            }
             if (options.command == rw::host::Command::Show)
                 return showLinuxMachine(std::cout);
             if (options.command == rw::host::Command::Reset) {
@@ -112,7 +135,8 @@ int main(int argc, char** argv) {
 
         switch (options.command) {
         case rw::host::Command::Show:
-            return showMachine(std::cout, std::cerr);
+            return options.json ? showMachineJson(std::cout, std::cerr)
+                                : showMachine(std::cout, std::cerr);
         case rw::host::Command::Reset:
             return resetMachine(std::cout, std::cerr);
         case rw::host::Command::Wizard:

@@ -1,5 +1,7 @@
 #include "present/capacity.h"
 
+#include "present/formatResource.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +13,10 @@ double roundCapacityGb(std::uint32_t capacityMb) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", static_cast<double>(tenths) / 10.0);
     return std::strtod(text, nullptr);
+}
+
+std::string capacityText(std::uint32_t capacityMb) {
+    return formatResource("%g GB", roundCapacityGb(capacityMb)).value_or(std::string());
 }
 
 } // namespace rw

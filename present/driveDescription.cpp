@@ -12,6 +12,13 @@
 
 namespace rw {
 
+std::string portName(unsigned portNumber, std::optional<unsigned> subPortNumber) {
+    std::string name = "Port " + std::to_string(portNumber);
+    if (subPortNumber)
+        name += "-" + std::to_string(*subPortNumber);
+    return name;
+}
+
 void describeDrive(res::Module* module, int formatId, VexaHandle drive, char* out,
                    std::size_t capacity) {
     constexpr int kFormatRoom = 5000;

@@ -5,6 +5,8 @@
 #include "vexa/Vexa.h"
 
 #include <cstddef>
+#include <optional>
+#include <string>
 
 namespace rw::res {
 class Module;
@@ -16,6 +18,10 @@ namespace rw {
 inline constexpr int kFormatOnePartPort = ids::text::kDriveLineOnePartPort;
 inline constexpr int kFormatTwoPartPort = ids::text::kDriveLineTwoPartPort;
 inline constexpr int kTextEncryptedSuffix = ids::text::kEncryptedSuffix;
+
+// A drive's port as its description names it (the first words of formats 177 and 7500):
+// "Port 4", or "Port 5-1" on a port with sub-ports.
+std::string portName(unsigned portNumber, std::optional<unsigned> subPortNumber);
 
 // Writes the description of `drive` with format `formatId` (loaded from `module`) into `out`.
 // The buffer is left unchanged when a record cannot be read, the format does not fit the

@@ -1,12 +1,9 @@
 #include "storage/pageChecks.h"
 
 #include "entry/WizardData.h"
-#include "entry/showMessage.h"
-#include "platform/ui/Styles.h"
 #include "records/FieldText.h"
 #include "records/Records.h"
 #include "resources/resourceIds.h"
-#include "storage/resourceText.h"
 #include "storage/volumeActions.h"
 
 #include <cstring>
@@ -29,31 +26,29 @@ using ids::text::kNameTaken;
 using ids::text::kRecoveryTooSmall;
 using ids::text::kSeveralVolumes;
 
-std::int32_t refuse(const PageContext& context, int messageId) {
-    const std::string text = resourceText(messageId);
-    showMessage(context.owner, text.c_str(), context.caption.c_str(), ui::MB_ICONERROR);
-    return kRuleBroken;
+PageCheckResult refuse(int messageId) {
+    return {kRuleBroken, messageId};
 }
 
 // The rules for a RAID 1 volume about to become a recovery volume: healthy, no failed member,
 // alone on its array.
-std::int32_t checkRaid1Volume(const PageContext& context, Vexa& vexa, const VolumeRecord& volume) {
+PageCheckResult checkRaid1Volume(Vexa& vexa, const VolumeRecord& volume) {
     const VexaHandle arrayHandle = volume.arrayHandle();
     const std::optional<ArrayRecord> array = readArray(vexa, arrayHandle);
     const std::uint32_t failedMembers =
         vexa.getCount(MemberDisk, arrayHandle, kFailedOrSmartMask, kAny);
     if (!array || volume.volumeState() != 1 || array->arrayState() != 1)
-        return refuse(context, failedMembers != 0 ? kMemberFailed : kArrayNotStable);
+        return refuse(failedMembers != 0 ? kMemberFailed : kArrayNotStable);
     if (failedMembers != 0)
-        return refuse(context, kMemberFailed);
+        return refuse(kMemberFailed);
     if (array->volumeCount() > 1)
-        return refuse(context, kSeveralVolumes);
-    return 0;
+        return refuse(kSeveralVolumes);
+    return {};
 }
 
 } // namespace
 
-std::int32_t runPageChecks(const PageContext& context, std::uint32_t checks) {
+PageCheckResult checkPage(std::uint32_t checks) {
     const WizardData& data = *wizardRecord();
     Vexa vexa(false);
 
@@ -68,7 +63,7 @@ std::int32_t runPageChecks(const PageContext& context, std::uint32_t checks) {
         result = recoveryRead;
         if (masterRead == 0 && recoveryRead == 0 && data.masterHasPartition != 0 &&
             DiskRecord(masterBytes).capacityMb() > DiskRecord(recoveryBytes).capacityMb())
-            return refuse(context, kRecoveryTooSmall);
+            return refuse(kRecoveryTooSmall);
     }
 
     const bool create = data.wizardMode == kModeCreate;
@@ -77,23 +72,23 @@ std::int32_t runPageChecks(const PageContext& context, std::uint32_t checks) {
         result = readObjectRecord(vexa, data.volumeHandle, volumeBytes);
 
     if ((checks & PageChecks::NameAndVolume) == 0)
-        return result;
+        return {result, 0};
 
     const std::string name = fieldText(data.volumeName);
     if (name.size() > kLongestName)
-        return refuse(context, kNameInvalid);
+        return refuse(kNameInvalid);
     if (result != 0)
-        return result;
+        return {result, 0};
     // From here on the volume's record was read (or there is none: the create wizard).
     const VolumeRecord volume(volumeBytes);
     const bool nameChanged = create || name != volume.volumeName();
     if (nameChanged && vexa.getHandle(name.c_str()) != 0)
-        return refuse(context, kNameTaken);
+        return refuse(kNameTaken);
     if ((name.empty() || nameChanged) && checkVolumeName(name.c_str()) != 0)
-        return refuse(context, kNameInvalid);
+        return refuse(kNameInvalid);
     if (create || volume.raidLevel() != 1)
-        return 0;
-    return checkRaid1Volume(context, vexa, volume);
+        return {};
+    return checkRaid1Volume(vexa, volume);
 }
 
 } // namespace rw

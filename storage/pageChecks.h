@@ -6,16 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace rw::ui {
-class Window;
-}
-
 namespace rw {
-
-struct PageContext {
-    ui::Window* owner = nullptr; // owner of the message boxes
-    std::string caption;         // their caption: the page's title
-};
 
 // Bits of the `checks` argument; other bits have no meaning and may be set.
 struct PageChecks {
@@ -23,9 +14,15 @@ struct PageChecks {
     static constexpr std::uint32_t NameAndVolume = 0x10;
 };
 
-// Runs the selected checks over the wizard record. Returns 0 when every selected rule holds,
-// 1 when a rule is broken (its message has been shown), any other value: the driver's code of
-// a read that failed (nothing shown).
-std::int32_t runPageChecks(const PageContext& context, std::uint32_t checks);
+// The outcome of the checks: `code` 0 when every selected rule holds, 1 when a rule is broken
+// (`messageId` is then the text that says which), any other value the driver's code of a read
+// that failed (`messageId` 0).
+struct PageCheckResult {
+    std::int32_t code = 0;
+    int messageId = 0;
+};
+
+// Runs the selected checks over the wizard record; shows nothing (present/pageRefusals.h does).
+PageCheckResult checkPage(std::uint32_t checks);
 
 } // namespace rw

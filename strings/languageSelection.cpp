@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <unistd.h>
 
@@ -179,7 +180,17 @@ std::string installDir() {
     const std::size_t slash = own.rfind('/');
     if (slash == std::string::npos)
         return ".";
-    return slash == 0 ? "/" : own.substr(0, slash);
+    const std::string libraryFolder = slash == 0 ? "/" : own.substr(0, slash);
+#ifdef RW_LIB_TO_MODULES
+    // Installed, the modules are data of their own (share/raidwiz); in the build tree, where
+    // that folder does not exist, they lie beside the library.
+    std::error_code ec;
+    const std::filesystem::path shared =
+        (std::filesystem::path(libraryFolder) / RW_LIB_TO_MODULES).lexically_normal();
+    if (std::filesystem::is_directory(shared, ec))
+        return shared.string();
+#endif
+    return libraryFolder;
 }
 
 } // namespace rw

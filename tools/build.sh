@@ -10,5 +10,6 @@ case "$kind" in
   asan)    dir=${2:-build-asan}; flags=(-DCMAKE_BUILD_TYPE=Debug -DRW_SANITIZE=ON -DRW_BUILD_BENCH=OFF) ;;
   *) echo "usage: tools/build.sh [release|asan] [folder]" >&2; exit 2 ;;
 esac
-cmake -S . -B "$dir" "${flags[@]}" >/dev/null
+# Warnings are errors here and in CI; a plain cmake build (a packager's) leaves them warnings.
+cmake -S . -B "$dir" -DRW_WERROR=ON "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$(nproc)"

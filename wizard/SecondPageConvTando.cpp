@@ -3,9 +3,9 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Sheet.h"
 #include "platform/ui/Styles.h"
+#include "present/pageRefusals.h"
 #include "records/FieldText.h"
 #include "records/Records.h"
-#include "storage/pageChecks.h"
 #include "wizard/pageSetup.h"
 #include "wizard/takeSheetLayout.h"
 

@@ -4,10 +4,10 @@
 #include "platform/ui/Sheet.h"
 #include "platform/ui/Styles.h"
 #include "present/driveDescription.h"
+#include "present/pageRefusals.h"
 #include "records/FieldText.h"
 #include "records/Records.h"
 #include "storage/inventory.h"
-#include "storage/pageChecks.h"
 #include "wizard/pageSetup.h"
 #include "wizard/takeSheetLayout.h"
 

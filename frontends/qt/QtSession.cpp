@@ -7,6 +7,7 @@
 #include "frontends/qt/Recorder.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdlib>
 #include <iostream>
@@ -30,6 +31,20 @@ std::string commandComment(int argc, char** argv) {
     return line + " (replay: put --script FILE in place of --ui qt and --record)";
 }
 
+// The icon of the desktop's theme, else the one installed with the program (a prefix outside
+// the theme's folders).
+QIcon applicationIcon() {
+    QIcon themed = QIcon::fromTheme(QStringLiteral("raidwiz"));
+    if (!themed.isNull())
+        return themed;
+#ifdef RW_BIN_TO_ICONS
+    return QIcon(QCoreApplication::applicationDirPath() +
+                 QStringLiteral("/" RW_BIN_TO_ICONS "/hicolor/256x256/apps/raidwiz.png"));
+#else
+    return QIcon();
+#endif
+}
+
 class QtSession final : public frontend::UiSession {
 public:
     QtSession(const frontend::UiRequest& request, int& argc, char** argv) : call_(request.call) {
@@ -37,6 +52,9 @@ public:
         if (QApplication::instance() == nullptr)
             app_ = std::make_unique<QApplication>(argc, argv);
         QApplication::setApplicationName(QStringLiteral("raidwiz"));
+        QApplication::setApplicationVersion(QStringLiteral(RW_VERSION));
+        QGuiApplication::setDesktopFileName(QStringLiteral("raidwiz"));
+        QApplication::setWindowIcon(applicationIcon());
         QApplication::setQuitOnLastWindowClosed(false);
         if (!request.recordPath.empty()) {
             recorder_ = std::make_unique<Recorder>(request.recordPath);

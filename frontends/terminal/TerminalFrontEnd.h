@@ -1,27 +1,23 @@
-// The terminal front end: shows the active page as lines of text (title, header texts, each
-// control with its id) and reads the user's actions in the script language from the terminal,
-// one a line. Message boxes are shown as text and ask for their answer.
+// The full-screen terminal front end: the seam's FrontEnd on a terminal through ncursesw.
+// Sheets are shown by SheetView, message boxes by MessageBoxView, the console's own screen by
+// ConsoleView; Screen owns the terminal. The metrics it answers are those of the cell rule, so
+// that the pages measure in cells (CellRule.h).
 #pragma once
 
-#include "frontends/script/EntryPoint.h"
-#include "frontends/script/ScriptAction.h"
-#include "platform/ui/FrontEnd.h"
+#include "frontends/terminal/CellFrontEnd.h"
+#include "frontends/terminal/ConsoleView.h"
+#include "frontends/terminal/PlatformTexts.h"
+#include "frontends/terminal/Screen.h"
+#include "frontends/terminal/SheetView.h"
 #include "platform/ui/Sheet.h"
 
-#include <cstdint>
-#include <deque>
-#include <functional>
-#include <istream>
-#include <ostream>
-#include <string>
+#include <memory>
 
 namespace rw::terminal {
 
-class TerminalFrontEnd final : public ui::FrontEnd, private ui::SheetObserver {
+class TerminalFrontEnd final : public CellFrontEnd, private ui::SheetObserver {
 public:
-    using CallHandler = std::function<void(script::EntryPoint, const std::string&)>;
-
-    TerminalFrontEnd(std::istream& in, std::ostream& out, CallHandler onCall = {});
+    TerminalFrontEnd();
     ~TerminalFrontEnd() override;
     TerminalFrontEnd(const TerminalFrontEnd&) = delete;
     TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
@@ -30,22 +26,26 @@ public:
     int messageBox(ui::Window* owner, const std::string& text, const std::string& caption,
                    std::uint32_t style) override;
 
-    static const char* helpLine();
+    // The console's screen until the user leaves it; the terminal stays open meanwhile.
+    void runConsole(ConsoleModel& model);
+    // Gives the terminal back (it opens again when something is shown).
+    void closeScreen();
+    // SIGTERM or SIGHUP ended the run: its number, else 0.
+    int terminatedBy() const { return Screen::terminated(); }
 
 private:
     void pageActivated(ui::Sheet& sheet, int index) override;
-    void buttonsApplied(ui::Sheet& sheet, std::uint32_t buttons) override;
-    void sheetExStyleChanged(ui::Sheet& sheet) override;
-    void sheetClosed(ui::Sheet& sheet, int result) override;
+    void buttonsApplied(ui::Sheet&, std::uint32_t) override {}
+    void sheetExStyleChanged(ui::Sheet&) override {}
+    void sheetClosed(ui::Sheet&, int) override {}
 
-    void showPage(const ui::Sheet& sheet);
-    void run(ui::Sheet& sheet, const std::string& line);
-    bool readLine(const char* prompt, std::string& line);
+    Screen& screen();
+    CellGrid background(int cols, int rows) const;
 
-    std::istream& in_;
-    std::ostream& out_;
-    CallHandler onCall_;
-    std::deque<script::Answer> answers_;
+    const PlatformTexts& texts_;
+    std::unique_ptr<Screen> screen_;
+    SheetView* shownSheet_ = nullptr;
+    ConsoleView* shownConsole_ = nullptr;
     bool pageChanged_ = false;
 };
 

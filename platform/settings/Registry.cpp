@@ -30,6 +30,12 @@ std::string homeFolder() {
     return entry && entry->pw_dir ? std::string(entry->pw_dir) : std::string();
 }
 
+#ifdef RW_SYSCONFDIR
+const char* const kSysconfDir = RW_SYSCONFDIR; // the installation's (CMAKE_INSTALL_SYSCONFDIR)
+#else
+const char* const kSysconfDir = "/etc";
+#endif
+
 std::vector<std::string> rootPrefixes(Root root) {
     if (root == Root::LocalMachine)
         return {"HKEY_LOCAL_MACHINE\\", "HKLM\\"};
@@ -40,7 +46,7 @@ std::vector<std::string> rootPrefixes(Root root) {
 
 std::string registryFilePath(Root root) {
     if (root == Root::LocalMachine)
-        return envOr("RAIDWIZ_SYSCONFDIR", "/etc") + "/raidwiz/registry.reg";
+        return envOr("RAIDWIZ_SYSCONFDIR", kSysconfDir) + "/raidwiz/registry.reg";
     // XDG_CONFIG_HOME counts only when it is an absolute path.
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config && config[0] == '/')

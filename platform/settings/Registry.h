@@ -1,6 +1,7 @@
 // The registry of the platform, kept in two settings files in the .reg text form
 // (RegistryFile.h): the local-machine root in $RAIDWIZ_SYSCONFDIR/raidwiz/registry.reg
-// (default /etc) and the current-user root in $XDG_CONFIG_HOME/raidwiz/registry.reg (default
+// (default: the configured CMAKE_INSTALL_FULL_SYSCONFDIR, /etc for a /usr build) and the
+// current-user root in $XDG_CONFIG_HOME/raidwiz/registry.reg (default
 // ~/.config). Keys are opened for reading only; the files are read when a key is opened.
 // Results are the platform's error codes.
 #pragma once

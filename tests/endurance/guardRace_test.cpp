@@ -1,10 +1,10 @@
 // A hundred processes that start a wizard at the same moment: exactly one opens, every other is
 // refused with the guard's text; and a holder killed with SIGKILL lets the next start open at
 // once, through the console as a user runs it.
-#include "support/Machines.h"
 #include "entry/RecordingFrontEnd.h"
 #include "lib/TandoWiz.h"
 #include "platform/ui/Window.h"
+#include "support/Machines.h"
 #include "support/TempMachine.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +113,7 @@ TEST(GuardRace, AHundredStartsOpenExactlyOneWizard) {
         }
         ::close(opened[0]);
         EXPECT_EQ(counts[0], 1) << "wizards opened";
-        EXPECT_EQ(counts[1], kRacers - 1) << "refused with text 154";
+        EXPECT_EQ(counts[1], kRacers - 1) << "refused with the wizard-open message";
         EXPECT_EQ(counts[2], 0) << "anything else";
     }
 }

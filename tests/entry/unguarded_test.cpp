@@ -1,12 +1,12 @@
 // A wizard whose machine-wide guard cannot be made (a host sandboxed without sockets): the run
 // goes on unguarded, says so on standard error, and a second wizard in the same process is still
 // refused with the guard's text, leaving the open wizard's record alone.
-#include "support/Machines.h"
 #include "entry/RecordingFrontEnd.h"
 #include "entry/WizardData.h"
 #include "entry/wizardGuard.h"
 #include "lib/TandoWiz.h"
 #include "platform/ui/Window.h"
+#include "support/Machines.h"
 #include "support/TempMachine.h"
 
 #include <gtest/gtest.h>

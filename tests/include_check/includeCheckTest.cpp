@@ -50,18 +50,17 @@ TEST_F(IncludeCheck, IncludesDownwardsWithinALayerAndBesideTheFileAreAllowed) {
     EXPECT_TRUE(check(kLayers).empty());
 }
 
-TEST_F(IncludeCheck, AHeaderOfTheOwnLayerFoundFromAPrivateFolderIsAllowedButNoWayOut) {
-    write("left/src/Own.h", "#pragma once\n");
-    write("left/src/deep/Inner.h", "#pragma once\n");
-    write("right/r.h", "#pragma once\n");
-    write("left/src/deep/a.cpp", "#include \"Own.h\"\n#include \"deep/Inner.h\"\n");
-    write("left/src/b.cpp", "#include \"../../right/r.h\"\n#include \"Missing.h\"\n");
+TEST_F(IncludeCheck, AnIncludeFoundFromAFolderAboveTheFileWithinItsLayerIsOfThatLayer) {
+    write("left/src/inner/i.h", "#pragma once\n");
+    write("left/src/shared.h", "#pragma once\n");
+    write("left/src/inner/i.cpp", "#include \"inner/i.h\"\n#include \"shared.h\"\n");
+    EXPECT_TRUE(check(kLayers).empty());
+    // Above the layer's own folder nothing is searched: base/ is not reached from left/.
+    write("base/only.h", "#pragma once\n");
+    write("left/src/uses.cpp", "#include \"only.h\"\n");
     const std::vector<Violation> v = check(kLayers);
-    ASSERT_EQ(v.size(), 2u);
-    EXPECT_EQ(v[0].file, "left/src/b.cpp");
-    EXPECT_EQ(v[0].line, 1);
-    EXPECT_EQ(v[1].line, 2);
-    EXPECT_NE(v[1].message.find("belongs to no layer"), std::string::npos) << v[1].message;
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].included, "only.h");
 }
 
 TEST_F(IncludeCheck, AnIncludeThatRunsUpOrSidewaysNamesFileLineAndBothLayers) {
@@ -81,6 +80,17 @@ TEST_F(IncludeCheck, AnIncludeThatRunsUpOrSidewaysNamesFileLineAndBothLayers) {
     EXPECT_EQ(out.str().substr(0, out.str().find('\n')),
               "base/b.cpp:3: \"left/l.h\" is in layer left, above layer base of this file "
               "(tools/layers.txt)");
+}
+
+TEST_F(IncludeCheck, APrivateHeaderNamedFromAFolderOfTheSameLayerAboveTheFileIsAllowed) {
+    write("left/src/private.h", "#pragma once\n");
+    write("left/src/sub/deep.h", "#pragma once\n");
+    write("left/src/sub/s.cpp", "#include \"private.h\"\n#include \"sub/deep.h\"\n");
+    EXPECT_TRUE(check(kLayers).empty());
+    // ... but not one that only a folder outside the file's layer has.
+    write("elsewhere.h", "#pragma once\n");
+    write("left/src/t.cpp", "#include \"elsewhere.h\"\n");
+    ASSERT_EQ(check(kLayers).size(), 1u);
 }
 
 TEST_F(IncludeCheck, AnIncludeOfNoLayerIsReported) {

@@ -147,7 +147,8 @@ protected:
     static std::string loopNumber(const std::string& path) { return name(path).substr(4); }
 
     std::string raidwiz(const std::string& arguments, const std::string& errFile = "") {
-        return runOutput("VEXA_BACKEND=linux " + std::string(RW_TEST_BIN_DIR) +
+        return runOutput("RAIDWIZ_GUARD_DIR=" + dir_ + "/guard VEXA_BACKEND=linux " +
+                         std::string(RW_TEST_BIN_DIR) +
                          "/raidwiz --backend linux --with-loop-devices " + arguments +
                          (errFile.empty() ? " 2>&1" : " 2>" + errFile));
     }

@@ -7,10 +7,12 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +31,9 @@ protected:
         fs::create_directories(dir_ / "dev");
         for (const char* node : {"sda", "sda1", "sdb", "sdc"})
             std::ofstream(dir_ / "dev" / node) << std::string(4096, '\0');
+        // A guard of this test's own: wizards of tests running at the same time do not meet.
+        fs::create_directories(dir_ / "guard");
+        fs::permissions(dir_ / "guard", fs::perms::all);
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -39,7 +44,8 @@ protected:
         const std::string root =
             fixture.find('/') == std::string::npos ? rw::test::fixtureRoot(fixture) : fixture;
         const std::string command =
-            as + " env VEXA_SYSFS_ROOT=" + root + "/sys VEXA_PROC_ROOT=" + root +
+            as + " env RAIDWIZ_GUARD_DIR=" + (dir_ / "guard").string() +
+            " VEXA_SYSFS_ROOT=" + root + "/sys VEXA_PROC_ROOT=" + root +
             "/proc VEXA_DEV_ROOT=" + (dir_ / "dev").string() + " VEXA_UDEV_DATA=" + root +
             "/udev VEXA_JOURNAL=" + (dir_ / "journal").string() + " " + RW_TEST_BIN_DIR +
             "/raidwiz --backend linux " + arguments + " 2>" + (dir_ / "errors").string();
@@ -167,6 +173,15 @@ TEST_F(RaidwizLinux, ApplyWithoutRootChangesNothing) {
     std::string flags;
     state >> flags;
     EXPECT_EQ(flags, "in_sync");
+}
+
+TEST_F(RaidwizLinux, BackendOptionsAreChecked) {
+    const std::string raidwiz = std::string(RW_TEST_BIN_DIR) + "/raidwiz";
+    for (const char* arguments : {"--backend other show", "--dry-run --apply show"}) {
+        const int status = std::system((raidwiz + " " + arguments + " >/dev/null 2>&1").c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << arguments;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << arguments;
+    }
 }
 
 TEST_F(RaidwizLinux, ResetIsRefused) {

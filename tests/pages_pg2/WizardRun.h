@@ -34,28 +34,18 @@ protected:
     void useMachine(const json& machine) {
         machine_.reset(); // its destructor clears the environment of the machine in force
         machine_ = std::make_unique<TempMachine>(machine);
-        guardDir_ = machine_->dir() + "/guard";
-        ::setenv("RAIDWIZ_GUARD_DIR", guardDir_.c_str(), 1);
         ::setenv("LC_ALL", "C", 1);
     }
-    void TearDown() override {
-        ::unsetenv("RAIDWIZ_GUARD_DIR");
-        machine_.reset();
-    }
+    void TearDown() override { machine_.reset(); }
     TempMachine& machine() { return *machine_; }
 
     // Journal lines of `action`.
     std::vector<json> journal(const std::string& action) const {
-        std::vector<json> found;
-        for (const json& line : machine_->journal())
-            if (line.value("action", "") == action)
-                found.push_back(line);
-        return found;
+        return machine_->journalOf(action);
     }
 
 private:
     std::unique_ptr<TempMachine> machine_;
-    std::string guardDir_;
 };
 
 } // namespace rw::test

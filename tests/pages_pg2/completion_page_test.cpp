@@ -310,6 +310,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "Convert Recovery Volume Wizard", -1}),
     [](const auto& p) { return std::string(p.param.label); });
 
+// The completion text of a run whose satellite has `templ` as the modify wizard's template and
+// the two policy names.
+std::string completionTextWith(const std::string& templ, std::int32_t mode, std::int32_t policy,
+                               const char* name) {
+    res::ResourceSet set;
+    set.strings[text::kModifyCompletionText] = templ;
+    set.strings[text::kContinuousPolicy] = "Continuous";
+    set.strings[text::kOnRequestPolicy] = "On Request";
+    res::Module satellite("/satellite/RaidWizTando_XXX.rc", set);
+    StringLoader loader(&satellite);
+    WizardData record{};
+    record.strings = &loader;
+    record.wizardMode = mode;
+    record.updatePolicy = policy;
+    std::strcpy(record.volumeName, name);
+    return OutroPage::completionText(record);
+}
+
 // A satellite's template that asks for other arguments than the two the page passes is shown
 // as it stands; it never makes the formatter read arguments that are not there.
 TEST(CompletionPageTemplate, FormatsOnlyWhatFitsItsArguments) {
@@ -326,43 +344,27 @@ TEST(CompletionPageTemplate, FormatsOnlyWhatFitsItsArguments) {
         {"Done 100%", "Done 100%"},
         {"", ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.templ);
-        res::ResourceSet set;
-        set.strings[text::kModifyCompletionText] = c.templ;
-        set.strings[text::kContinuousPolicy] = "Continuous";
-        set.strings[text::kOnRequestPolicy] = "On Request";
-        res::Module satellite("/satellite/RaidWizTando_XXX.rc", set);
-        StringLoader loader(&satellite);
-        WizardData record{};
-        record.strings = &loader;
-        record.wizardMode = kModeModify;
-        record.updatePolicy = kPolicyContinuous;
-        std::strcpy(record.volumeName, "Data1");
-        EXPECT_EQ(OutroPage::completionText(record), c.expected);
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(completionTextWith(c.templ, kModeModify, kPolicyContinuous, "Data1"), c.expected)
+            << c.templ;
 }
 
-// A template missing from the module gives an empty text, and a policy other than 1 counts as
-// continuous.
-TEST(CompletionPageTemplate, MissingTextsAndOtherPolicies) {
-    res::ResourceSet set;
-    set.strings[text::kModifyCompletionText] = "%s|%s";
-    set.strings[text::kContinuousPolicy] = "Continuous";
-    set.strings[text::kOnRequestPolicy] = "On Request";
-    res::Module satellite("/satellite/RaidWizTando_XXX.rc", set);
-    StringLoader loader(&satellite);
-    WizardData record{};
-    record.strings = &loader;
-    record.wizardMode = kModeModify;
-    std::strcpy(record.volumeName, "V");
-    for (const auto& [policy, name] : {std::pair{1, "On Request"}, std::pair{2, "Continuous"},
-                                       std::pair{4, "Continuous"}, std::pair{0, "Continuous"}}) {
-        record.updatePolicy = policy;
-        EXPECT_EQ(OutroPage::completionText(record), std::string("V|") + name);
-    }
-    record.wizardMode = kModeToRaid1; // its completion text is not in this module
-    EXPECT_EQ(OutroPage::completionText(record), "");
+TEST(CompletionPageTemplate, PolicyNamesAndMissingTexts) {
+    struct Case {
+        const char* behaviour;
+        std::int32_t mode;
+        std::int32_t policy;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"on request", kModeModify, 1, "V|On Request"},
+        {"continuous", kModeModify, 2, "V|Continuous"},
+        {"any other policy counts as continuous", kModeModify, 4, "V|Continuous"},
+        {"no policy counts as continuous", kModeModify, 0, "V|Continuous"},
+        {"a template missing from the module gives an empty text", kModeToRaid1, 1, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(completionTextWith("%s|%s", c.mode, c.policy, "V"), c.expected) << c.behaviour;
 }
 
 } // namespace

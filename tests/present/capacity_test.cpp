@@ -20,6 +20,7 @@ TEST_P(Capacity, RoundsDownToTheTenthAndPrintsWithoutTrailingZeros) {
     const CapacityCase& c = GetParam();
     EXPECT_EQ(roundCapacityGb(c.mb), c.value);
     EXPECT_EQ(formatResource("%g", roundCapacityGb(c.mb)), std::optional<std::string>(c.printed));
+    EXPECT_EQ(capacityText(c.mb), std::string(c.printed) + " GB");
 }
 
 INSTANTIATE_TEST_SUITE_P(

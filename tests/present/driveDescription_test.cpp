@@ -58,6 +58,13 @@ TEST_F(DriveDescription, SubPortDriveInBothForms) {
               "Port 2-3: MODEL-X - Serial# SER-1 - 232.8 GB");
 }
 
+// The port as the descriptions name it, for the lists that stand beside the wizard.
+TEST(PortName, OneAndTwoPartPortsAsTheDescriptionsBeginThem) {
+    EXPECT_EQ(portName(4, std::nullopt), "Port 4");
+    EXPECT_EQ(portName(5, 1), "Port 5-1");
+    EXPECT_EQ(portName(0, 0), "Port 0-0"); // a sub-port port numbers its first drive 0
+}
+
 TEST_F(DriveDescription, TextsAsTheRecordHoldsThemAndAWholeCapacityWithoutDecimals) {
     EXPECT_EQ(describe(res::ownModule(), text::kDriveLineOnePartPort, 1002),
               "Port 7: WDC WD5000AAKS-00A7B0 - Serial#   WD-WCASY1234567 - 100 GB");

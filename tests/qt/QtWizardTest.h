@@ -122,14 +122,11 @@ protected:
     void TearDown() override {
         ui::setFrontEnd(nullptr);
         TandoWizSetInstallDir(nullptr);
-        ::unsetenv("RAIDWIZ_GUARD_DIR");
         machine_.reset();
     }
 
     void useMachine(const json& m, const char* language = "C") {
         machine_ = std::make_unique<TempMachine>(m);
-        guardDir_ = machine_->dir() + "/guard";
-        ::setenv("RAIDWIZ_GUARD_DIR", guardDir_.c_str(), 1);
         ::setenv("LC_ALL", language, 1);
     }
     // Language modules beside the test program (bin/), as after installing.
@@ -140,11 +137,7 @@ protected:
     TempMachine& machine() { return *machine_; }
 
     std::vector<json> journal(const std::string& action) const {
-        std::vector<json> found;
-        for (const json& line : machine_->journal())
-            if (line.value("action", "") == action)
-                found.push_back(line);
-        return found;
+        return machine_->journalOf(action);
     }
 
     // The wizard window that is open now (the player's steps run while one is).
@@ -164,7 +157,6 @@ protected:
 
 private:
     std::unique_ptr<TempMachine> machine_;
-    std::string guardDir_;
 };
 
 } // namespace rw::test::qt

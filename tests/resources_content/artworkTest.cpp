@@ -103,15 +103,47 @@ std::string checkRle8(const Bytes& file, const BmpHeader& h) {
     return "no end-of-bitmap mark";
 }
 
-TEST(Artwork, WatermarkIsARunLengthCoded8BitBitmapOf165By325) {
+// Every pixel of an uncompressed 4-bit bitmap names a colour of its palette; empty when so.
+std::string check4Bit(const Bytes& file, const BmpHeader& h) {
+    const std::size_t width = static_cast<std::size_t>(h.width);
+    const std::size_t height = static_cast<std::size_t>(h.height);
+    const std::size_t stride = (width * 4u + 31u) / 32u * 4u;
+    if (file.size() < h.dataOffset + stride * height)
+        return "pixel data runs past the end of the file";
+    for (std::size_t y = 0; y < height; ++y)
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::uint8_t byte = file[h.dataOffset + y * stride + x / 2];
+            const unsigned index = x % 2 == 0 ? byte >> 4 : byte & 0x0Fu;
+            if (index >= h.colours)
+                return "palette index out of range at pixel " + std::to_string(x) + "," +
+                       std::to_string(y);
+        }
+    return {};
+}
+
+struct BitmapCase {
+    const char* behaviour;
+    int id;
+    int width, height, bits;
+    bool runLengthCoded;
+    std::uint32_t compression; // BI_RGB 0, BI_RLE8 1
+    std::uint32_t maxColours;
+    std::string (*checkPixels)(const Bytes&, const BmpHeader&);
+};
+
+class ArtworkBitmap : public ::testing::TestWithParam<BitmapCase> {};
+
+// Run-length coding stores the image bottom-up, so both heights are positive.
+TEST_P(ArtworkBitmap, IsAWellFormedFileOfItsSizeDepthAndCoding) {
+    const BitmapCase& c = GetParam();
     rw::res::Module* module = shippedModule(kEnglishScript);
     ASSERT_NE(module, nullptr);
-    const rw::res::Bitmap* bitmap = module->bitmap(rw::ids::image::kWatermark);
+    const rw::res::Bitmap* bitmap = module->bitmap(c.id);
     ASSERT_NE(bitmap, nullptr);
-    EXPECT_EQ(bitmap->width, 165);
-    EXPECT_EQ(bitmap->height, 325);
-    EXPECT_EQ(bitmap->bitsPerPixel, 8);
-    EXPECT_TRUE(bitmap->runLengthCoded);
+    EXPECT_EQ(bitmap->width, c.width);
+    EXPECT_EQ(bitmap->height, c.height);
+    EXPECT_EQ(bitmap->bitsPerPixel, c.bits);
+    EXPECT_EQ(bitmap->runLengthCoded, c.runLengthCoded);
 
     const Bytes& file = bitmap->file;
     ASSERT_GE(file.size(), 54u);
@@ -119,43 +151,22 @@ TEST(Artwork, WatermarkIsARunLengthCoded8BitBitmapOf165By325) {
     EXPECT_EQ(file[1], 'M');
     EXPECT_EQ(le32(file, 2), file.size());
     const BmpHeader h = readBmpHeader(file);
-    EXPECT_EQ(h.width, 165);
-    EXPECT_EQ(h.height, 325); // positive: stored bottom-up, as run-length coding requires
-    EXPECT_EQ(h.bits, 8);
-    EXPECT_EQ(h.compression, 1u); // BI_RLE8
-    EXPECT_LE(h.colours, 256u);
+    EXPECT_EQ(h.width, c.width);
+    EXPECT_EQ(h.height, c.height);
+    EXPECT_EQ(h.bits, c.bits);
+    EXPECT_EQ(h.compression, c.compression);
+    EXPECT_LE(h.colours, c.maxColours);
     EXPECT_EQ(h.dataOffset, 14u + 40u + 4u * h.colours);
-    EXPECT_EQ(checkRle8(file, h), "");
+    EXPECT_EQ(c.checkPixels(file, h), "");
 }
 
-TEST(Artwork, HeaderIsAnUncompressed4BitBitmapOf495By65) {
-    rw::res::Module* module = shippedModule(kEnglishScript);
-    ASSERT_NE(module, nullptr);
-    const rw::res::Bitmap* bitmap = module->bitmap(rw::ids::image::kHeader);
-    ASSERT_NE(bitmap, nullptr);
-    EXPECT_EQ(bitmap->width, 495);
-    EXPECT_EQ(bitmap->height, 65);
-    EXPECT_EQ(bitmap->bitsPerPixel, 4);
-    EXPECT_FALSE(bitmap->runLengthCoded);
-
-    const Bytes& file = bitmap->file;
-    ASSERT_GE(file.size(), 54u);
-    const BmpHeader h = readBmpHeader(file);
-    EXPECT_EQ(h.width, 495);
-    EXPECT_EQ(h.height, 65);
-    EXPECT_EQ(h.bits, 4);
-    EXPECT_EQ(h.compression, 0u); // BI_RGB
-    EXPECT_LE(h.colours, 16u);
-    const std::size_t stride = (495u * 4u + 31u) / 32u * 4u;
-    ASSERT_GE(file.size(), h.dataOffset + stride * 65u);
-    for (std::size_t y = 0; y < 65; ++y) {
-        for (std::size_t x = 0; x < 495; ++x) {
-            const std::uint8_t byte = file[h.dataOffset + y * stride + x / 2];
-            const unsigned index = x % 2 == 0 ? byte >> 4 : byte & 0x0Fu;
-            ASSERT_LT(index, h.colours) << "pixel " << x << "," << y;
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, ArtworkBitmap,
+    ::testing::Values(BitmapCase{"WatermarkIsRunLengthCoded8BitOf165By325",
+                                 rw::ids::image::kWatermark, 165, 325, 8, true, 1, 256, checkRle8},
+                      BitmapCase{"HeaderIsUncompressed4BitOf495By65", rw::ids::image::kHeader, 495,
+                                 65, 4, false, 0, 16, check4Bit}),
+    [](const auto& p) { return std::string(p.param.behaviour); });
 
 TEST(Artwork, SwapIconHasA32And16PixelImageWithAlpha) {
     rw::res::Module* module = shippedModule(kEnglishScript);

@@ -292,18 +292,124 @@ TEST(RaidwizTest, ATranscriptThatCannotBeWrittenIsAConsoleFailure) {
     EXPECT_NE(run.err.find("transcript"), std::string::npos);
 }
 
-TEST(RaidwizTest, TheTerminalFrontEndEndsWithTheResultLine) {
+TEST(RaidwizTest, TheTextFrontEndEndsWithTheResultLine) {
     rw::test::TempMachine m(machine());
-    const ConsoleRun run = raidwiz(m, {"--machine", m.path(), "--ui", "terminal", "create"},
-                                   "help\nback\nnext\ncancel\n");
-    EXPECT_EQ(run.status, 0) << run.err;
+    const ConsoleRun run =
+        raidwiz(m, {"--machine", m.path(), "--ui", "text", "create"}, "help\nback\nnext\ncancel\n");
+    EXPECT_EQ(run.status, 3) << run.err; // cancelled
     EXPECT_NE(run.out.find("Welcome to the Create Recovery Volume Wizard"), std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("(nothing happens: disabled)"), std::string::npos);
     EXPECT_NE(run.out.find("[1035]"), std::string::npos); // the second page's name field
+    EXPECT_EQ(run.out.find("Create Tando Volume"), std::string::npos); // the internal caption
     const std::string last = "result: -1\n";
     ASSERT_GE(run.out.size(), last.size());
     EXPECT_EQ(run.out.substr(run.out.size() - last.size()), last);
+}
+
+TEST(RaidwizTest, TheTextFrontEndTakesANameTypedAlone) {
+    rw::test::TempMachine m(machine());
+    const ConsoleRun run = raidwiz(m, {"--machine", m.path(), "--ui", "text", "create"},
+                                   "next\nData5\nnext\nnext\nclick 1003\nnext\nfinish\n");
+    EXPECT_EQ(run.status, 0) << run.err; // completed
+    EXPECT_NE(run.out.find("(typed into [1035])"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("result: 12325"), std::string::npos) << run.out;
+    EXPECT_EQ(m.read()["volumes"][0]["name"], "Data5");
+}
+
+TEST(RaidwizTest, TheTerminalFrontEndWantsATerminal) {
+    rw::test::TempMachine m(machine());
+    const ConsoleRun run = raidwiz(m, {"--machine", m.path(), "--ui", "terminal", "create"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("--ui text"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--ui script"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, ""); // no escape codes written into the file
+}
+
+TEST(RaidwizTest, InteractiveFrontEndsRefuseAVolumeTheConsoleDoesNotList) {
+    rw::test::TempMachine m(machine());
+    const std::vector<std::vector<std::string>> cases = {
+        {"--ui", "text", "modify", "nosuch"},
+        {"--ui", "text", "to-raid1", ""},
+        {"--ui", "terminal", "to-recovery", "nosuch"},
+        {"--ui", "text", "modify", "Recovery_000"}, // a name must match whole
+    };
+    for (auto args : cases) {
+        const std::string shown = args[2] + " '" + args[3] + "'";
+        args.insert(args.begin(), {"--machine", m.path()});
+        const ConsoleRun run = raidwiz(m, args, "cancel\n");
+        EXPECT_EQ(run.status, 4) << shown; // refused
+        EXPECT_NE(run.err.find("there is no volume named '" + args[5] + "'"), std::string::npos)
+            << shown << run.err;
+        EXPECT_EQ(run.out, "") << shown; // the entry point was not called
+    }
+    // The scripted front end calls the entry point as asked: the wizard's own refusal.
+    const ConsoleRun scripted = raidwiz(m, scriptArgs(m, "", {"modify", "nosuch"}));
+    EXPECT_NE(scripted.out.find("\"result\""), std::string::npos) << scripted.out << scripted.err;
+}
+
+// With a person at the wizard (here the text front end) the exit status says how the wizard
+// ended, whatever the entry point returned; the line "result: N" still ends the output.
+TEST(RaidwizTest, TheTerminalExitStatusSaysHowTheWizardEnded) {
+    json failing = machine();
+    failing["faults"] = {{"actionFails", {{"CreateVolume", 5}}}};
+    const std::string toFinish = "next\nnext\nnext\nnext\nfinish\n";
+    struct Case {
+        const char* what;
+        json machine;
+        std::vector<std::string> command;
+        std::string input;
+        int status;
+        const char* last;
+    };
+    const std::vector<Case> cases = {
+        {"create finished", machine(), {"create"}, toFinish, 0, "result: 12325\n"},
+        {"modify finished",
+         machine(json::array({volume("Keep", 5)})),
+         {"modify", "Keep"},
+         "next\nnext\nclick 1003\nnext\nfinish\n",
+         0,
+         "result: -1\n"},
+        {"cancelled", machine(), {"create"}, "next\ncancel\n", 3, "result: -1\n"},
+        {"refused: one drive only", machine(json::array(), 1), {"create"}, "", 4, "result: -1\n"},
+        {"finished but the create failed", failing, {"create"}, toFinish, 5, "result: 12325\n"},
+    };
+    for (const Case& c : cases) {
+        rw::test::TempMachine m(c.machine);
+        std::vector<std::string> args = {"--machine", m.path(), "--ui", "text"};
+        args.insert(args.end(), c.command.begin(), c.command.end());
+        const ConsoleRun run = raidwiz(m, args, c.input);
+        EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.out << run.err;
+        const std::string last = c.last;
+        ASSERT_GE(run.out.size(), last.size()) << c.what;
+        EXPECT_EQ(run.out.substr(run.out.size() - last.size()), last) << c.what;
+    }
+}
+
+TEST(RaidwizTest, VersionAndAHelpThatNamesFilesAndTheEnvironment) {
+    rw::test::TempMachine m(machine());
+    const ConsoleRun version = raidwiz(m, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("raidwiz ", 0), 0u) << version.out;
+    EXPECT_EQ(version.out.back(), '\n');
+    const ConsoleRun help = raidwiz(m, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* shown : {"--machine FILE", "--script FILE", "--transcript FILE",
+                              "--journal FILE", "--install-dir DIR", "VEXA_MACHINE", "VEXA_JOURNAL",
+                              "RAIDWIZ_SYSCONFDIR", "RAIDWIZ_GUARD_DIR", "LANG", "Exit status"})
+        EXPECT_NE(help.out.find(shown), std::string::npos) << shown << "\n" << help.out;
+}
+
+TEST(RaidwizTest, ShowJsonIsOneDocument) {
+    rw::test::TempMachine m(machine(json::array({volume("Keep", 5)})));
+    const ConsoleRun run = raidwiz(m, {"--machine", m.path(), "show", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json doc = json::parse(run.out);
+    EXPECT_EQ(doc["drives"].size(), 4u);
+    EXPECT_EQ(doc["drives"][1]["port"], "Port 1");
+    EXPECT_EQ(doc["drives"][1]["capacity"], "465.7 GB");
+    EXPECT_EQ(doc["volumes"][0]["name"], "Keep");
+    EXPECT_EQ(doc["volumes"][0]["master"], "Port 1");
 }
 
 } // namespace

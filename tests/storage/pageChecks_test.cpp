@@ -1,5 +1,5 @@
 // The page checks: capacity rule, name rules, RAID 1 rules, their order and result values.
-#include "storage/pageChecks.h"
+#include "present/pageRefusals.h"
 
 #include "resources/resourceIds.h"
 #include "support/PageFixtures.h"
@@ -87,7 +87,7 @@ protected:
                     ids.push_back(id);
         return ids;
     }
-    std::size_t nameChecks() const { return linesOf(*m, "CheckName").size(); }
+    std::size_t nameChecks() const { return m->journalOf("CheckName").size(); }
 
     FrontEndScope ui;
     ui::ConsoleWindow owner;
@@ -108,12 +108,24 @@ TEST_F(PageChecksTest, SeventeenByteNameIsRefusedWithoutAskingTheDriver) {
     EXPECT_EQ(message.style, ui::MB_ICONERROR);
 }
 
+TEST_F(PageChecksTest, TheRulesAloneAnswerWithTheRefusalAndShowNothing) {
+    start({}, kModeCreate, "ABCDEFGHIJKLMNOPQ");
+    const PageCheckResult refused = checkPage(0x12);
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.messageId, text::kNameInvalid);
+    start({}, kModeCreate, "ABCDEFGHIJKLMNOP");
+    const PageCheckResult passed = checkPage(0x12);
+    EXPECT_EQ(passed.code, 0);
+    EXPECT_EQ(passed.messageId, 0);
+    EXPECT_TRUE(ui.frontEnd.messages.empty());
+}
+
 TEST_F(PageChecksTest, SixteenByteNamePassesAfterTheDriversNameTest) {
     start({}, kModeCreate, "ABCDEFGHIJKLMNOP");
     EXPECT_EQ(run(0x12), 0);
     EXPECT_TRUE(ui.frontEnd.messages.empty());
     ASSERT_EQ(nameChecks(), 1u);
-    EXPECT_EQ(linesOf(*m, "CheckName")[0]["request"]["volumeName"], "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(m->journalOf("CheckName")[0]["request"]["volumeName"], "ABCDEFGHIJKLMNOP");
 }
 
 TEST_F(PageChecksTest, EmptyNameGoesToTheDriverAndIsRefused) {
@@ -144,10 +156,10 @@ TEST_F(PageChecksTest, CaseOnlyChangeCountsAsAChange) {
     start({.volumeLevel = 5}, kModeModify, "MIRROR");
     EXPECT_EQ(run(0x10), 0);
     EXPECT_EQ(nameChecks(), 1u);
-    EXPECT_EQ(linesOf(*m, "CheckName")[0]["request"]["volumeName"], "MIRROR");
+    EXPECT_EQ(m->journalOf("CheckName")[0]["request"]["volumeName"], "MIRROR");
 }
 
-TEST_F(PageChecksTest, DriverRefusalIsMessage211) {
+TEST_F(PageChecksTest, DriverRefusalShowsTheInvalidNameMessage) {
     start({.volumeLevel = 5}, kModeModify, "bad name!");
     EXPECT_EQ(run(0x10), 1);
     EXPECT_EQ(shown(), std::vector<int>{text::kNameInvalid});

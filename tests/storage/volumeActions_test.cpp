@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace rw::test {
 namespace {
 
@@ -103,90 +107,7 @@ TEST(MakeVolumeRequest, CarriesTheWizardRecord) {
     EXPECT_EQ(r.get(R::masterHandle), kMaster);
 }
 
-// --- sequence B: modify ---------------------------------------------------------------------
-
-TEST(Modify, RenameOnly) {
-    TempMachine m(volumeMachine(5, "Tando", 2));
-    WizardScope wizard(kModeModify);
-    loadModify("Tando2", 2, false);
-    VolumeRequest r = makeVolumeRequest(wizard.data());
-    EXPECT_EQ(submitModification(wizard.data(), r), 0);
-    const auto lines = m.journal();
-    ASSERT_EQ(lines.size(), 1u);
-    expectLine(lines[0], "ModifyVolume", 8196, 0,
-               request(kVolume, memberTable({}), 2, "Tando2", 32, 5, 476940, 0, 2, 0));
-    for (VexaHandle h : wizard.data().memberHandles)
-        EXPECT_EQ(h, 0u);
-    EXPECT_EQ(wizard.data().memberCount, 2u);
-    EXPECT_EQ(m.read()["volumes"][0]["name"], "Tando2");
-}
-
-TEST(Modify, SwapPolicyAndRenameInOrder) {
-    TempMachine m(volumeMachine(5, "Tando", 2));
-    WizardScope wizard(kModeModify);
-    loadModify("Tando2", 1, true);
-    VolumeRequest r = makeVolumeRequest(wizard.data());
-    EXPECT_EQ(submitModification(wizard.data(), r), 0);
-    const auto lines = m.journal();
-    ASSERT_EQ(lines.size(), 3u);
-    expectLine(lines[0], "SwapMasterAndRecovery", 8205, kVolume, nullptr);
-    expectLine(lines[1], "SwitchUpdatePolicy", 8206, kVolume, nullptr);
-    expectLine(lines[2], "ModifyVolume", 8196, 0,
-               request(kVolume, memberTable({}), 2, "Tando2", 32, 5, 476940, 0, 1, 0));
-    const json after = m.read();
-    EXPECT_EQ(after["volumes"][0]["master"], "d2");
-    EXPECT_EQ(after["volumes"][0]["updatePolicy"], 1);
-    EXPECT_EQ(after["volumes"][0]["name"], "Tando2");
-}
-
-TEST(Modify, NothingChangedSendsNothing) {
-    TempMachine m(volumeMachine(5, "Tando", 2));
-    WizardScope wizard(kModeModify);
-    loadModify("Tando", 2, false);
-    VolumeRequest r = makeVolumeRequest(wizard.data());
-    EXPECT_EQ(submitModification(wizard.data(), r), 0);
-    EXPECT_TRUE(m.journal().empty());
-    EXPECT_EQ(wizard.data().memberHandles[0], kMaster);
-}
-
-TEST(Modify, AFailedSwapEndsTheSequence) {
-    TempMachine m(volumeMachine(5, "Tando", 2, {{"actionFails", {{"SwapMasterAndRecovery", 5}}}}));
-    WizardScope wizard(kModeModify);
-    loadModify("Tando2", 1, true);
-    VolumeRequest r = makeVolumeRequest(wizard.data());
-    EXPECT_NE(submitModification(wizard.data(), r), 0);
-    const auto lines = m.journal();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0]["action"], "SwapMasterAndRecovery");
-    const json after = m.read();
-    EXPECT_EQ(after["volumes"][0]["updatePolicy"], 2);
-    EXPECT_EQ(after["volumes"][0]["name"], "Tando");
-}
-
-TEST(Modify, AFailedPolicySwitchSendsNoRename) {
-    TempMachine m(volumeMachine(5, "Tando", 2, {{"actionFails", {{"SwitchUpdatePolicy", 5}}}}));
-    WizardScope wizard(kModeModify);
-    loadModify("Tando2", 1, true);
-    VolumeRequest r = makeVolumeRequest(wizard.data());
-    EXPECT_NE(submitModification(wizard.data(), r), 0);
-    const auto lines = m.journal();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0]["action"], "SwapMasterAndRecovery");
-    EXPECT_EQ(lines[1]["action"], "SwitchUpdatePolicy");
-    EXPECT_EQ(m.read()["volumes"][0]["master"], "d2"); // the swap stays done
-    EXPECT_EQ(wizard.data().memberHandles[0], kMaster);
-}
-
-TEST(Modify, UnreadableVolumeSendsNothing) {
-    TempMachine m(volumeMachine(5, "Tando", 2, {{"readFails", {"v0"}}}));
-    WizardScope wizard(kModeModify);
-    loadModify("Tando2", 1, true);
-    VolumeRequest r = makeVolumeRequest(wizard.data());
-    EXPECT_NE(submitModification(wizard.data(), r), 0);
-    EXPECT_TRUE(m.journal().empty());
-}
-
-// --- sequence B: convert RAID 1 to recovery --------------------------------------------------
+// --- the submit sequences run on Finish ------------------------------------------------------
 
 void chooseDrives(std::int32_t policy, const std::string& name) {
     WizardData& d = WizardScope::data();
@@ -201,134 +122,265 @@ void chooseDrives(std::int32_t policy, const std::string& name) {
     WizardScope::setName(name);
 }
 
-TEST(ConvertToRecovery, WithANewNameConvertsThenRenames) {
-    TempMachine m(volumeMachine(1, "Mirror", 2));
-    WizardScope wizard(kModeConvertRaid1);
-    chooseDrives(1, "Tando");
-    VolumeRequest r = makeVolumeRequest(wizard.data());
-    EXPECT_EQ(submitModification(wizard.data(), r), 0);
-    const auto lines = m.journal();
-    ASSERT_EQ(lines.size(), 2u);
-    expectLine(lines[0], "ModifyVolume", 8196, 0,
-               request(kVolume, memberTable({kMaster, kRecovery}), 200, "Tando", 32, 5, 476940, 0,
-                       1, kMaster));
-    expectLine(lines[1], "ModifyVolume", 8196, 0,
-               request(kVolume, memberTable({}), 200, "Tando", 32, 5, 476940, 0, 1, kMaster));
-    const json after = m.read();
-    EXPECT_EQ(after["volumes"][0]["raidLevel"], 5);
-    EXPECT_EQ(after["volumes"][0]["name"], "Tando");
-}
-
-TEST(ConvertToRecovery, AFailedConversionIsNotFollowedByTheRename) {
-    TempMachine m(volumeMachine(1, "Mirror", 2, {{"actionFails", {{"ModifyVolume", 5}}}}));
-    WizardScope wizard(kModeConvertRaid1);
-    chooseDrives(1, "Tando");
-    VolumeRequest r = makeVolumeRequest(wizard.data());
-    EXPECT_NE(submitModification(wizard.data(), r), 0);
-    ASSERT_EQ(m.journal().size(), 1u);
-    EXPECT_EQ(wizard.data().memberHandles[1], kRecovery);
-}
-
-TEST(ConvertToRecovery, SameNameNoPolicySwitch) {
-    TempMachine m(volumeMachine(1, "Mirror", 1));
-    WizardScope wizard(kModeConvertRaid1);
-    chooseDrives(2, "Mirror");
-    VolumeRequest r = makeVolumeRequest(wizard.data());
-    EXPECT_EQ(submitModification(wizard.data(), r), 0);
-    const auto lines = m.journal();
-    ASSERT_EQ(lines.size(), 1u); // no SwitchUpdatePolicy for a RAID 1 volume, no rename
-    EXPECT_EQ(lines[0]["action"], "ModifyVolume");
-    EXPECT_EQ(lines[0]["request"]["raidLevel"], 5);
-}
-
-// --- sequence C: convert to RAID 1 -----------------------------------------------------------
-
-TEST(ConvertToRaid1, NameUnchangedSendsOneModifyWithTheVolumeHandle) {
-    TempMachine m(volumeMachine(5, "Tando", 1));
-    WizardScope wizard(kModeToRaid1);
-    loadModify("Tando", 0, false);
-    wizard.data().masterHandle = kMaster;
-    VolumeRequest r = makeVolumeRequest(wizard.data());
-    EXPECT_EQ(submitConversionToRaid1(wizard.data(), r), 0);
-    const auto lines = m.journal();
-    ASSERT_EQ(lines.size(), 1u);
-    expectLine(
-        lines[0], "ModifyVolume", 8196, kVolume,
-        request(kVolume, memberTable({kMaster, kRecovery}), 2, "Tando", 32, 1, 476940, 0, 2, 0));
-    EXPECT_EQ(m.read()["volumes"][0]["raidLevel"], 1);
-}
-
-TEST(ConvertToRaid1, NewNameRenamesAfterTheConversion) {
-    TempMachine m(volumeMachine(5, "Tando", 1));
-    WizardScope wizard(kModeToRaid1);
-    loadModify("Mirror", 0, false);
-    VolumeRequest r = makeVolumeRequest(wizard.data());
-    EXPECT_EQ(submitConversionToRaid1(wizard.data(), r), 0);
-    const auto lines = m.journal();
-    ASSERT_EQ(lines.size(), 2u);
-    expectLine(
-        lines[0], "ModifyVolume", 8196, kVolume,
-        request(kVolume, memberTable({kMaster, kRecovery}), 2, "Mirror", 32, 1, 476940, 0, 2, 0));
-    expectLine(lines[1], "ModifyVolume", 8196, 0,
-               request(kVolume, memberTable({}), 2, "Mirror", 32, 1, 476940, 0, 2, 0));
-    EXPECT_EQ(m.read()["volumes"][0]["name"], "Mirror");
-}
-
-TEST(ConvertToRaid1, FailuresSendNoRename) {
-    {
-        TempMachine m(volumeMachine(5, "Tando", 1, {{"actionFails", {{"ModifyVolume", 5}}}}));
-        WizardScope wizard(kModeToRaid1);
-        loadModify("Mirror", 0, false);
-        VolumeRequest r = makeVolumeRequest(wizard.data());
-        EXPECT_NE(submitConversionToRaid1(wizard.data(), r), 0);
-        EXPECT_EQ(m.journal().size(), 1u);
-    }
-    {
-        TempMachine m(volumeMachine(5, "Tando", 1, {{"readFails", {"v0"}}}));
-        WizardScope wizard(kModeToRaid1);
-        loadModify("Mirror", 0, false);
-        VolumeRequest r = makeVolumeRequest(wizard.data());
-        EXPECT_NE(submitConversionToRaid1(wizard.data(), r), 0);
-        EXPECT_TRUE(m.journal().empty());
-    }
-}
-
-// --- sequence A: create ---------------------------------------------------------------------
-
 json freeDrivesMachine(const json& faults = json::object()) {
     return machine(ports(), drives(), json::array(), json::array(), faults);
 }
 
-TEST(Create, MasterWithoutPartitionSendsNoObjectHandle) {
-    TempMachine m(freeDrivesMachine());
-    WizardScope wizard;
-    chooseDrives(2, "Recovery_0001");
-    wizard.data().volumeHandle = 0;
-    wizard.data().volumeSizeMb = 476940;
-    wizard.data().masterHasPartition = 0;
-    VolumeRequest r = makeVolumeRequest(wizard.data());
-    EXPECT_EQ(submitCreate(wizard.data(), r), 0);
-    const auto lines = m.journal();
-    ASSERT_EQ(lines.size(), 1u);
-    expectLine(lines[0], "CreateVolume", 8195, 0,
-               request(0, memberTable({kMaster, kRecovery}), 200, "Recovery_0001", 32, 5, 476940, 0,
-                       2, kMaster));
-    EXPECT_EQ(m.read()["volumes"].size(), 1u);
+// `line` holds every key of `expected` with its value; nested objects are compared key by key.
+void expectHolds(const json& line, const json& expected, const std::string& where) {
+    for (const auto& [key, value] : expected.items()) {
+        ASSERT_TRUE(line.contains(key)) << where << ": no " << key << " in " << line.dump();
+        if (value.is_object() && line.at(key).is_object())
+            expectHolds(line.at(key), value, where + "." + key);
+        else
+            EXPECT_EQ(line.at(key), value) << where << "." << key << " in " << line.dump();
+    }
 }
 
-TEST(Create, MasterWithPartitionIsKept) {
-    TempMachine m(freeDrivesMachine());
-    WizardScope wizard;
-    chooseDrives(1, "Recovery_0001");
-    wizard.data().volumeHandle = 0;
-    wizard.data().masterHasPartition = 1;
-    VolumeRequest r = makeVolumeRequest(wizard.data());
-    EXPECT_EQ(submitCreate(wizard.data(), r), 0);
-    const auto lines = m.journal();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0]["request"]["objectHandle"], kMaster);
-    EXPECT_EQ(lines[0]["request"]["masterHandle"], kMaster);
+json line(const std::string& action, std::uint32_t code, std::uint32_t handle, const json& req) {
+    return {{"action", action}, {"code", code}, {"handle", handle}, {"request", req}};
 }
+json action(const std::string& name) {
+    return {{"action", name}};
+}
+
+enum class Submit { Modification, ConversionToRaid1, Create };
+
+struct SubmitCase {
+    const char* behaviour;
+    json machine;
+    std::int32_t mode;
+    std::function<void(WizardData&)> setUp;
+    Submit submit;
+    bool succeeds;
+    std::vector<json> journal; // one entry a journal line, with the keys it must hold
+    std::function<void(const json& machineAfter, const WizardData& record)> after;
+};
+
+std::vector<SubmitCase> submitCases() {
+    const json swapFails = {{"actionFails", {{"SwapMasterAndRecovery", 5}}}};
+    const json switchFails = {{"actionFails", {{"SwitchUpdatePolicy", 5}}}};
+    const json modifyFails = {{"actionFails", {{"ModifyVolume", 5}}}};
+    const json volumeUnreadable = {{"readFails", {"v0"}}};
+    auto modify = [](const std::string& name, int policy, bool swap) {
+        return [=](WizardData&) { loadModify(name, policy, swap); };
+    };
+    auto choose = [](int policy, const std::string& name) {
+        return [=](WizardData&) { chooseDrives(policy, name); };
+    };
+    const json noMembers = memberTable({});
+    const json bothMembers = memberTable({kMaster, kRecovery});
+    return {
+        // Modify: swap, then policy, then rename, each only when asked for.
+        {"ModifyRenameOnly",
+         volumeMachine(5, "Tando", 2),
+         kModeModify,
+         modify("Tando2", 2, false),
+         Submit::Modification,
+         true,
+         {line("ModifyVolume", 8196, 0,
+               request(kVolume, noMembers, 2, "Tando2", 32, 5, 476940, 0, 2, 0))},
+         [](const json& after, const WizardData& d) {
+             for (VexaHandle h : d.memberHandles)
+                 EXPECT_EQ(h, 0u);
+             EXPECT_EQ(d.memberCount, 2u);
+             EXPECT_EQ(after["volumes"][0]["name"], "Tando2");
+         }},
+        {"ModifySwapPolicyAndRenameInOrder",
+         volumeMachine(5, "Tando", 2),
+         kModeModify,
+         modify("Tando2", 1, true),
+         Submit::Modification,
+         true,
+         {line("SwapMasterAndRecovery", 8205, kVolume, nullptr),
+          line("SwitchUpdatePolicy", 8206, kVolume, nullptr),
+          line("ModifyVolume", 8196, 0,
+               request(kVolume, noMembers, 2, "Tando2", 32, 5, 476940, 0, 1, 0))},
+         [](const json& after, const WizardData&) {
+             EXPECT_EQ(after["volumes"][0]["master"], "d2");
+             EXPECT_EQ(after["volumes"][0]["updatePolicy"], 1);
+             EXPECT_EQ(after["volumes"][0]["name"], "Tando2");
+         }},
+        {"ModifyNothingChangedSendsNothing",
+         volumeMachine(5, "Tando", 2),
+         kModeModify,
+         modify("Tando", 2, false),
+         Submit::Modification,
+         true,
+         {},
+         [](const json&, const WizardData& d) { EXPECT_EQ(d.memberHandles[0], kMaster); }},
+        {"ModifyAFailedSwapEndsTheSequence",
+         volumeMachine(5, "Tando", 2, swapFails),
+         kModeModify,
+         modify("Tando2", 1, true),
+         Submit::Modification,
+         false,
+         {action("SwapMasterAndRecovery")},
+         [](const json& after, const WizardData&) {
+             EXPECT_EQ(after["volumes"][0]["updatePolicy"], 2);
+             EXPECT_EQ(after["volumes"][0]["name"], "Tando");
+         }},
+        {"ModifyAFailedPolicySwitchSendsNoRename",
+         volumeMachine(5, "Tando", 2, switchFails),
+         kModeModify,
+         modify("Tando2", 1, true),
+         Submit::Modification,
+         false,
+         {action("SwapMasterAndRecovery"), action("SwitchUpdatePolicy")},
+         [](const json& after, const WizardData& d) {
+             EXPECT_EQ(after["volumes"][0]["master"], "d2"); // the swap stays done
+             EXPECT_EQ(d.memberHandles[0], kMaster);
+         }},
+        {"ModifyUnreadableVolumeSendsNothing",
+         volumeMachine(5, "Tando", 2, volumeUnreadable),
+         kModeModify,
+         modify("Tando2", 1, true),
+         Submit::Modification,
+         false,
+         {},
+         nullptr},
+
+        // RAID 1 to recovery volume: the conversion, then the rename when the name changed.
+        {"ToRecoveryWithANewNameConvertsThenRenames",
+         volumeMachine(1, "Mirror", 2),
+         kModeConvertRaid1,
+         choose(1, "Tando"),
+         Submit::Modification,
+         true,
+         {line("ModifyVolume", 8196, 0,
+               request(kVolume, bothMembers, 200, "Tando", 32, 5, 476940, 0, 1, kMaster)),
+          line("ModifyVolume", 8196, 0,
+               request(kVolume, noMembers, 200, "Tando", 32, 5, 476940, 0, 1, kMaster))},
+         [](const json& after, const WizardData&) {
+             EXPECT_EQ(after["volumes"][0]["raidLevel"], 5);
+             EXPECT_EQ(after["volumes"][0]["name"], "Tando");
+         }},
+        {"ToRecoveryAFailedConversionIsNotFollowedByTheRename",
+         volumeMachine(1, "Mirror", 2, modifyFails),
+         kModeConvertRaid1,
+         choose(1, "Tando"),
+         Submit::Modification,
+         false,
+         {action("ModifyVolume")},
+         [](const json&, const WizardData& d) { EXPECT_EQ(d.memberHandles[1], kRecovery); }},
+        // No SwitchUpdatePolicy for a RAID 1 volume, no rename.
+        {"ToRecoverySameNameSendsOnlyTheConversion",
+         volumeMachine(1, "Mirror", 1),
+         kModeConvertRaid1,
+         choose(2, "Mirror"),
+         Submit::Modification,
+         true,
+         {{{"action", "ModifyVolume"}, {"request", {{"raidLevel", 5}}}}},
+         nullptr},
+
+        // Recovery volume to RAID 1: the conversion with the volume's handle, then the rename.
+        {"ToRaid1NameUnchangedSendsOneModifyWithTheVolumeHandle",
+         volumeMachine(5, "Tando", 1),
+         kModeToRaid1,
+         [](WizardData& d) {
+             loadModify("Tando", 0, false);
+             d.masterHandle = kMaster;
+         },
+         Submit::ConversionToRaid1,
+         true,
+         {line("ModifyVolume", 8196, kVolume,
+               request(kVolume, bothMembers, 2, "Tando", 32, 1, 476940, 0, 2, 0))},
+         [](const json& after, const WizardData&) {
+             EXPECT_EQ(after["volumes"][0]["raidLevel"], 1);
+         }},
+        {"ToRaid1NewNameRenamesAfterTheConversion",
+         volumeMachine(5, "Tando", 1),
+         kModeToRaid1,
+         modify("Mirror", 0, false),
+         Submit::ConversionToRaid1,
+         true,
+         {line("ModifyVolume", 8196, kVolume,
+               request(kVolume, bothMembers, 2, "Mirror", 32, 1, 476940, 0, 2, 0)),
+          line("ModifyVolume", 8196, 0,
+               request(kVolume, noMembers, 2, "Mirror", 32, 1, 476940, 0, 2, 0))},
+         [](const json& after, const WizardData&) {
+             EXPECT_EQ(after["volumes"][0]["name"], "Mirror");
+         }},
+        {"ToRaid1AFailedConversionSendsNoRename",
+         volumeMachine(5, "Tando", 1, modifyFails),
+         kModeToRaid1,
+         modify("Mirror", 0, false),
+         Submit::ConversionToRaid1,
+         false,
+         {action("ModifyVolume")},
+         nullptr},
+        {"ToRaid1AnUnreadableVolumeSendsNothing",
+         volumeMachine(5, "Tando", 1, volumeUnreadable),
+         kModeToRaid1,
+         modify("Mirror", 0, false),
+         Submit::ConversionToRaid1,
+         false,
+         {},
+         nullptr},
+
+        // Create: one CreateVolume; the master's handle as object handle only when it holds a
+        // partition that is kept.
+        {"CreateMasterWithoutPartitionSendsNoObjectHandle",
+         freeDrivesMachine(),
+         kModeCreate,
+         [](WizardData& d) {
+             chooseDrives(2, "Recovery_0001");
+             d.volumeHandle = 0;
+             d.volumeSizeMb = 476940;
+             d.masterHasPartition = 0;
+         },
+         Submit::Create,
+         true,
+         {line("CreateVolume", 8195, 0,
+               request(0, bothMembers, 200, "Recovery_0001", 32, 5, 476940, 0, 2, kMaster))},
+         [](const json& after, const WizardData&) { EXPECT_EQ(after["volumes"].size(), 1u); }},
+        {"CreateMasterWithPartitionIsKept",
+         freeDrivesMachine(),
+         kModeCreate,
+         [](WizardData& d) {
+             chooseDrives(1, "Recovery_0001");
+             d.volumeHandle = 0;
+             d.masterHasPartition = 1;
+         },
+         Submit::Create,
+         true,
+         {{{"action", "CreateVolume"},
+           {"request", {{"objectHandle", kMaster}, {"masterHandle", kMaster}}}}},
+         nullptr},
+    };
+}
+
+class SubmitSequence : public ::testing::TestWithParam<SubmitCase> {};
+
+TEST_P(SubmitSequence, SendsItsRequestsInOrderAndStopsAtTheFirstFailure) {
+    const SubmitCase& c = GetParam();
+    TempMachine m(c.machine);
+    WizardScope wizard(c.mode);
+    c.setUp(wizard.data());
+    VolumeRequest r = makeVolumeRequest(wizard.data());
+    _Error result = 0;
+    switch (c.submit) {
+    case Submit::Modification:
+        result = submitModification(wizard.data(), r);
+        break;
+    case Submit::ConversionToRaid1:
+        result = submitConversionToRaid1(wizard.data(), r);
+        break;
+    case Submit::Create:
+        result = submitCreate(wizard.data(), r);
+        break;
+    }
+    EXPECT_EQ(result == 0, c.succeeds) << result;
+    const std::vector<json> lines = m.journal();
+    ASSERT_EQ(lines.size(), c.journal.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        expectHolds(lines[i], c.journal[i], "line " + std::to_string(i));
+    if (c.after)
+        c.after(m.read(), wizard.data());
+}
+
+INSTANTIATE_TEST_SUITE_P(Finish, SubmitSequence, ::testing::ValuesIn(submitCases()),
+                         [](const auto& p) { return std::string(p.param.behaviour); });
 
 TEST(Create, AfterAFailedSizeQueryCarriesSizeZero) {
     TempMachine m(freeDrivesMachine({{"actionFails", {{"QuerySize", 5}}}}));
@@ -349,7 +401,8 @@ TEST(Create, AfterAFailedSizeQueryCarriesSizeZero) {
                        kMaster));
 }
 
-// --- queries D, E, F ------------------------------------------------------------------------
+// --- the name, size and drive number queries
+// ------------------------------------------------------------------------
 
 TEST(CheckVolumeName, SendsOnlyTheNameAndTheFlag) {
     TempMachine m(volumeMachine(5, "Tando", 2));

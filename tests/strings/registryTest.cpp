@@ -163,8 +163,9 @@ TEST(RegistryFiles, WhereTheTwoRootsLive) {
     env.set("RAIDWIZ_SYSCONFDIR", nullptr);
     env.set("XDG_CONFIG_HOME", nullptr);
     env.set("HOME", "/home/tester");
+    // Without the variable: the settings folder the build was configured to install to.
     EXPECT_EQ(rw::settings::registryFilePath(RegistryRoot::LocalMachine),
-              "/etc/raidwiz/registry.reg");
+              std::string(RW_SYSCONFDIR) + "/raidwiz/registry.reg");
     EXPECT_EQ(rw::settings::registryFilePath(RegistryRoot::CurrentUser),
               "/home/tester/.config/raidwiz/registry.reg");
     env.set("RAIDWIZ_SYSCONFDIR", "/opt/etc");

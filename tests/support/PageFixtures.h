@@ -171,13 +171,4 @@ inline res::ControlTemplate listLayout(int width = 200, int height = 160) {
     return t;
 }
 
-// The journal's lines of one action.
-inline std::vector<json> linesOf(const TempMachine& m, const std::string& action) {
-    std::vector<json> out;
-    for (const json& line : m.journal())
-        if (line.value("action", "") == action)
-            out.push_back(line);
-    return out;
-}
-
 } // namespace rw::test

@@ -62,6 +62,14 @@ public:
                 lines.push_back(nlohmann::json::parse(line));
         return lines;
     }
+    // The journal lines of one action.
+    std::vector<nlohmann::json> journalOf(const std::string& action) const {
+        std::vector<nlohmann::json> found;
+        for (const nlohmann::json& line : journal())
+            if (line.value("action", "") == action)
+                found.push_back(line);
+        return found;
+    }
     void clearJournal() const { std::ofstream(journalPath_, std::ios::trunc); }
 
 private:

@@ -254,6 +254,95 @@ TEST(VexaPersistence, ARefusedChangeLeavesTheMachineWholeForTheNextChange) {
     EXPECT_EQ(later.getCount(Volume, 0, -1, -1), 1u);
 }
 
+// Every record, list count and name lookup of the machine as this process sees it now.
+std::string everythingSeen() {
+    Vexa vexa(false);
+    const auto objects = vexa::sim::machineObjects();
+    if (!objects)
+        return "no machine";
+    std::string seen;
+    auto record = [&](VexaHandle h) {
+        std::array<std::uint8_t, 1477> rec{};
+        vexa::layout::writeU32(rec.data(), vexa::layout::object::size, 1477);
+        seen += std::to_string(vexa.getTable(ObjectTable, rec.data(), h)) + ":";
+        seen.append(rec.begin(), rec.end());
+    };
+    for (const auto* list : {&objects->ports, &objects->disks, &objects->arrays, &objects->volumes})
+        for (VexaHandle h : *list)
+            record(h);
+    std::array<std::uint8_t, 226> system{};
+    vexa::layout::writeU32(system.data(), vexa::layout::system::size, 226);
+    seen += std::to_string(vexa.getTable(SystemTable, system.data(), 0));
+    seen.append(system.begin(), system.end());
+    for (std::int32_t usage : {-1, 1, 8})
+        seen += " disks " + std::to_string(vexa.getCount(Disk, 0, -1, usage));
+    seen += " volumes " + std::to_string(vexa.getCount(Volume, 0, -1, -1));
+    for (VexaHandle a : objects->arrays)
+        seen += " members " + std::to_string(vexa.getCount(MemberDisk, a, -1, -1)) + "/" +
+                std::to_string(vexa.getCount(ArrayMember, a, -1, -1));
+    for (const char* name : {"Mirror", "Fresh", "Renamed"})
+        seen += " " + std::to_string(vexa.getHandle(name));
+    // What the partition service stand-in reads: each drive's partitions.
+    for (std::uint32_t drive = 0; drive < objects->disks.size(); ++drive) {
+        const auto parts = vexa::sim::partitionsOfDrive(drive);
+        seen += " drive " + std::to_string(drive) + ":";
+        for (const auto& part : parts.value_or(std::vector<vexa::sim::Partition>{}))
+            for (const auto& ld : part.logicalDisks)
+                seen += "[" + ld.label + "|" + ld.deviceId + "|" + ld.fileSystem + "]";
+    }
+    return seen;
+}
+
+TEST(VexaPersistence, AfterEachChangeThisProcessSeesWhatAFreshReadOfTheFileGives) {
+    // A save checks again only what the change touched; what it keeps of the machine before
+    // the change must be exactly what reading the written file gives.
+    Json m = raid1Machine();
+    m["system"]["maxVolumes"] = 3;
+    m["faults"]["readFails"] = {"p1"};
+    TempMachine tm(m);
+    std::array<VexaHandle, 50> pair{};
+    pair[0] = kD1;
+    pair[1] = kD2;
+    std::array<VexaHandle, 50> mirror{};
+    mirror[0] = kD3;
+    mirror[1] = kD4;
+    std::array<VexaHandle, 50> none{};
+    const auto create = volumeRequest(pair, 2, "Fresh", 5, 0, 2, kD1, 0);
+    const auto toRecovery = volumeRequest(mirror, 2, "Mirror", 5, 0, 1, kD4, kV0);
+    const auto rename = volumeRequest(none, 2, "Renamed", 5, 0, 2, kD3, kV0);
+    struct Step {
+        const char* name;
+        VexaHandle handle;
+        ActionCode code;
+        const ::VolumeRequest* request;
+    };
+    const Step steps[] = {
+        {"create, both drives cleared", 0, CreateVolume, &create},
+        {"RAID 1 to recovery volume", 0, ModifyVolume, &toRecovery},
+        {"swap", kV0, SwapMasterAndRecovery, nullptr},
+        {"policy", kV0, SwitchUpdatePolicy, nullptr},
+        {"rename", 0, ModifyVolume, &rename},
+    };
+    for (const Step& step : steps) {
+        {
+            Vexa vexa(false);
+            ::VolumeRequest request;
+            if (step.request != nullptr)
+                request = *step.request;
+            ASSERT_EQ(vexa.applyAction(step.handle, step.code,
+                                       step.request != nullptr ? request.data() : nullptr),
+                      0)
+                << step.name;
+        }
+        const std::string kept = everythingSeen();
+        // The same file in another spelling: read and checked whole.
+        std::ofstream(tm.path(), std::ios::app) << "\n";
+        EXPECT_EQ(everythingSeen(), kept) << step.name;
+    }
+    EXPECT_EQ(tm.read()["volumes"][1]["name"], "Fresh");
+    EXPECT_EQ(tm.read()["disks"][1]["partitions"], Json::array()) << "cleared by the create";
+}
+
 TEST(VexaPersistence, AWatchedFileIsNeitherStatedNorReadAgainAfterItsOwnSave) {
     Json m = raid1Machine();
     for (int i = 0; i < 95; ++i)

@@ -40,6 +40,19 @@ std::optional<Layer> layerOf(const LayerOrder& order, const std::string& path) {
     return best;
 }
 
+// `included` names a file below `from` or one of its parents up to the layer's folder.
+bool foundWithin(const fs::path& root, const std::string& layerFolder, fs::path from,
+                 const std::string& included) {
+    const fs::path top = root / layerFolder;
+    for (;;) {
+        if (fs::exists(from / included))
+            return true;
+        if (from == top || !from.has_parent_path() || from.parent_path() == from)
+            return false;
+        from = from.parent_path();
+    }
+}
+
 std::string relativeName(const fs::path& path, const fs::path& root) {
     return path.lexically_relative(root).generic_string();
 }
@@ -80,25 +93,6 @@ bool parseLayerOrder(const std::string& text, LayerOrder& order, std::string& er
     return true;
 }
 
-namespace {
-
-// Whether `included` names a file below `layerFolder` when read from the including file's folder
-// or from one of its parents inside the layer.
-bool ownLayerHolds(const fs::path& root, const std::string& layerFolder, const fs::path& file,
-                   const std::string& included) {
-    if (included.find("..") != std::string::npos)
-        return false; // a way out of the layer is read by its path from the root
-    const fs::path top = root / layerFolder;
-    for (fs::path dir = file.parent_path();; dir = dir.parent_path()) {
-        if (fs::exists(dir / included))
-            return true;
-        if (dir == top || !dir.has_parent_path() || dir == dir.parent_path())
-            return false;
-    }
-}
-
-} // namespace
-
 std::vector<Violation> checkTree(const fs::path& root, const LayerOrder& order) {
     static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<Violation> found;
@@ -133,10 +127,21 @@ std::vector<Violation> checkTree(const fs::path& root, const LayerOrder& order) 
             if (std::find(order.exceptions.begin(), order.exceptions.end(),
                           std::make_pair(name, included)) != order.exceptions.end())
                 continue;
-            // A header of the file's own layer found from a folder of that layer (beside the
-            // file, or from a private include folder such as vexa/src), else by the path from
-            // the root.
-            if (ownLayerHolds(root, own->folder, file, included))
+            // Found from the file's folder or a folder above it inside its layer (a layer's own
+            // include folders, such as vexa/src): its own layer. Else by the path from the root.
+            if (foundWithin(root, own->folder, file.parent_path(), included))
+                continue;
+            // A layer's private header named from a folder of that layer above the file
+            // ("Backend.h", "linux/Probe.h" in vexa/src/linux): its own layer too.
+            bool inOwnLayer = false;
+            const fs::path ownFolder = root / own->folder;
+            for (fs::path dir = file.parent_path();
+                 !inOwnLayer && dir != ownFolder.parent_path() && dir.has_relative_path();
+                 dir = dir.parent_path()) {
+                inOwnLayer =
+                    fs::exists(dir / included) && relativeName(dir, ownFolder).rfind("..", 0) != 0;
+            }
+            if (inOwnLayer)
                 continue;
             const std::optional<Layer> target = layerOf(order, included);
             if (!target) {

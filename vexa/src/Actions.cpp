@@ -1,6 +1,7 @@
 #include "Actions.h"
 
 #include "Journal.h"
+#include "RecoveryUpdate.h"
 #include "TableRegistry.h"
 #include "vexa/RecordLayout.h"
 
@@ -163,7 +164,7 @@ _Error querySize(const Machine& m, const Request& r, std::uint8_t* bytes) {
     return 0;
 }
 
-_Error create(const Machine& m, Json& doc, const Request& r) {
+_Error create(const Machine& m, Json& doc, Edited& edited, const Request& r) {
     if (r.raidLevel != 5 || !acceptableName(m, r.volumeName, nullptr) ||
         !validPolicy(r.updatePolicy))
         return kErrRefused;
@@ -217,8 +218,11 @@ _Error create(const Machine& m, Json& doc, const Request& r) {
     // The recovery drive is overwritten; the master keeps its data only when the request
     // names it as the drive whose data the volume keeps.
     doc["disks"][indexOf(m, recovery)]["partitions"] = Json::array();
-    if (r.objectHandle == 0)
+    edited.disks.push_back(indexOf(m, recovery));
+    if (r.objectHandle == 0) {
         doc["disks"][indexOf(m, master)]["partitions"] = Json::array();
+        edited.disks.push_back(indexOf(m, master));
+    }
     return 0;
 }
 
@@ -333,6 +337,8 @@ const char* actionName(std::uint32_t code, const Request& r, bool forFaults) {
         return "SwapMasterAndRecovery";
     case SwitchUpdatePolicy:
         return "SwitchUpdatePolicy";
+    case UpdateRecoveryDrive:
+        return "UpdateRecoveryDrive";
     default:
         return "Unknown";
     }
@@ -342,8 +348,10 @@ bool carriesVolumeRequest(std::uint32_t code) {
     return code == CreateVolume || code == ModifyVolume;
 }
 
+// A change that edits only the arrays and the volumes.
 _Error change(SnapshotPtr& snapshot, const std::function<_Error(const Machine&, Json&)>& edit) {
-    return updateMachine(edit, snapshot);
+    return updateMachine([&edit](const Machine& now, Json& doc, Edited&) { return edit(now, doc); },
+                         snapshot);
 }
 
 _Error carryOut(SnapshotPtr& snapshot, VexaHandle handle, std::uint32_t code, std::uint8_t* bytes,
@@ -373,7 +381,9 @@ _Error carryOut(SnapshotPtr& snapshot, VexaHandle handle, std::uint32_t code, st
             return querySize(m, r, bytes);
         if (r.checkFlags != 0)
             return kErrArgument;
-        return change(snapshot, [&](const Machine& now, Json& doc) { return create(now, doc, r); });
+        return updateMachine([&](const Machine& now, Json& doc,
+                                 Edited& edited) { return create(now, doc, edited, r); },
+                             snapshot);
     case ModifyVolume:
         if (!bytes || r.size != vexa::layout::kVolumeRequestSize)
             return kErrArgument;
@@ -390,6 +400,8 @@ _Error carryOut(SnapshotPtr& snapshot, VexaHandle handle, std::uint32_t code, st
         return change(snapshot, [&](const Machine& now, Json& doc) {
             return switchPolicy(now, doc, handle);
         });
+    case UpdateRecoveryDrive:
+        return updateRecoveryDrive(snapshot, handle, bytes);
     default:
         return kErrArgument;
     }
@@ -421,8 +433,11 @@ _Error runAction(SnapshotPtr& snapshot, VexaHandle handle, std::uint32_t code, v
     line["code"] = code;
     line["handle"] = handle;
     line["result"] = result;
-    if (!bytes || !(carriesVolumeRequest(code) || code == QueryDriveNumber)) {
+    if (!bytes ||
+        !(carriesVolumeRequest(code) || code == QueryDriveNumber || code == UpdateRecoveryDrive)) {
         line["request"] = nullptr;
+    } else if (code == UpdateRecoveryDrive) {
+        line["request"] = describeUpdateRequest(bytes);
     } else if (code == QueryDriveNumber) {
         namespace dn = vexa::layout::driveNumberRequest;
         Json req = Json::object();

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vexa::detail {
 namespace {
@@ -13,7 +14,9 @@ constexpr int kMaxDepth = 64;
 
 class Reader {
 public:
-    explicit Reader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+    explicit Reader(std::string_view text)
+        : p_(text.data()), end_(text.data() + text.size()), objectScratch_(kMaxDepth + 1),
+          arrayScratch_(kMaxDepth + 1) {}
 
     bool document(Json& out) {
         skipSpace();
@@ -66,17 +69,28 @@ private:
         }
     }
 
+    // The members of an object or the items of a list are gathered in a scratch list of their
+    // depth first, so that the document's own container is allocated once, at its size.
+    template <typename Item>
+    static std::vector<Item>& scratchAt(std::vector<std::vector<Item>>& scratch, int depth) {
+        const auto at = static_cast<std::size_t>(depth);
+        if (scratch.size() <= at)
+            scratch.resize(at + 1);
+        scratch[at].clear();
+        return scratch[at];
+    }
+
     bool object(Json& out, int depth) {
         if (depth > kMaxDepth)
             return false;
         ++p_; // '{'
         out = Json::object();
-        auto& members = out.get_ref<Json::object_t&>();
         skipSpace();
         if (p_ < end_ && *p_ == '}') {
             ++p_;
             return true;
         }
+        auto& gathered = scratchAt(objectScratch_, depth);
         while (true) {
             skipSpace();
             std::string key;
@@ -87,11 +101,12 @@ private:
                 return false;
             ++p_;
             skipSpace();
-            Json v;
-            if (!value(v, depth))
-                return false;
             // A repeated key: the general parser decides which value stands.
-            if (!members.emplace(std::move(key), std::move(v)).second)
+            for (const auto& [k, v] : gathered)
+                if (k == key)
+                    return false;
+            gathered.emplace_back(std::move(key), Json());
+            if (!value(gathered.back().second, depth))
                 return false;
             skipSpace();
             if (p_ == end_)
@@ -103,6 +118,10 @@ private:
             if (*p_ != '}')
                 return false;
             ++p_;
+            auto& members = static_cast<Json::object_t::Container&>(out.get_ref<Json::object_t&>());
+            members.reserve(gathered.size());
+            for (auto& [k, v] : gathered)
+                members.emplace_back(std::move(k), std::move(v));
             return true;
         }
     }
@@ -112,16 +131,16 @@ private:
             return false;
         ++p_; // '['
         out = Json::array();
-        auto& items = out.get_ref<Json::array_t&>();
         skipSpace();
         if (p_ < end_ && *p_ == ']') {
             ++p_;
             return true;
         }
+        auto& gathered = scratchAt(arrayScratch_, depth);
         while (true) {
             skipSpace();
-            items.emplace_back();
-            if (!value(items.back(), depth))
+            gathered.emplace_back();
+            if (!value(gathered.back(), depth))
                 return false;
             skipSpace();
             if (p_ == end_)
@@ -133,6 +152,10 @@ private:
             if (*p_ != ']')
                 return false;
             ++p_;
+            auto& items = out.get_ref<Json::array_t&>();
+            items.reserve(gathered.size());
+            for (Json& item : gathered)
+                items.push_back(std::move(item));
             return true;
         }
     }
@@ -225,6 +248,8 @@ private:
 
     const char* p_;
     const char* end_;
+    std::vector<std::vector<std::pair<std::string, Json>>> objectScratch_;
+    std::vector<std::vector<Json>> arrayScratch_;
 };
 
 } // namespace

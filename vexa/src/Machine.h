@@ -153,6 +153,19 @@ struct MachineError {
 // The returned machine's `doc` is `doc` with every object's handle written in.
 Machine buildMachine(Json doc);
 
+// What a change edited of a machine's document besides the arrays and the volumes (which are
+// always read again): the disks whose fields it changed. A change edits nothing else (not the
+// system, the ports or the faults, nor the number or order of the disks).
+struct Edited {
+    std::vector<std::size_t> disks; // indexes in disks[]
+};
+
+// buildMachine for `doc` edited from `base`'s document as `edited` says: the same rules are
+// checked, but the ports and the disks the edit did not touch are taken from `base` instead of
+// being read and checked again. When the document does not fit (another number of ports or
+// disks), the whole document is read.
+Machine rebuildMachine(Json doc, const Machine& base, const Edited& edited);
+
 // Parses the text of a machine file; throws MachineError with the line and column of a
 // syntax error, or with the field of a broken rule.
 Machine parseMachine(const std::string& text);

@@ -182,8 +182,9 @@ std::int32_t kindByName(std::string_view name) {
 
 const std::set<std::string, std::less<>>& actionNames() {
     static const std::set<std::string, std::less<>> names{
-        "CreateVolume",          "CheckName",          "QuerySize",       "ModifyVolume", "Rename",
-        "SwapMasterAndRecovery", "SwitchUpdatePolicy", "QueryDriveNumber"};
+        "CreateVolume",       "CheckName",        "QuerySize",
+        "ModifyVolume",       "Rename",           "SwapMasterAndRecovery",
+        "SwitchUpdatePolicy", "QueryDriveNumber", "UpdateRecoveryDrive"};
     return names;
 }
 
@@ -199,15 +200,22 @@ class Builder {
 public:
     explicit Builder(Json doc) { m_.doc = std::move(doc); }
 
-    Machine build() {
+    // `base` and `edited`: the machine the document was edited from, and what the edit touched;
+    // the ports and the disks it did not touch are taken from `base` as they are.
+    Machine build(const Machine* base = nullptr, const Edited* edited = nullptr) {
         if (!m_.doc.is_object())
             fail("(top level)", "must be a JSON object with \"system\", \"ports\", \"disks\", "
                                 "\"arrays\", \"volumes\"");
         readSystem();
         // Sections are read in a fixed order (references point from disks to ports, from
         // arrays to disks, from volumes to arrays), handles are assigned in file order.
-        readPorts();
-        readDisks();
+        if (base && edited && reusable(*base, *edited)) {
+            reusePorts(*base);
+            reuseDisks(*base, *edited);
+        } else {
+            readPorts();
+            readDisks();
+        }
         readArrays();
         readVolumes();
         readFaults();
@@ -236,6 +244,40 @@ private:
             fail(member(path, "id"), "\"" + id + "\" is already the id of " + it->second);
     }
 
+    // The edit kept the ports and the number of disks, and names only disks that exist.
+    bool reusable(const Machine& base, const Edited& edited) const {
+        const Json& ports = section(m_.doc, "ports");
+        const Json& disks = section(m_.doc, "disks");
+        if (ports.size() != base.ports.size() || disks.size() != base.disks.size())
+            return false;
+        return std::all_of(edited.disks.begin(), edited.disks.end(),
+                           [&](std::size_t i) { return i < base.disks.size(); });
+    }
+
+    void reusePorts(const Machine& base) {
+        m_.ports = base.ports;
+        for (std::size_t i = 0; i < m_.ports.size(); ++i) {
+            noteId(m_.ports[i].id, element("ports", i));
+            portIndex_[m_.ports[i].id] = i;
+        }
+    }
+
+    // The disks of `base`, those the edit touched read again from the document; membership
+    // and master marks are derived again from the arrays and volumes.
+    void reuseDisks(const Machine& base, const Edited& edited) {
+        m_.disks = base.disks;
+        const Json& list = section(m_.doc, "disks");
+        for (std::size_t i : edited.disks)
+            m_.disks[i] = readDisk(list[i], i, nullptr);
+        DriveNumbers driveNumbers;
+        for (std::size_t i = 0; i < m_.disks.size(); ++i) {
+            vexa::detail::Disk& d = m_.disks[i];
+            d.array = kNone;
+            d.masterDisk = false;
+            indexDisk(d, i, driveNumbers);
+        }
+    }
+
     void readPorts() {
         const Json& list = section(m_.doc, "ports");
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -254,46 +296,67 @@ private:
         }
     }
 
+    // One disk as the document describes it. With `driveNumbers`, also the checks that span
+    // the disks (unique id and drive number) at the points where a reading in file order meets
+    // them; without, the caller makes them afterwards (indexDisk).
+    using DriveNumbers = std::unordered_map<std::uint32_t, std::size_t>;
+    vexa::detail::Disk readDisk(const Json& o, std::size_t i, DriveNumbers* driveNumbers) {
+        const std::string path = element("disks", i);
+        vexa::detail::Disk d;
+        d.id = readId(o, path);
+        if (driveNumbers)
+            noteId(d.id, path);
+        if (const Json* port = field(o, "port")) {
+            if (!port->is_string())
+                fail(member(path, "port"), "must be the id of a port");
+            auto it = portIndex_.find(port->get<std::string>());
+            if (it == portIndex_.end())
+                fail(member(path, "port"), "names no port (\"" + port->get<std::string>() + "\")");
+            d.port = it->second;
+        }
+        d.portNumber = static_cast<std::uint8_t>(readUnsigned(o, "portNumber", path, 0, 255));
+        d.subPortNumber = static_cast<std::uint8_t>(readUnsigned(o, "subPortNumber", path, 0, 255));
+        d.model = readString(o, "model", path, "");
+        d.serial = readString(o, "serial", path, "");
+        d.capacityMb = readU32(o, "capacityMb", path, 0);
+        d.generation = readU32(o, "generation", path, 0);
+        d.system = readBool(o, "system", path, false);
+        d.sizeNotReported = readBool(o, "sizeNotReported", path, false);
+        d.encrypted = readBool(o, "encrypted", path, false);
+        d.state = readU32(o, "state", path, vexa::layout::kStateNormal);
+        d.driveNumber = readU32(o, "driveNumber", path, static_cast<std::uint32_t>(i));
+        if (driveNumbers)
+            noteDriveNumber(d, i, path, *driveNumbers);
+        d.partitions = readPartitions(o, path);
+        d.patches = readPatches(o, path, vexa::layout::kObjectRecordSize);
+        return d;
+    }
+
+    void noteDriveNumber(const vexa::detail::Disk& d, std::size_t i, const std::string& path,
+                         DriveNumbers& driveNumbers) {
+        auto [it, fresh] = driveNumbers.emplace(d.driveNumber, i);
+        if (!fresh)
+            fail(member(path, "driveNumber"), std::to_string(d.driveNumber) +
+                                                  " is already the drive number of disks[" +
+                                                  std::to_string(it->second) + "]");
+        m_.diskByDriveNumber[d.driveNumber] = i;
+    }
+
+    // The checks and indexes that span the disks, for a disk not read by readDisk with them.
+    void indexDisk(const vexa::detail::Disk& d, std::size_t i, DriveNumbers& driveNumbers) {
+        const std::string path = element("disks", i);
+        noteId(d.id, path);
+        noteDriveNumber(d, i, path, driveNumbers);
+        diskIndex_[d.id] = i;
+    }
+
     void readDisks() {
         const Json& list = section(m_.doc, "disks");
-        std::unordered_map<std::uint32_t, std::size_t> driveNumbers;
+        DriveNumbers driveNumbers;
+        m_.disks.reserve(list.size());
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const Json& o = list[i];
-            const std::string path = element("disks", i);
-            vexa::detail::Disk d;
-            d.id = readId(o, path);
-            noteId(d.id, path);
-            if (const Json* port = field(o, "port")) {
-                if (!port->is_string())
-                    fail(member(path, "port"), "must be the id of a port");
-                auto it = portIndex_.find(port->get<std::string>());
-                if (it == portIndex_.end())
-                    fail(member(path, "port"),
-                         "names no port (\"" + port->get<std::string>() + "\")");
-                d.port = it->second;
-            }
-            d.portNumber = static_cast<std::uint8_t>(readUnsigned(o, "portNumber", path, 0, 255));
-            d.subPortNumber =
-                static_cast<std::uint8_t>(readUnsigned(o, "subPortNumber", path, 0, 255));
-            d.model = readString(o, "model", path, "");
-            d.serial = readString(o, "serial", path, "");
-            d.capacityMb = readU32(o, "capacityMb", path, 0);
-            d.generation = readU32(o, "generation", path, 0);
-            d.system = readBool(o, "system", path, false);
-            d.sizeNotReported = readBool(o, "sizeNotReported", path, false);
-            d.encrypted = readBool(o, "encrypted", path, false);
-            d.state = readU32(o, "state", path, vexa::layout::kStateNormal);
-            d.driveNumber = readU32(o, "driveNumber", path, static_cast<std::uint32_t>(i));
-            auto [it, fresh] = driveNumbers.emplace(d.driveNumber, i);
-            if (!fresh)
-                fail(member(path, "driveNumber"), std::to_string(d.driveNumber) +
-                                                      " is already the drive number of disks[" +
-                                                      std::to_string(it->second) + "]");
-            m_.diskByDriveNumber[d.driveNumber] = i;
-            d.partitions = readPartitions(o, path);
-            d.patches = readPatches(o, path, vexa::layout::kObjectRecordSize);
-            diskIndex_[d.id] = m_.disks.size();
-            m_.disks.push_back(std::move(d));
+            m_.disks.push_back(readDisk(list[i], i, &driveNumbers));
+            diskIndex_[m_.disks.back().id] = i;
         }
     }
 
@@ -427,7 +490,7 @@ private:
                 if (!actionNames().contains(name))
                     fail(at, "is not an action (CreateVolume, CheckName, QuerySize, "
                              "ModifyVolume, Rename, SwapMasterAndRecovery, SwitchUpdatePolicy, "
-                             "QueryDriveNumber)");
+                             "QueryDriveNumber, UpdateRecoveryDrive)");
                 if (!code.is_number_integer() || code.get<std::int64_t>() == 0 ||
                     code.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
                     code.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max())
@@ -458,19 +521,24 @@ private:
                     entries.push_back({"volumes", i, &m_.volumes[vi++].handle, h});
             }
         }
-        std::unordered_map<VexaHandle, std::string> used;
+        // The handle's owner, by its entry; its field path is written out only for a message.
+        auto pathOf = [](const Entry& e) {
+            return member(element(e.sectionName, e.indexInSection), "handle");
+        };
+        std::unordered_map<VexaHandle, const Entry*> used;
+        used.reserve(entries.size());
         for (const Entry& e : entries) {
             if (!e.explicitHandle)
                 continue;
-            const std::string path = member(element(e.sectionName, e.indexInSection), "handle");
             const Json& h = *e.explicitHandle;
             if (!isUnsigned(h) || h.get<std::uint64_t>() == 0 ||
                 h.get<std::uint64_t>() > 0xFFFFFFFFu)
-                fail(path, "must be a whole number from 1 to 4294967295");
+                fail(pathOf(e), "must be a whole number from 1 to 4294967295");
             const auto value = static_cast<VexaHandle>(h.get<std::uint64_t>());
-            auto [it, fresh] = used.emplace(value, path);
+            auto [it, fresh] = used.emplace(value, &e);
             if (!fresh)
-                fail(path, std::to_string(value) + " is already the handle of " + it->second);
+                fail(pathOf(e),
+                     std::to_string(value) + " is already the handle of " + pathOf(*it->second));
             *e.handle = value;
         }
         VexaHandle next = kFirstHandle;
@@ -480,7 +548,7 @@ private:
             while (used.contains(next))
                 ++next;
             *e.handle = next;
-            used.emplace(next, "");
+            used.emplace(next, nullptr);
             ++next;
         }
     }
@@ -558,6 +626,10 @@ VexaHandle Machine::freshHandle() const {
 
 Machine buildMachine(Json doc) {
     return Builder(std::move(doc)).build();
+}
+
+Machine rebuildMachine(Json doc, const Machine& base, const Edited& edited) {
+    return Builder(std::move(doc)).build(&base, &edited);
 }
 
 namespace {

@@ -449,7 +449,8 @@ _Error updateMachine(const Change& change, SnapshotPtr& after) {
     // the change is saved, so that the next call reads the file again.
     const Machine& base = *current->machine;
     Json doc = std::move(base.doc);
-    if (const _Error e = change(base, doc); e != 0) {
+    Edited edited;
+    if (const _Error e = change(base, doc, edited); e != 0) {
         base.doc = std::move(doc);
         return e;
     }
@@ -459,7 +460,7 @@ _Error updateMachine(const Change& change, SnapshotPtr& after) {
     };
     std::shared_ptr<const Machine> next;
     try {
-        next = std::make_shared<const Machine>(buildMachine(std::move(doc)));
+        next = std::make_shared<const Machine>(rebuildMachine(std::move(doc), base, edited));
     } catch (const MachineError& e) {
         // The change would break a rule of the file: refused as a whole, nothing written.
         forget();

@@ -42,7 +42,8 @@ SnapshotPtr currentSnapshot(bool report);
 // editing `doc` (the machine's own document, lent to the change) to the machine wanted, or an
 // error code, in which case nothing is written. A change that returns an error must not have
 // edited `doc`: it checks everything first.
-using Change = std::function<_Error(const Machine& current, Json& doc)>;
+// The change also lists in `edited` the disks whose fields it changed (see Edited).
+using Change = std::function<_Error(const Machine& current, Json& doc, Edited& edited)>;
 
 // Runs `change` and saves its result. `after` receives the snapshot in force afterwards.
 _Error updateMachine(const Change& change, SnapshotPtr& after);

@@ -314,16 +314,6 @@ Machine currentMachine() {
     return readMachine(settingsFromEnvironment(), blkidProbe);
 }
 
-VexaHandle driveHandle(const std::string& name) {
-    const Machine m = currentMachine();
-    const Drive* d = m.drive(name);
-    return d ? handleFor("disk:" + d->name + "@" + d->devNumber) : 0;
-}
-
-VexaHandle volumeHandle(const std::string& mdDevice) {
-    return handleFor("volume:" + mdDevice);
-}
-
 } // namespace vexa::lnx
 
 namespace vexa::detail {

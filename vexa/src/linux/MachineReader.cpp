@@ -181,6 +181,9 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
             d.backingFile = attribute(folder, "loop/backing_file");
         }
         d.sizeBytes = number(attribute(folder, "size")) * 512;
+        // Network block devices that are not connected are no drives either.
+        if (startsWith(name, "nbd") && d.sizeBytes == 0)
+            continue;
         d.removable = attribute(folder, "removable") == "1";
         d.transport = d.loop ? "loop" : transportOf(canonical(folder));
         const auto udev = udevProperties(settings, d.devNumber);
@@ -210,6 +213,7 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
         d.external = externalTransport(d.transport) || d.removable;
         d.mountPoints = mountsOf(name);
         d.swap = swapOn(name);
+        d.holders = holders[name];
 
         const Probe whole = prober(settings.devRoot + "/" + name, true);
         if (!whole.read) {
@@ -235,6 +239,7 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
             p.sizeBytes = number(attribute(partFolder, "size")) * 512;
             p.mountPoints = mountsOf(sub);
             p.swap = swapOn(sub);
+            p.holders = holders[sub];
             for (const ProbeEntry& e : whole.entries)
                 if (e.number == p.number)
                     p.partLabel = printable(e.name);

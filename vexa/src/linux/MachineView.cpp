@@ -187,8 +187,7 @@ std::int32_t MachineView::fill(std::int32_t table, std::uint8_t* record, VexaHan
         L::writeText(record, O::model, d.model);
         L::writeU32(record, O::diskState, diskState(d));
         L::writeU32(record, O::capacityMb, mib(d.sizeBytes));
-        L::writeU8(record, O::portNumber,
-                   static_cast<std::uint8_t>(d.portNumber));
+        L::writeU8(record, O::portNumber, static_cast<std::uint8_t>(d.portNumber));
         std::uint8_t flags = 0;
         if (d.sizeBytes == 0)
             flags |= L::kSizeNotReported;

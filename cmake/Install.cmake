@@ -1,0 +1,129 @@
+# What `cmake --install` puts where (paths: cmake/InstallPaths.cmake), the public headers, the
+# CMake package and the pkg-config file for programs that host the wizards.
+include(CMakePackageConfigHelpers)
+
+# --- versions and run paths -----------------------------------------------------------------
+
+set_target_properties(RaidWizTando PROPERTIES VERSION ${PROJECT_VERSION}
+                      SOVERSION ${PROJECT_VERSION_MAJOR} INSTALL_RPATH "${RW_LIBRARY_RPATH}")
+# The driver library needs nothing of the installation.
+set_target_properties(Vexalib PROPERTIES INSTALL_RPATH "")
+
+# Where the wizard library finds its language modules once installed, and the machine-wide
+# settings folder.
+target_compile_definitions(rw_strings PRIVATE RW_LIB_TO_MODULES="${RW_LIB_TO_MODULES}")
+target_compile_definitions(rw_platform PUBLIC RW_SYSCONFDIR="${CMAKE_INSTALL_FULL_SYSCONFDIR}")
+
+# --- public headers -------------------------------------------------------------------------
+#
+# include/raidwiz/ in the build tree and the installed tree: the entry points (lib/TandoWiz.h)
+# and the window-system seam (platform/ui/, with the resource types it shows), copied when CMake
+# configures with their includes renamed to raidwiz/..., beside the headers of include/raidwiz/.
+
+set(RW_PUBLIC_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
+set(RW_PUBLIC_HEADERS
+    lib/TandoWiz.h=TandoWiz.h
+    platform/ui/Api.h=ui/Api.h
+    platform/ui/Control.h=ui/Control.h
+    platform/ui/Font.h=ui/Font.h
+    platform/ui/FrontEnd.h=ui/FrontEnd.h
+    platform/ui/Page.h=ui/Page.h
+    platform/ui/Sheet.h=ui/Sheet.h
+    platform/ui/Styles.h=ui/Styles.h
+    platform/ui/Window.h=ui/Window.h
+    platform/resources/Module.h=resources/Module.h
+    platform/resources/ResourceTypes.h=resources/ResourceTypes.h)
+foreach(pair IN LISTS RW_PUBLIC_HEADERS)
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 from)
+  list(GET pair 1 to)
+  file(READ ${PROJECT_SOURCE_DIR}/${from} text)
+  string(REPLACE "#include \"platform/ui/" "#include \"raidwiz/ui/" text "${text}")
+  string(REPLACE "#include \"platform/resources/" "#include \"raidwiz/resources/" text "${text}")
+  string(REGEX MATCH "#include \"(platform|lib|storage|entry|strings|present|wizard|vexa)/[^\"]*\""
+         stray "${text}")
+  if(stray)
+    message(FATAL_ERROR "public header ${from} includes a private header: ${stray}")
+  endif()
+  set(out ${RW_PUBLIC_INCLUDE_DIR}/raidwiz/${to})
+  file(WRITE ${out}.new "${text}")
+  file(COPY_FILE ${out}.new ${out} ONLY_IF_DIFFERENT)
+  file(REMOVE ${out}.new)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${PROJECT_SOURCE_DIR}/${from})
+endforeach()
+configure_file(${PROJECT_SOURCE_DIR}/include/raidwiz/version.h.in
+               ${RW_PUBLIC_INCLUDE_DIR}/raidwiz/version.h @ONLY)
+file(COPY_FILE ${PROJECT_SOURCE_DIR}/include/raidwiz/raidwiz.h
+     ${RW_PUBLIC_INCLUDE_DIR}/raidwiz/raidwiz.h ONLY_IF_DIFFERENT)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/include/raidwiz/raidwiz.h)
+target_include_directories(RaidWizTando INTERFACE
+                           $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+# raidwiz prints the version; the Qt application names it.
+target_compile_definitions(raidwiz PRIVATE RW_VERSION="${PROJECT_VERSION}")
+# The Qt application names its version and finds its installed icon.
+if(TARGET rw_frontend_qt)
+  rw_relative(RW_BIN_TO_ICONS ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}/icons)
+  target_compile_definitions(rw_frontend_qt PRIVATE RW_VERSION="${PROJECT_VERSION}"
+                             RW_BIN_TO_ICONS="${RW_BIN_TO_ICONS}")
+endif()
+
+# --- the wizard library, its headers and packages ------------------------------------------
+
+install(TARGETS RaidWizTando EXPORT RaidWizTandoTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development)
+install(DIRECTORY ${RW_PUBLIC_INCLUDE_DIR}/raidwiz DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+        COMPONENT Development)
+install(EXPORT RaidWizTandoTargets NAMESPACE RaidWizTando:: DESTINATION ${RW_INSTALL_CMAKEDIR}
+        COMPONENT Development)
+configure_package_config_file(${PROJECT_SOURCE_DIR}/dist/RaidWizTandoConfig.cmake.in
+                              ${PROJECT_BINARY_DIR}/RaidWizTandoConfig.cmake
+                              INSTALL_DESTINATION ${RW_INSTALL_CMAKEDIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/RaidWizTandoConfigVersion.cmake
+                                 COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/RaidWizTandoConfig.cmake
+        ${PROJECT_BINARY_DIR}/RaidWizTandoConfigVersion.cmake DESTINATION ${RW_INSTALL_CMAKEDIR}
+        COMPONENT Development)
+rw_relative(RW_PC_TO_PREFIX ${CMAKE_INSTALL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+configure_file(${PROJECT_SOURCE_DIR}/dist/raidwiztando.pc.in
+               ${PROJECT_BINARY_DIR}/raidwiztando.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/raidwiztando.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+        COMPONENT Development)
+
+# --- what a user runs and reads -------------------------------------------------------------
+
+install(FILES ${PROJECT_SOURCE_DIR}/dist/raidwiz.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/raidwiz.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/icons/raidwiz.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size 48 128 256)
+  install(FILES ${PROJECT_SOURCE_DIR}/dist/icons/raidwiz-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME raidwiz.png)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/dist/raidwiz.bash-completion
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME raidwiz)
+file(GLOB RW_EXAMPLE_SCRIPTS ${PROJECT_SOURCE_DIR}/examples/*.script)
+install(FILES ${RW_EXAMPLE_SCRIPTS} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/raidwiz/examples)
+
+# The man page, from its scdoc source; without scdoc (RW_MAN_PAGE OFF, or not found) there is
+# none.
+option(RW_MAN_PAGE "Build and install the man page raidwiz.1 (needs scdoc)" ON)
+if(RW_MAN_PAGE)
+  find_program(RW_SCDOC scdoc)
+  if(RW_SCDOC)
+    set(RW_MAN_SOURCE ${PROJECT_SOURCE_DIR}/dist/raidwiz.1.scd)
+    set(RW_MAN_OUTPUT ${PROJECT_BINARY_DIR}/man/raidwiz.1)
+    add_custom_command(OUTPUT ${RW_MAN_OUTPUT}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+                       COMMAND ${RW_SCDOC} < ${RW_MAN_SOURCE} > ${RW_MAN_OUTPUT}
+                       DEPENDS ${RW_MAN_SOURCE} COMMENT "Man page raidwiz.1" VERBATIM)
+    add_custom_target(rw_man_page ALL DEPENDS ${RW_MAN_OUTPUT})
+    install(FILES ${RW_MAN_OUTPUT} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  else()
+    message(STATUS "scdoc not found: no man page")
+  endif()
+endif()

@@ -1,0 +1,45 @@
+// A message box as the terminal shows it: a framed box with the caption, the text wrapped to
+// it and the buttons of its style, drawn over the screen. Keys choose and press a button.
+#pragma once
+
+#include "frontends/terminal/CellGrid.h"
+#include "frontends/terminal/Keys.h"
+#include "frontends/terminal/PlatformTexts.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rw::terminal {
+
+class MessageBoxView {
+public:
+    MessageBoxView(std::string text, std::string caption, std::uint32_t style,
+                   const PlatformTexts& texts, bool unicode);
+
+    // The box for a screen of `cols` x `rows`: its grid and where it stands.
+    CellGrid draw(int cols, int rows) const;
+    CellRect place(int cols, int rows) const;
+    // The answer (IDOK, IDYES, IDNO, IDCANCEL) once a key pressed a button.
+    std::optional<int> key(const Key& key);
+    // The answer of a box closed without a button: Cancel where it has one, else its last
+    // button (No for a question).
+    int closedAnswer() const;
+
+private:
+    struct Choice {
+        int answer;
+        std::u32string text;
+        char32_t mnemonic;
+    };
+    std::u32string text_, caption_;
+    std::uint32_t style_;
+    bool unicode_;
+    bool rightToLeft_;
+    std::vector<Choice> choices_;
+    int focus_ = 0;
+    mutable int lastCols_ = 0, lastRows_ = 0;
+};
+
+} // namespace rw::terminal

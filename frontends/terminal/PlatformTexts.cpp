@@ -1,0 +1,77 @@
+#include "frontends/terminal/PlatformTexts.h"
+
+#include <cstdlib>
+
+namespace rw::terminal {
+
+namespace {
+
+const PlatformTexts& english() {
+    static const PlatformTexts texts{
+        "< &Back",
+        "&Next >",
+        "&Finish",
+        "Cancel",
+        "OK",
+        "&Yes",
+        "&No",
+        "Tab: move  Space: choose  Enter: Next  Esc: Cancel  F5 Back  F6 Next  F10 Cancel",
+        "The terminal is smaller than the wizard ({size}); it scrolls."};
+    return texts;
+}
+
+const PlatformTexts& german() {
+    static const PlatformTexts texts{
+        "< &Zurück",
+        "&Weiter >",
+        "&Fertig stellen",
+        "Abbrechen",
+        "OK",
+        "&Ja",
+        "&Nein",
+        "Tab: Fokus  Leertaste: wählen  Enter: Weiter  Esc: Abbrechen  F5 Zurück  F6 Weiter",
+        "Das Terminal ist kleiner als der Assistent ({size}): die Seite folgt dem Fokus."};
+    return texts;
+}
+
+const PlatformTexts& hebrew() {
+    static const PlatformTexts texts{
+        "< ה&קודם",
+        "ה&בא >",
+        "&סיום",
+        "ביטול",
+        "אישור",
+        "&כן",
+        "&לא",
+        "Tab: מעבר  רווח: בחירה  Enter: הבא  Esc: ביטול  F5 הקודם  F6 הבא  F10 ביטול",
+        "המסוף קטן מהאשף ({size}): הדף נגלל עם המיקוד."};
+    return texts;
+}
+
+std::string userLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0')
+            return value;
+    }
+    return std::string();
+}
+
+} // namespace
+
+const PlatformTexts& platformTexts(const std::string& language) {
+    std::string code = language.substr(0, 2);
+    for (char& c : code)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (code == "he" || code == "iw")
+        return hebrew();
+    if (code == "de")
+        return german();
+    return english();
+}
+
+const PlatformTexts& platformTexts() {
+    return platformTexts(userLanguage());
+}
+
+} // namespace rw::terminal

@@ -1,0 +1,48 @@
+// The terminal itself, through ncursesw and its panel library: opening and giving it back,
+// copying cell grids to it (the screen, and a box in a panel over it), reading keys, and the
+// signals a full-screen program must answer. The only file of the front end that speaks
+// ncurses.
+#pragma once
+
+#include "frontends/terminal/CellGrid.h"
+#include "frontends/terminal/Keys.h"
+
+#include <string>
+
+namespace rw::terminal {
+
+class Screen {
+public:
+    // Why this process cannot open the full-screen terminal (standard input or output not a
+    // terminal, a terminal that cannot address the cursor), or empty when it can.
+    static std::string unusableBecause();
+
+    // Sets up the terminal: its character set from the locale (UTF-8 where the locale's name
+    // asks for it), raw keys, the mouse, and the signal handlers. Throws std::runtime_error
+    // when the terminal cannot be opened.
+    Screen();
+    ~Screen(); // gives the terminal back as it was
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    int cols() const;
+    int rows() const;
+    bool unicode() const { return unicode_; }
+
+    // Shows `base` and, when given, `box` over it with its top left corner at (col,row); the
+    // cursor at `cursor` (col -1: hidden).
+    void show(const CellGrid& base, const CellGrid* box, int col, int row, CellRect cursor);
+    // The next key; KeyCode::None after a short wait without one, so that the caller can look
+    // at terminated().
+    Key readKey();
+
+    // SIGTERM or SIGHUP arrived: the signal's number, else 0.
+    static int terminated();
+
+private:
+    bool unicode_ = false;
+    struct State;
+    State* state_;
+};
+
+} // namespace rw::terminal

@@ -1,0 +1,20 @@
+// The volumes of the machine as the console lists them: what it offers wizards on, and the
+// check that a wizard command names one of them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rw::host {
+
+struct ListedVolume {
+    std::string name;
+    std::uint32_t raidLevel = 0; // 1: RAID 1, 5: recovery volume
+};
+
+// Read through the driver library's public calls; empty when it lists none.
+std::vector<ListedVolume> listVolumes();
+bool volumeListed(const std::string& name);
+
+} // namespace rw::host

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Installs the build into a staging folder (DESTDIR) under PREFIX and runs the installed raidwiz
+# from there: the sample machine, a scripted create, the machine afterwards, the German texts of
+# the installed language modules, and the version.
+#   installedRun.sh BUILD-DIR SOURCE-DIR PREFIX WORK-DIR [RELOCATABLE]
+# RELOCATABLE OFF: the run paths are absolute (a distribution's build), so the staged tree is
+# run with LD_LIBRARY_PATH set to its library folders.
+set -euo pipefail
+build=$1 source=$2 prefix=$3 work=$4 relocatable=${5:-ON}
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+rm -rf "$work"
+mkdir -p "$work"
+stage=$work/stage
+DESTDIR=$stage cmake --install "$build" --prefix "$prefix" >"$work/install.log"
+root=$stage$prefix
+raidwiz=$root/bin/raidwiz
+[ -x "$raidwiz" ] || fail "no $raidwiz"
+if find "$root" -name 'libRaidWizTando.so.*' | grep -q .; then :; else
+  fail "the wizard library is not installed"
+fi
+# Nothing of the build tree may be needed: the installed run paths are relative.
+if readelf -d "$raidwiz" $(find "$root" -name '*.so*' -type f) | grep -E 'R(UN)?PATH' |
+  grep -F "$build"; then
+  fail "an installed run path names the build tree"
+fi
+# The Qt front end's module, when the build has one, in the private folder.
+if [ -f "$build/bin/raidwiz-qt.so" ]; then
+  [ -n "$(find "$root" -path '*/raidwiztando/raidwiz-qt.so')" ] ||
+    fail "the Qt front end's module is not in the private folder"
+fi
+[ -n "$(find "$root/share/raidwiz" -name 'RaidWizTando_DEU.rc')" ] ||
+  fail "the German module is not under share/raidwiz"
+[ -z "$(find "$root" -path '*/lib*/raidwiz/*' -name '*.rc')" ] ||
+  fail "language modules under the library folder"
+
+# What the desktop, the shell and man find.
+for f in share/applications/raidwiz.desktop share/metainfo/raidwiz.metainfo.xml \
+  share/icons/hicolor/scalable/apps/raidwiz.svg share/icons/hicolor/48x48/apps/raidwiz.png \
+  share/icons/hicolor/256x256/apps/raidwiz.png share/bash-completion/completions/raidwiz \
+  share/doc/raidwiz/examples/create.script; do
+  [ -s "$root/$f" ] || fail "$f is not installed"
+done
+if [ -f "$build/man/raidwiz.1" ]; then
+  [ -s "$root/share/man/man1/raidwiz.1" ] || fail "the man page is not installed"
+fi
+for f in include/raidwiz/raidwiz.h include/raidwiz/TandoWiz.h include/raidwiz/ui/FrontEnd.h \
+  include/raidwiz/version.h; do
+  [ -s "$root/$f" ] || fail "$f is not installed"
+done
+[ -n "$(find "$root" -name RaidWizTandoConfigVersion.cmake)" ] || fail "no CMake package"
+[ -n "$(find "$root" -name raidwiztando.pc)" ] || fail "no pkg-config file"
+
+# A clean environment: nothing may come from the build's settings or the caller's.
+loader=()
+case "$relocatable" in
+  OFF | off | 0 | FALSE | false | NO | no)
+    libs=$(find "$root" -name 'libRaidWizTando.so.*' -type f -printf '%h\n' | head -n 1)
+    loader=(LD_LIBRARY_PATH="$libs:$libs/raidwiztando") ;;
+esac
+run() {
+  env -i "${loader[@]}" PATH=/usr/bin:/bin HOME="$work/home" RAIDWIZ_SYSCONFDIR="$work/etc" \
+    RAIDWIZ_GUARD_DIR="$work/guard" LANG="${LANG_FOR_RUN:-C}" "$raidwiz" "$@"
+}
+machine=$work/machine.json
+run --machine "$machine" reset >/dev/null || fail "reset"
+run --machine "$machine" --script "$source/examples/create.script" create >"$work/create.jsonl" ||
+  fail "scripted create exited $?"
+tail -n 1 "$work/create.jsonl" | grep -q '"result".*12325' ||
+  fail "the create wizard did not finish: $(tail -n 1 "$work/create.jsonl")"
+run --machine "$machine" show >"$work/show.txt" || fail "show"
+grep -q 'Recovery_0000' "$work/show.txt" || fail "the new volume is not shown: $(cat "$work/show.txt")"
+
+# The language modules are found in share/raidwiz when the console passes its window.
+printf 'dump\ncancel\n' >"$work/look.script"
+LANG_FOR_RUN=de_DE.UTF-8 run --machine "$machine" --script "$work/look.script" to-raid1 \
+  Recovery_0000 >"$work/de.jsonl" || fail "German run"
+grep -q 'Willkommen' "$work/de.jsonl" || fail "no German texts: $(head -c 600 "$work/de.jsonl")"
+
+version=$(run --version)
+case "$version" in
+  "raidwiz "[0-9]*) ;;
+  *) fail "--version printed: $version" ;;
+esac
+echo "installed under $prefix and ran: $version"

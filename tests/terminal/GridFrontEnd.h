@@ -1,0 +1,135 @@
+// A front end for tests that draws sheets and message boxes into cell grids as the terminal
+// front end does, without a terminal: the keys come from a list, every screen is kept as text.
+#pragma once
+
+#include "frontends/terminal/CellFrontEnd.h"
+#include "frontends/terminal/MessageBoxView.h"
+#include "frontends/terminal/PlatformTexts.h"
+#include "frontends/terminal/SheetView.h"
+#include "frontends/terminal/Text.h"
+#include "platform/ui/Sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace rw::test::terminal {
+
+using namespace rw::terminal;
+
+// "Tab Tab Enter Down Bksp*3 F6 Esc Alt+n C-c 'text'": keys by name, a quoted text typed.
+inline std::deque<Key> keysOf(const std::string& spec) {
+    std::deque<Key> keys;
+    std::istringstream in(spec);
+    std::string word;
+    while (in >> word) {
+        int times = 1;
+        if (const auto star = word.find('*'); star != std::string::npos && word[0] != '\'') {
+            times = std::stoi(word.substr(star + 1));
+            word.erase(star);
+        }
+        for (int i = 0; i < times; ++i) {
+            if (word.size() >= 2 && word.front() == '\'' && word.back() == '\'') {
+                for (char32_t c : fromUtf8(word.substr(1, word.size() - 2)))
+                    keys.push_back(Key{KeyCode::Char, c});
+            } else if (word == "Tab") {
+                keys.push_back(Key{KeyCode::Tab});
+            } else if (word == "BTab") {
+                keys.push_back(Key{KeyCode::BackTab});
+            } else if (word == "Enter") {
+                keys.push_back(Key{KeyCode::Enter});
+            } else if (word == "Esc") {
+                keys.push_back(Key{KeyCode::Escape});
+            } else if (word == "Space") {
+                keys.push_back(Key{KeyCode::Char, U' '});
+            } else if (word == "Up") {
+                keys.push_back(Key{KeyCode::Up});
+            } else if (word == "Down") {
+                keys.push_back(Key{KeyCode::Down});
+            } else if (word == "Bksp") {
+                keys.push_back(Key{KeyCode::Backspace});
+            } else if (word == "C-c") {
+                keys.push_back(Key{KeyCode::Interrupt});
+            } else if (word.rfind("Alt+", 0) == 0) {
+                keys.push_back(Key{KeyCode::Alt, static_cast<char32_t>(word[4])});
+            } else if (word[0] == 'F') {
+                keys.push_back(Key{KeyCode::Function, 0, std::stoi(word.substr(1))});
+            } else {
+                ADD_FAILURE() << "no such key in a test: " << word;
+            }
+        }
+    }
+    return keys;
+}
+
+class GridFrontEnd final : public CellFrontEnd, private ui::SheetObserver {
+public:
+    explicit GridFrontEnd(int cols = 80, int rows = 24, std::string language = "en")
+        : cols_(cols), rows_(rows), texts_(platformTexts(language)) {}
+
+    std::deque<Key> keys;
+    std::vector<std::string> screens; // every sheet screen before a key
+    std::vector<std::string> boxes;   // every message box as drawn
+    std::vector<std::string> boxTexts;
+
+    int runSheet(ui::Sheet& sheet) override {
+        if (!sheet.canShow())
+            return -1;
+        sheet.setObserver(this);
+        SheetView view(sheet, texts_, true);
+        view_ = &view;
+        sheet.start();
+        view.pageChanged();
+        changed_ = false;
+        while (sheet.isOpen()) {
+            if (changed_) {
+                changed_ = false;
+                view.pageChanged();
+            }
+            screens.push_back(view.screen(cols_, rows_).text());
+            if (keys.empty()) {
+                sheet.pressCancel();
+                break;
+            }
+            const Key key = keys.front();
+            keys.pop_front();
+            view.key(key);
+        }
+        view_ = nullptr;
+        sheet.setObserver(nullptr);
+        return sheet.closeResult();
+    }
+
+    int messageBox(ui::Window*, const std::string& text, const std::string& caption,
+                   std::uint32_t style) override {
+        boxTexts.push_back(text);
+        MessageBoxView box(text, caption, style, texts_, true);
+        CellGrid screen = view_ != nullptr ? view_->screen(cols_, rows_) : CellGrid(cols_, rows_);
+        const CellRect at = box.place(cols_, rows_);
+        screen.blit(box.draw(cols_, rows_), at.col, at.row);
+        boxes.push_back(screen.text());
+        while (!keys.empty()) {
+            const Key key = keys.front();
+            keys.pop_front();
+            if (const auto answer = box.key(key))
+                return *answer;
+        }
+        return box.closedAnswer();
+    }
+
+private:
+    void pageActivated(ui::Sheet&, int) override { changed_ = true; }
+    void buttonsApplied(ui::Sheet&, std::uint32_t) override {}
+    void sheetExStyleChanged(ui::Sheet&) override {}
+    void sheetClosed(ui::Sheet&, int) override {}
+
+    int cols_, rows_;
+    const PlatformTexts& texts_;
+    SheetView* view_ = nullptr;
+    bool changed_ = false;
+};
+
+} // namespace rw::test::terminal

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Ctrl-C on the recovery drive page is Cancel: the wizard returns -1, nothing is written, and
+# the terminal's modes are as they were (stty -a before and after). SIGTERM on an open page
+# cancels as well: the process ends by that signal with the terminal given back. A crash signal
+# (SIGSEGV) gives the terminal back before the process dies of it.
+source "$(dirname "$0")/tmux.sh"
+
+before=$("$RAIDWIZ" show)
+tmux_start 80 24 "stty -a >'$WORK/before'; '$RAIDWIZ' create; echo exit=\$?; stty -a >'$WORK/after'; echo done"
+tmux_wait "Welcome to the Create Recovery Volume Wizard"
+tmux_keys Enter
+tmux_wait "Confirm Volume Name"
+tmux_keys Enter
+tmux_wait "Select Recovery Drive"
+tmux_keys C-c
+tmux_wait_end "done"
+tmux_history | grep -qF "result: -1" || fail "Ctrl-C did not cancel"
+tmux_history | grep -qF "exit=3" || fail "raidwiz did not end as cancelled (3)"
+# The full screen is gone: the shell's lines are on a plain terminal again.
+tmux_screen | grep -qF "Cancel ]" && fail "the wizard's screen was left behind"
+diff "$WORK/before" "$WORK/after" || fail "the terminal's modes changed"
+[ "$("$RAIDWIZ" show)" = "$before" ] || fail "the machine changed"
+
+tmux_stop
+tmux_start 80 24 "stty -a >'$WORK/before'; sh -c 'echo \$\$ >\"$WORK/pid\"; exec \"$RAIDWIZ\" create'; echo exit=\$?; stty -a >'$WORK/after'; echo done"
+tmux_wait "Welcome to the Create Recovery Volume Wizard"
+tmux_keys Enter
+tmux_wait "Confirm Volume Name"
+kill -TERM "$(cat "$WORK/pid")"
+tmux_wait_end "done"
+tmux_history | grep -qF "exit=143" || fail "SIGTERM did not end raidwiz by its signal"
+diff "$WORK/before" "$WORK/after" || fail "the terminal's modes changed after SIGTERM"
+[ "$("$RAIDWIZ" show)" = "$before" ] || fail "the machine changed after SIGTERM"
+
+tmux_stop
+tmux_start 80 24 "stty -a >'$WORK/before'; sh -c 'echo \$\$ >\"$WORK/pid\"; exec \"$RAIDWIZ\" create'; echo exit=\$?; stty -a >'$WORK/after'; echo done"
+tmux_wait "Welcome to the Create Recovery Volume Wizard"
+kill -SEGV "$(cat "$WORK/pid")"
+tmux_wait_end "done"
+tmux_history | grep -qF "exit=139" || fail "SIGSEGV did not end raidwiz by its signal"
+diff "$WORK/before" "$WORK/after" || fail "the terminal's modes changed after SIGSEGV"
+tmux_screen | grep -qF "Cancel ]" && fail "the wizard's screen was left behind after SIGSEGV"
+echo PASS

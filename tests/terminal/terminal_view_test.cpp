@@ -1,0 +1,320 @@
+// The terminal's drawing without a terminal: the cell rule, texts as cells (wrapping, widths,
+// right-to-left order), and the library's wizards drawn into cell grids and driven by keys
+// as the terminal front end drives them.
+#include "GridFrontEnd.h"
+#include "frontends/terminal/CellRule.h"
+#include "frontends/terminal/MessageBoxView.h"
+#include "frontends/terminal/Text.h"
+#include "host/Console.h"
+#include "lib/TandoWiz.h"
+#include "platform/ui/FrontEnd.h"
+#include "platform/ui/Styles.h"
+#include "support/TempMachine.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace rw::terminal;
+using nlohmann::json;
+using rw::test::TempMachine;
+using rw::test::terminal::GridFrontEnd;
+using rw::test::terminal::keysOf;
+
+// A system drive and three free drives of about 1 TB, no volume.
+json fourDrives() {
+    json m;
+    m["system"] = {
+        {"maxVolumes", 4}, {"largeVolumeSupport", true}, {"sameEncryptionRequired", false}};
+    m["ports"] = json::array();
+    m["disks"] = json::array();
+    for (int i = 0; i < 4; ++i) {
+        const std::string id = "d" + std::to_string(i);
+        m["ports"].push_back({{"id", "p" + id}, {"number", i}});
+        m["disks"].push_back({{"id", id},
+                              {"handle", 100 + i},
+                              {"port", "p" + id},
+                              {"portNumber", i},
+                              {"subPortNumber", 0},
+                              {"model", "MODEL-" + id},
+                              {"serial", "SER-" + id},
+                              {"capacityMb", i == 0 ? 476940 : 953869},
+                              {"generation", 3},
+                              {"system", i == 0},
+                              {"state", 128},
+                              {"partitions", json::array()}});
+    }
+    m["arrays"] = json::array();
+    m["volumes"] = json::array();
+    return m;
+}
+
+// fourDrives() with a volume over d1 and d2 (d1 the master): recovery (5) or RAID 1 (1).
+json withVolume(int raidLevel) {
+    json m = fourDrives();
+    m["arrays"].push_back({{"id", "a0"},
+                           {"handle", 200},
+                           {"name", "Array_0000"},
+                           {"state", 1},
+                           {"members", json::array({"d1", "d2"})}});
+    json v = {{"id", "v0"},       {"handle", 300},          {"name", "Vol"},
+              {"array", "a0"},    {"raidLevel", raidLevel}, {"state", 1},
+              {"sizeMb", 953869}, {"updatePolicy", 2}};
+    if (raidLevel == 5)
+        v["master"] = "d1";
+    m["volumes"].push_back(v);
+    return m;
+}
+
+TEST(CellRule, MapsDialogUnitsToCellsWithoutOverlapOrEmptyControls) {
+    struct Case {
+        int x, y, w, h;
+        CellRect cells;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 317, 193, {0, 0, 75, 19}}, // the tallest page
+        {7, 2, 218, 8, {2, 0, 51, 1}},    // a label of one line
+        {17, 17, 143, 14, {4, 2, 34, 1}}, // an edit
+        {0, 0, 1, 1, {0, 0, 1, 1}},       // never less than one cell
+        {117, 44, 193, 141, {28, 4, 45, 15}},
+    };
+    for (const Case& c : cases) {
+        const CellRect r = cellRect(c.x, c.y, c.w, c.h);
+        EXPECT_EQ(r.col, c.cells.col) << c.x;
+        EXPECT_EQ(r.row, c.cells.row) << c.y;
+        EXPECT_EQ(r.width, c.cells.width) << c.w;
+        EXPECT_EQ(r.height, c.cells.height) << c.h;
+    }
+    // Controls that touch in the layout share no cell.
+    for (int y = 0; y < 200; ++y)
+        for (int h = 1; h < 40; ++h)
+            EXPECT_LE(cellRect(0, y, 10, h).bottom(), cellRect(0, y + h, 10, 8).row + 1)
+                << y << " " << h;
+    EXPECT_EQ(cellRect(0, 35, 10, 18).bottom(), cellRect(0, 53, 10, 8).row);
+    // What the seam's pixels come to: x * cx / 4 pixels is columnAt(x) columns.
+    EXPECT_EQ(317 * kBaseUnitX / 4 / kPixelsPerColumn, 74);
+    EXPECT_EQ(193 * kBaseUnitY / 8 / kPixelsPerRow, 19);
+}
+
+TEST(CellText, WrapsAtBlanksMeasuresWideCharactersAndOrdersHebrew) {
+    EXPECT_EQ(wrap(U"one two three", 7), (std::vector<std::u32string>{U"one two", U"three"}));
+    EXPECT_EQ(wrap(U"a\n\nb", 10), (std::vector<std::u32string>{U"a", U"", U"b"}));
+    EXPECT_EQ(wrap(U"abcdefghij", 4), (std::vector<std::u32string>{U"abcd", U"efgh", U"ij"}));
+    EXPECT_EQ(wrap(U"- Name:\t x", 40), (std::vector<std::u32string>{U"- Name:  x"}));
+    EXPECT_EQ(cellWidth(U"Größe"), 5);
+    EXPECT_EQ(cellWidth(U"日本"), 4);
+    char32_t m = 0;
+    EXPECT_EQ(withoutMnemonic(U"&Next >", &m), U"Next >");
+    EXPECT_EQ(m, U'n');
+    EXPECT_EQ(withoutMnemonic(U"A && B", &m), U"A & B");
+    EXPECT_EQ(m, 0U);
+    // Hebrew in drawing order, numbers kept left to right, brackets mirrored.
+    EXPECT_EQ(visualOrder(U"אבג", true), U"גבא");
+    EXPECT_EQ(visualOrder(U"אב 12", true), U"12 בא");
+    EXPECT_EQ(visualOrder(U"(א)", true), U"(א)");
+    EXPECT_EQ(visualOrder(U"plain", false), U"plain");
+    EXPECT_EQ(toUtf8(fromUtf8("Zur\xC3\xBC"
+                              "ck")),
+              "Zur\xC3\xBC"
+              "ck");
+    EXPECT_EQ(fromUtf8("\xC3"), U"\uFFFD"); // a cut sequence
+}
+
+TEST(MessageBoxCells, ButtonsFollowTheStyleAndAClosedBoxTakesTheSafeAnswer) {
+    const PlatformTexts& en = platformTexts("en");
+    MessageBoxView ok("A valid volume name has not been entered.", "Create", rw::ui::MB_ICONERROR,
+                      en, true);
+    const std::string drawn = ok.draw(80, 24).text();
+    EXPECT_NE(drawn.find("A valid volume name has not been entered."), std::string::npos);
+    EXPECT_NE(drawn.find("[ OK ]"), std::string::npos);
+    EXPECT_NE(drawn.find("┌"), std::string::npos);
+    EXPECT_EQ(ok.key(Key{KeyCode::Escape}), rw::ui::IDOK);
+
+    MessageBoxView question("Large volume?", "Create", rw::ui::MB_YESNO | rw::ui::MB_ICONQUESTION,
+                            en, false);
+    const std::string plain = question.draw(80, 24).text();
+    EXPECT_NE(plain.find("[ Yes ] [ No ]"), std::string::npos);
+    EXPECT_NE(plain.find("+"), std::string::npos); // ASCII box lines outside UTF-8
+    EXPECT_EQ(question.key(Key{KeyCode::Escape}), rw::ui::IDNO);
+    EXPECT_EQ(question.key(Key{KeyCode::Char, U'y'}), rw::ui::IDYES);
+    EXPECT_EQ(question.key(Key{KeyCode::Enter}), rw::ui::IDYES);
+    EXPECT_EQ(question.key(Key{KeyCode::Tab}), std::nullopt);
+    EXPECT_EQ(question.key(Key{KeyCode::Enter}), rw::ui::IDNO);
+}
+
+class TerminalWizard : public ::testing::Test {
+protected:
+    void SetUp() override { rw::ui::setFrontEnd(&frontEnd); }
+    void TearDown() override { rw::ui::setFrontEnd(nullptr); }
+    TempMachine machine{fourDrives()};
+    GridFrontEnd frontEnd;
+};
+
+TEST_F(TerminalWizard, CreateRunByKeysAloneWritesTheVolume) {
+    frontEnd.keys = keysOf("Enter Bksp*13 'Data1' Enter Enter Down Enter Enter");
+    EXPECT_EQ(TandoWizCreate(nullptr), rw::ui::ID_WIZFINISH);
+    ASSERT_GE(frontEnd.screens.size(), 5U);
+    const std::string& welcome = frontEnd.screens.front();
+    EXPECT_NE(welcome.find("Welcome to the Create Recovery Volume Wizard"), std::string::npos);
+    EXPECT_NE(welcome.find("[ < Back ] [ Next > ]  [ Cancel ]"), std::string::npos);
+    // Every screen fits 80 x 24 without the line that says the terminal is too small.
+    for (const std::string& s : frontEnd.screens) {
+        EXPECT_EQ(s.find("smaller than the wizard"), std::string::npos) << s;
+        EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 24);
+    }
+    const json volumes = machine.read()["volumes"];
+    ASSERT_EQ(volumes.size(), 1U);
+    EXPECT_EQ(volumes[0]["name"], "Data1");
+    EXPECT_EQ(volumes[0]["updatePolicy"], 1); // the second radio button: on request
+}
+
+TEST(TerminalWizards, TheWizardsOnAVolumeCompleteByKeysAlone) {
+    struct Case {
+        const char* name;
+        int raidLevel;
+        const char* keys;
+        int levelAfter, policyAfter;
+    };
+    // Modify: Next, Next (F6) past the name page, the second policy, Next, Finish. The
+    // conversions: Next until Finish.
+    const std::vector<Case> cases = {
+        {"modify", 5, "Enter F6 Down Enter Enter", 5, 1},
+        {"to-raid1", 5, "Enter Enter Enter", 1, -1},
+        {"to-recovery", 1, "Enter Enter Enter Enter Enter", 5, 2},
+    };
+    for (const Case& c : cases) {
+        TempMachine machine{withVolume(c.raidLevel)};
+        GridFrontEnd frontEnd;
+        rw::ui::setFrontEnd(&frontEnd);
+        frontEnd.keys = keysOf(c.keys);
+        const std::string name(c.name);
+        if (name == "modify")
+            TandoWizModify("Vol", nullptr);
+        else if (name == "to-raid1")
+            TandoWizConvertTandoToRAID1("Vol", nullptr);
+        else
+            TandoWizConvertRAID1ToTando("Vol", nullptr);
+        rw::ui::setFrontEnd(nullptr);
+        EXPECT_TRUE(frontEnd.keys.empty()) << name << ": keys left over";
+        EXPECT_TRUE(frontEnd.boxTexts.empty()) << name << ": " << frontEnd.boxTexts.front();
+        const json volumes = machine.read()["volumes"];
+        ASSERT_EQ(volumes.size(), 1U) << name;
+        EXPECT_EQ(volumes[0]["raidLevel"], c.levelAfter) << name;
+        if (c.policyAfter > 0) {
+            EXPECT_EQ(volumes[0]["updatePolicy"], c.policyAfter) << name;
+        }
+    }
+}
+
+TEST_F(TerminalWizard, NamePageShowsItsControlsInTheirPlaces) {
+    frontEnd.keys = keysOf("Enter Esc");
+    TandoWizCreate(nullptr);
+    ASSERT_GE(frontEnd.screens.size(), 2U);
+    const std::string& page = frontEnd.screens[1];
+    EXPECT_NE(page.find("Confirm Volume Name and Select Master Drive"), std::string::npos) << page;
+    EXPECT_NE(page.find("[Recovery_0000"), std::string::npos) << page;
+    EXPECT_NE(page.find("┌─ Available Master Drives "), std::string::npos) << page;
+    EXPECT_NE(page.find("Parameter"), std::string::npos) << page;
+    EXPECT_NE(page.find("[Port 0: MODEL-d0 - Serial# SER-d0 - 465.7 GB"), std::string::npos)
+        << page;
+}
+
+TEST_F(TerminalWizard, RefusedNameShowsItsBoxAndStaysOnThePage) {
+    frontEnd.keys = keysOf("Enter Bksp*13 'bad-name!' Enter Enter Esc");
+    TandoWizCreate(nullptr);
+    ASSERT_EQ(frontEnd.boxTexts.size(), 1U);
+    EXPECT_NE(frontEnd.boxTexts[0].find("limited to 16 English"), std::string::npos);
+    EXPECT_NE(frontEnd.boxes[0].find("[ OK ]"), std::string::npos);
+    // After OK the page is still there with the name as typed.
+    EXPECT_NE(frontEnd.screens.back().find("[bad-name!"), std::string::npos);
+    EXPECT_TRUE(machine.read()["volumes"].empty());
+}
+
+TEST_F(TerminalWizard, InterruptCancelsAndNothingIsWritten) {
+    frontEnd.keys = keysOf("Enter Enter C-c");
+    EXPECT_EQ(TandoWizCreate(nullptr), -1);
+    EXPECT_TRUE(machine.read()["volumes"].empty());
+    EXPECT_NE(frontEnd.screens.back().find("Select Recovery Drive"), std::string::npos);
+}
+
+// The cell (column, row) where `part` begins on a screen read back as text.
+std::pair<int, int> cellOf(const std::string& screen, const std::string& part) {
+    const auto at = screen.find(part);
+    if (at == std::string::npos)
+        return {-1, -1};
+    const auto lineStart =
+        screen.rfind('\n', at) == std::string::npos ? 0 : screen.rfind('\n', at) + 1;
+    const int row = static_cast<int>(
+        std::count(screen.begin(), screen.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    return {cellWidth(fromUtf8(screen.substr(lineStart, at - lineStart))), row};
+}
+
+TEST_F(TerminalWizard, AClickPressesTheButtonOrTheRadioButtonUnderIt) {
+    // Next on the welcome page, then Next and Next again by keys, then a click on the second
+    // update policy; Esc ends the run.
+    frontEnd.keys = keysOf("Enter Enter");
+    TandoWizCreate(nullptr);
+    ASSERT_FALSE(frontEnd.screens.empty());
+    const auto next = cellOf(frontEnd.screens.front(), "Next >");
+    ASSERT_GE(next.first, 0);
+
+    frontEnd.screens.clear();
+    frontEnd.keys = {Key{KeyCode::Click, 0, 0, next.first, next.second}};
+    TandoWizCreate(nullptr);
+    ASSERT_GE(frontEnd.screens.size(), 2U);
+    EXPECT_NE(frontEnd.screens[1].find("Confirm Volume Name"), std::string::npos)
+        << frontEnd.screens[1];
+
+    frontEnd.screens.clear();
+    frontEnd.keys = keysOf("Enter Enter Enter");
+    TandoWizCreate(nullptr);
+    const std::string policy = frontEnd.screens.back();
+    const auto onRequest = cellOf(policy, "( ) Update on request");
+    ASSERT_GE(onRequest.first, 0) << policy;
+    frontEnd.screens.clear();
+    frontEnd.keys = keysOf("Enter Enter Enter");
+    frontEnd.keys.push_back(Key{KeyCode::Click, 0, 0, onRequest.first + 1, onRequest.second});
+    TandoWizCreate(nullptr);
+    EXPECT_NE(frontEnd.screens.back().find("(•) Update on request"), std::string::npos)
+        << frontEnd.screens.back();
+}
+
+TEST_F(TerminalWizard, SmallScreenSaysSoAndKeepsTheFocusInView) {
+    GridFrontEnd small(60, 16);
+    rw::ui::setFrontEnd(&small);
+    small.keys = keysOf("Enter Esc");
+    TandoWizCreate(nullptr);
+    ASSERT_GE(small.screens.size(), 2U);
+    EXPECT_NE(small.screens[0].find("smaller than the wizard (77x24)"), std::string::npos);
+    // The focus is on Next on the welcome page: the buttons are in view.
+    EXPECT_NE(small.screens[0].find("Next >"), std::string::npos) << small.screens[0];
+    EXPECT_NE(small.screens[1].find("[Recovery_0000"), std::string::npos) << small.screens[1];
+}
+
+TEST_F(TerminalWizard, RightToLeftConsoleMirrorsTheHebrewPages) {
+    ::setenv("LC_ALL", "he_IL.UTF-8", 1);
+    TandoWizSetInstallDir(RW_TEST_BIN_DIR);
+    GridFrontEnd hebrew(80, 24, "he");
+    rw::ui::setFrontEnd(&hebrew);
+    rw::ui::ConsoleWindow rtl(rw::ui::WS_EX_LAYOUTRTL);
+    hebrew.keys = keysOf("Enter Esc");
+    TandoWizCreate(&rtl);
+    TandoWizSetInstallDir(nullptr);
+    ::unsetenv("LC_ALL");
+    ASSERT_GE(hebrew.screens.size(), 2U);
+    // Cancel at the left end of the button row, the edit at the right of the page.
+    const std::string& page = hebrew.screens[1];
+    EXPECT_NE(page.find("│ [ לוטיב ]"), std::string::npos) << page;
+    const auto edit = page.find("[Recovery_0000");
+    ASSERT_NE(edit, std::string::npos) << page;
+    const auto lineStart = page.rfind('\n', edit) + 1;
+    EXPECT_GT(fromUtf8(page.substr(lineStart, edit - lineStart)).size(), 30U) << page;
+}
+
+} // namespace
