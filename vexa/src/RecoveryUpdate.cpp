@@ -145,11 +145,13 @@ _Error updateRecoveryDrive(SnapshotPtr& snapshot, VexaHandle handle, std::uint8_
     }
     case vexa::layout::kUpdateStart:
         result = updateMachine(
-            [&](const Machine& now, Json& doc) { return start(now, doc, handle); }, snapshot);
+            [&](const Machine& now, Json& doc, Edited&) { return start(now, doc, handle); },
+            snapshot);
         break;
     case vexa::layout::kUpdateCancel:
         result = updateMachine(
-            [&](const Machine& now, Json& doc) { return cancel(now, doc, handle); }, snapshot);
+            [&](const Machine& now, Json& doc, Edited&) { return cancel(now, doc, handle); },
+            snapshot);
         break;
     default:
         return kErrArgument;
