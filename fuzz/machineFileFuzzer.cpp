@@ -1,9 +1,9 @@
 // The machine file reader: any text either gives a machine or is refused with a MachineError
 // (no other exception, no crash). A machine that was read is saved and read again, and that
 // second machine must be the same, object for object and handle for handle, and save to the
-// same text. Underneath, the one-pass JSON reader must give exactly the general parser's
-// document or leave the text to it, and the writer must write any document byte for byte as
-// the general serializer does.
+// same text, and so must a rebuild of it from itself. Underneath, the one-pass JSON reader
+// must give exactly the general parser's document or leave the text to it, and the writer must
+// write any document byte for byte as the general serializer does.
 #include "fuzz/FuzzCheck.h"
 
 #include "JsonReader.h"
@@ -144,6 +144,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RW_FUZZ_CHECK(first->byHandle.size() == first->ports.size() + first->disks.size() +
                                                 first->arrays.size() + first->volumes.size());
     RW_FUZZ_CHECK(!first->byHandle.contains(0));
+
+    // Rebuilding from the machine itself, with no disk edited or with every disk edited, gives
+    // the machine that reading its document whole gives.
+    checkSame(*first, rebuildMachine(first->doc, *first, Edited{}));
+    Edited everyDisk;
+    for (std::size_t i = 0; i < first->disks.size(); ++i)
+        everyDisk.disks.push_back(i);
+    checkSame(*first, rebuildMachine(first->doc, *first, everyDisk));
 
     const std::string saved = renderMachine(*first);
     const std::optional<Machine> second = read(saved);

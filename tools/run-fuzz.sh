@@ -7,7 +7,8 @@
 #                                               build-fuzz/corpus/<target>/ (docs/fuzzing.md)
 #   tools/run-fuzz.sh --build                   only builds
 # Targets: resourceScript registryFile machineFile script images formatResource.
-# FUZZ_JOBS sets the parallel jobs of the build (default: the cores, at most 4).
+# FUZZ_JOBS sets the parallel jobs of the build (default: the cores, at most 4), FUZZ_BUILD the
+# build folder (default build-fuzz), FUZZ_CI_RUNS the runs of --ci (default 4000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -24,7 +25,7 @@ all=(resourceScript registryFile machineFile script images formatResource)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 
-build=build-fuzz
+build=${FUZZ_BUILD:-build-fuzz}
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DRW_FUZZ=ON -DRW_BUILD_QT=OFF -DRW_BUILD_BENCH=OFF >/dev/null
 jobs=$(nproc)
