@@ -21,6 +21,13 @@ namespace {
 constexpr std::size_t kMaxArgText = 64;
 constexpr std::size_t kMaxCapacity = 512;
 
+// The doubles the callers pass are capacities in GB of 32-bit megabyte counts (and the tests'
+// fractions); printing doubles near 1e308 exactly is the library's work, not ours, and costs
+// a thousand times more.
+double capacityGb(FuzzedDataProvider& in) {
+    return in.ConsumeFloatingPointInRange<double>(-1e7, 1e7);
+}
+
 template <class... Args> void check(FuzzedDataProvider& in, const Args&... args) {
     const std::size_t capacity = in.ConsumeIntegralInRange<std::size_t>(1, kMaxCapacity);
     const std::string format = in.ConsumeRemainingBytesAsString();
@@ -59,7 +66,7 @@ template <class... Args> void withArguments(FuzzedDataProvider& in, int room, co
             case 1:
                 return withArguments(in, room - 1, args..., in.ConsumeIntegral<unsigned>());
             case 2:
-                return withArguments(in, room - 1, args..., in.ConsumeFloatingPoint<double>());
+                return withArguments(in, room - 1, args..., capacityGb(in));
             case 3:
                 return withArguments(in, room - 1, args...,
                                      in.ConsumeRandomLengthString(kMaxArgText));
@@ -81,14 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto subPort = in.ConsumeIntegral<unsigned>();
         const std::string model = in.ConsumeRandomLengthString(kMaxArgText);
         const std::string serial = in.ConsumeRandomLengthString(kMaxArgText);
-        check(in, port, subPort, model, serial, in.ConsumeFloatingPoint<double>(), "");
+        check(in, port, subPort, model, serial, capacityGb(in), "");
         break;
     }
     case 1: { // a drive on a plain port
         const auto port = in.ConsumeIntegral<unsigned>();
         const std::string model = in.ConsumeRandomLengthString(kMaxArgText);
         const std::string serial = in.ConsumeRandomLengthString(kMaxArgText);
-        check(in, port, model, serial, in.ConsumeFloatingPoint<double>());
+        check(in, port, model, serial, capacityGb(in));
         break;
     }
     default:

@@ -21,9 +21,10 @@ class Input:
     def integral(self, value, size):
         self.back += list(value.to_bytes(size, "big"))
 
-    def double(self):
-        self.integral(1, 1)  # ConsumeBool
-        self.integral(1 << 62, 8)  # ConsumeProbability
+    def double(self, value=931.5):
+        # ConsumeFloatingPointInRange(-1e7, 1e7): the probability as 64 bits
+        p = (value + 1e7) / 2e7
+        self.integral(int(p * (2**64 - 1)), 8)
 
     def bytes(self, fmt):
         return self.front + fmt + bytes(reversed(self.back))

@@ -31,7 +31,8 @@ Environment:
                       the language of the wizard's texts (de_DE.UTF-8, he_IL.UTF-8, ...)
   RAIDWIZ_SYSCONFDIR  the machine-wide settings folder (default )" RW_SYSCONFDIR R"()
   XDG_CONFIG_HOME     the user's settings folder (default ~/.config)
-  RAIDWIZ_GUARD_DIR   where the one-wizard guard's lock file lives (default /tmp/raidwiz-guard)
+  RAIDWIZ_GUARD_DIR   a private one-wizard guard, for tests: runs with other values never
+                      meet (default: the one machine-wide guard, an abstract socket)
   DISPLAY, WAYLAND_DISPLAY
                       a display: the Qt front end is the default)");
 

@@ -37,12 +37,16 @@ std::string joined(const std::vector<std::string>& items) {
     return text;
 }
 
-std::string usedAs(const std::vector<std::string>& mounts, bool swap, const std::string& md) {
+std::string usedAs(const std::vector<std::string>& mounts, bool swap, const std::string& md,
+                   const std::vector<std::string>& holders) {
     std::vector<std::string> uses = mounts;
     if (swap)
         uses.push_back("swap");
     if (!md.empty())
         uses.push_back("member of " + md);
+    for (const std::string& holder : holders)
+        if (holder != md)
+            uses.push_back("held by " + holder);
     return orDash(joined(uses));
 }
 
@@ -105,17 +109,20 @@ int showLinuxMachine(std::ostream& out) {
                       "System", "Encrypted", "Table", "Array", "Note"});
     TextTable partitions({"Partition", "Size", "Type", "Label", "Partition label", "Used as"});
     for (const lnx::Drive& d : m.drives) {
-        drives.add({d.name, std::to_string(d.index), (d.external ? "External " : "Internal ") + std::to_string(d.portNumber),
+        drives.add({d.name, std::to_string(d.index),
+                    (d.external ? "External " : "Internal ") + std::to_string(d.portNumber),
                     orDash(d.transport), orDash(d.model), orDash(d.serial),
                     d.sizeBytes == 0 ? "not reported" : gb(d.sizeBytes), yesNo(d.system),
                     yesNo(d.encrypted), orDash(d.tableType), orDash(d.mdArray),
                     d.readProblem.empty() ? "" : d.readProblem});
         if (d.partitions.empty() && (!d.type.empty() || !d.mountPoints.empty() || d.swap))
             partitions.add({d.name + " (whole drive)", gb(d.sizeBytes), orDash(d.type),
-                            orDash(d.label), "-", usedAs(d.mountPoints, d.swap, d.mdArray)});
+                            orDash(d.label), "-",
+                            usedAs(d.mountPoints, d.swap, d.mdArray, d.holders)});
         for (const lnx::BlockPartition& p : d.partitions)
             partitions.add({p.name, gb(p.sizeBytes), orDash(p.type), orDash(p.label),
-                            orDash(p.partLabel), usedAs(p.mountPoints, p.swap, p.mdArray)});
+                            orDash(p.partLabel),
+                            usedAs(p.mountPoints, p.swap, p.mdArray, p.holders)});
     }
     TextTable arrays({"Array", "Name", "Volume", "State", "Policy", "Master", "Recovery", "Size",
                       "Members", "Sync"});

@@ -35,7 +35,7 @@ public:
     int onWizardBack() override;
     bool onWizardFinish() override;
 
-    // The completion text of the record's mode, as control 1034 shows it.
+    // The completion text of the record's mode, as its text control (kTextId) shows it.
     static std::string completionText(const WizardData& record);
 
 private:

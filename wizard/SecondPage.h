@@ -30,7 +30,8 @@ public:
     int onWizardNext() override;
     void onCommand(int controlId, int notifyCode) override;
 
-    // The first name of text 208's form ("Recovery_%04d") that no volume has, trying 0, 1, 2,
+    // The first name of the form of kVolumeNameTemplate ("Recovery_%04d") that no volume has,
+    // trying 0, 1, 2,
     // ... in order. Empty when the template cannot be formatted with a number, or when it
     // stops changing with the number (no later number could give a free name).
     static std::string firstFreeVolumeName(const char* nameTemplate);

@@ -1,11 +1,16 @@
 #include "frontends/qt/ConsoleWindow.h"
 
+#include "entry/WizardData.h"
 #include "frontends/qt/QtFrontEnd.h"
 #include "frontends/qt/Recorder.h"
 #include "frontends/qt/SheetDialog.h"
+#include "frontends/qt/UpdateProgressPanel.h"
+#include "frontends/qt/VolumeUpdate.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 #include "present/capacity.h"
+#include "present/driveLists.h"
+#include "storage/inventory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,17 +18,28 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace rw::qt {
 
 namespace {
 
+namespace ct = consoleText;
+
 constexpr int kVolumeRole = Qt::UserRole + 1;
 constexpr std::uint32_t kRecoveryLevel = 5;
 constexpr std::uint32_t kRaid1Level = 1;
+constexpr std::int32_t kOnRequest = 1;
+constexpr int kCreateFinished = 12325;
+
+enum Column { kName, kType, kSize, kState, kRole, kPolicy, kDetails, kColumns };
 
 QString fromUtf8(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -32,36 +48,6 @@ QString fromUtf8(const std::string& s) {
 // As the wizards show capacities: GB of 1024 MiB, cut to one decimal.
 QString gigabytes(std::uint32_t mb) {
     return QStringLiteral("%1 GB").arg(roundCapacityGb(mb), 0, 'g', 12);
-}
-
-QString volumeType(std::uint32_t level) {
-    if (level == kRecoveryLevel)
-        return QStringLiteral("Recovery volume");
-    return QStringLiteral("RAID %1 volume").arg(level);
-}
-
-QString driveState(std::uint32_t state) {
-    switch (state) {
-    case 128:
-        return QStringLiteral("Normal");
-    case 4:
-        return QStringLiteral("Missing");
-    case 16:
-        return QStringLiteral("Failed");
-    case 32:
-        return QStringLiteral("SMART event");
-    default:
-        return QStringLiteral("State %1").arg(state);
-    }
-}
-
-QString objectState(std::uint32_t state) {
-    return state == 1 ? QStringLiteral("Normal") : QStringLiteral("State %1").arg(state);
-}
-
-QString portName(const DriveInfo& d) {
-    return d.subPortShown ? QStringLiteral("Port %1-%2").arg(d.port).arg(d.subPort)
-                          : QStringLiteral("Port %1").arg(d.port);
 }
 
 // The command line that replays a wizard started here.
@@ -81,30 +67,57 @@ std::string callLine(script::EntryPoint entry, const std::string& name) {
     return line;
 }
 
+const VolumeInfo* volumeWithHandle(const MachineSnapshot& m, std::uint32_t handle) {
+    for (const VolumeInfo& v : m.volumes)
+        if (v.handle == handle)
+            return &v;
+    return nullptr;
+}
+
+const VolumeInfo* volumeNamed(const MachineSnapshot& m, const std::string& name) {
+    for (const VolumeInfo& v : m.volumes)
+        if (v.name == name)
+            return &v;
+    return nullptr;
+}
+
+bool sameVolume(const VolumeInfo& a, const VolumeInfo& b) {
+    return a.name == b.name && a.raidLevel == b.raidLevel && a.updatePolicy == b.updatePolicy &&
+           a.sizeMb == b.sizeMb;
+}
+
 } // namespace
 
 ConsoleWindow::ConsoleWindow(frontend::ConsoleCalls& console, QtFrontEnd& frontEnd,
                              Recorder* recorder)
     : console_(console), frontEnd_(frontEnd), recorder_(recorder) {
     setObjectName(QStringLiteral("console"));
-    setWindowTitle(QStringLiteral("Zentar(R) Corvane Console"));
+    setWindowTitle(text(ct::kTitle));
+    // The console reads as its language module does (mirrored for Hebrew), or as --parent asks.
+    bool mirrored = texts_.rightToLeft();
     if (const ui::Window* w = console_.parentWindow())
         if ((w->exStyle() & ui::WS_EX_LAYOUTRTL) != 0)
-            setLayoutDirection(Qt::RightToLeft);
+            mirrored = true;
+    if (mirrored)
+        setLayoutDirection(Qt::RightToLeft);
 
     table_ = new QTreeWidget(this);
     table_->setObjectName(QStringLiteral("machine"));
-    table_->setColumnCount(5);
-    table_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Size"),
-                             QStringLiteral("State"), QStringLiteral("Details")});
+    table_->setColumnCount(kColumns);
+    table_->setHeaderLabels({text(ct::kColumnName), text(ct::kColumnType), text(ct::kColumnSize),
+                             text(ct::kColumnState), text(ct::kColumnRole), text(ct::kColumnPolicy),
+                             text(ct::kColumnDetails)});
     table_->setUniformRowHeights(true);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setAllColumnsShowFocus(true);
     table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Every column as wide as its widest cell: nothing is cut.
+    table_->header()->setStretchLastSection(false);
+    table_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setCentralWidget(table_);
 
-    const auto wizard = [this](const QString& text, script::EntryPoint entry, bool onVolume) {
-        auto* a = new QAction(text, this);
+    const auto wizard = [this](const QString& label, script::EntryPoint entry, bool onVolume) {
+        auto* a = new QAction(label, this);
         connect(a, &QAction::triggered, this, [this, entry, onVolume] {
             std::string name;
             if (onVolume) {
@@ -117,33 +130,41 @@ ConsoleWindow::ConsoleWindow(frontend::ConsoleCalls& console, QtFrontEnd& frontE
         });
         return a;
     };
-    create_ =
-        wizard(QStringLiteral("&Create Recovery Volume..."), script::EntryPoint::Create, false);
-    modify_ = wizard(QStringLiteral("&Modify Volume..."), script::EntryPoint::Modify, true);
-    toRecovery_ = wizard(QStringLiteral("Convert to &Recovery Volume..."),
-                         script::EntryPoint::ToRecovery, true);
-    toRaid1_ = wizard(QStringLiteral("Convert to RAID &1..."), script::EntryPoint::ToRaid1, true);
-    refresh_ = new QAction(QStringLiteral("R&efresh"), this);
+    create_ = wizard(text(ct::kCreate), script::EntryPoint::Create, false);
+    modify_ = wizard(text(ct::kModify), script::EntryPoint::Modify, true);
+    toRecovery_ = wizard(text(ct::kToRecovery), script::EntryPoint::ToRecovery, true);
+    toRaid1_ = wizard(text(ct::kToRaid1), script::EntryPoint::ToRaid1, true);
+    update_ = new QAction(text(ct::kUpdate), this);
+    update_->setObjectName(QStringLiteral("updateVolume"));
+    update_->setToolTip(text(ct::kUpdateTip));
+    connect(update_, &QAction::triggered, this, [this] { updateSelectedVolume(); });
+    refresh_ = new QAction(text(ct::kRefresh), this);
     refresh_->setShortcut(QKeySequence::Refresh);
     connect(refresh_, &QAction::triggered, this, [this] { refresh(); });
-    auto* quit = new QAction(QStringLiteral("&Quit"), this);
+    auto* quit = new QAction(text(ct::kQuit), this);
     quit->setShortcut(QKeySequence::Quit);
     connect(quit, &QAction::triggered, this, [this] { close(); });
 
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&Console"));
+    QMenu* file = menuBar()->addMenu(text(ct::kConsoleMenu));
     file->addAction(refresh_);
     file->addSeparator();
     file->addAction(quit);
-    QMenu* volume = menuBar()->addMenu(QStringLiteral("&Volume"));
-    for (QAction* a : {create_, modify_, toRecovery_, toRaid1_})
+    QMenu* volume = menuBar()->addMenu(text(ct::kVolumeMenu));
+    for (QAction* a : {create_, modify_, toRecovery_, toRaid1_, update_})
         volume->addAction(a);
-    QToolBar* bar = addToolBar(QStringLiteral("Wizards"));
+    QToolBar* bar = addToolBar(text(ct::kWizardsBar));
     bar->setObjectName(QStringLiteral("wizards"));
     bar->setMovable(false);
-    for (QAction* a : {create_, modify_, toRecovery_, toRaid1_})
+    for (QAction* a : {create_, modify_, toRecovery_, toRaid1_, update_})
         bar->addAction(a);
     bar->addSeparator();
     bar->addAction(refresh_);
+
+    progress_ = new UpdateProgressPanel(this);
+    statusBar()->addPermanentWidget(progress_);
+    progress_->setOnEnd([this](std::uint32_t v, UpdateProgressPanel::End end) {
+        updateEnded(v, static_cast<int>(end));
+    });
 
     connect(table_, &QTreeWidget::itemSelectionChanged, this, [this] { updateActions(); });
     connect(table_, &QTreeWidget::customContextMenuRequested, this,
@@ -158,8 +179,18 @@ ConsoleWindow::ConsoleWindow(frontend::ConsoleCalls& console, QtFrontEnd& frontE
     });
 
     refresh();
-    resize(760, 420);
-    statusBar()->showMessage(QStringLiteral("Ready"));
+    // Wide enough for the columns, within the screen.
+    int width = 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width() + 16;
+    for (int c = 0; c < kColumns; ++c)
+        width += columnWidthNeeded(c);
+    const QScreen* screen = this->screen();
+    const int room = screen != nullptr ? screen->availableGeometry().width() - 40 : 1200;
+    resize(std::clamp(width, 760, std::max(760, room)), 440);
+    say(text(ct::kReady));
+    // An update that was running when the console last closed goes on being shown.
+    for (const VolumeInfo& v : machine_.volumes)
+        if (updating_.contains(v.handle) && !progress_->following())
+            followUpdate(v.handle, v.name);
 }
 
 ConsoleWindow::~ConsoleWindow() = default;
@@ -178,53 +209,126 @@ QAction* ConsoleWindow::action(script::EntryPoint entry) const {
     return nullptr;
 }
 
+int ConsoleWindow::columnWidthNeeded(int column) const {
+    // The widest of the header and the cells, with the room the style leaves around a text.
+    const QFontMetrics metrics = table_->fontMetrics();
+    const int margin = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 8;
+    int widest = table_->header()->sectionSizeHint(column);
+    for (int g = 0; g < table_->topLevelItemCount(); ++g) {
+        const QTreeWidgetItem* group = table_->topLevelItem(g);
+        const int indent = column == 0 ? table_->indentation() : 0;
+        if (column == 0)
+            widest = std::max(widest, metrics.horizontalAdvance(group->text(0)) + margin + indent);
+        for (int r = 0; r < group->childCount(); ++r)
+            widest = std::max(widest, metrics.horizontalAdvance(group->child(r)->text(column)) +
+                                          margin + 2 * indent);
+    }
+    return widest;
+}
+
+void ConsoleWindow::say(const QString& message) {
+    statusBar()->showMessage(message);
+}
+
+QString ConsoleWindow::statusText() const {
+    return statusBar()->currentMessage();
+}
+
 void ConsoleWindow::refresh() {
     std::string selected;
     if (const VolumeInfo* v = selectedVolume())
         selected = v->name;
     machine_ = readMachine();
+    updating_.clear();
+    for (const VolumeInfo& v : machine_.volumes) {
+        if (v.raidLevel != kRecoveryLevel)
+            continue;
+        const UpdateStatus u = queryUpdate(v.handle);
+        if (u.answered && u.running)
+            updating_[v.handle] = u.perMille;
+    }
     table_->clear();
 
-    auto* volumes = new QTreeWidgetItem(table_, {QStringLiteral("Volumes")});
+    const QString none = text(ct::kNone);
+    const auto state = [this](std::uint32_t s) {
+        return s == 1 ? text(ct::kNormal) : text(ct::kStateCode).arg(s);
+    };
+    const auto driveState = [this](std::uint32_t s) {
+        switch (s) {
+        case 128:
+            return text(ct::kNormal);
+        case 4:
+            return text(ct::kMissing);
+        case 16:
+            return text(ct::kFailed);
+        case 32:
+            return text(ct::kSmartEvent);
+        default:
+            return text(ct::kStateCode).arg(s);
+        }
+    };
+    const auto orNone = [&none](const QString& s) { return s.isEmpty() ? none : s; };
+    const auto portName = [this](const DriveInfo& d) {
+        return d.subPortShown ? text(ct::kSubPort).arg(d.port).arg(d.subPort)
+                              : text(ct::kPort).arg(d.port);
+    };
+
+    auto* volumes = new QTreeWidgetItem(table_, {text(ct::kVolumes)});
     for (std::size_t i = 0; i < machine_.volumes.size(); ++i) {
         const VolumeInfo& v = machine_.volumes[i];
-        QString details = QStringLiteral("Array %1").arg(fromUtf8(v.arrayName));
-        if (v.raidLevel == kRecoveryLevel)
-            details += QStringLiteral("; update policy: %1")
-                           .arg(v.updatePolicy == 1 ? QStringLiteral("on request")
-                                                    : QStringLiteral("continuous"));
-        auto* item =
-            new QTreeWidgetItem(volumes, {fromUtf8(v.name), volumeType(v.raidLevel),
-                                          gigabytes(v.sizeMb), objectState(v.state), details});
+        const bool recovery = v.raidLevel == kRecoveryLevel;
+        QString policy = none;
+        if (recovery)
+            policy = v.updatePolicy == kOnRequest ? text(ct::kOnRequest) : text(ct::kContinuous);
+        QString shownState = state(v.state);
+        if (const auto it = updating_.find(v.handle); it != updating_.end())
+            shownState = text(ct::kUpdating).arg(it->second / 10);
+        auto* item = new QTreeWidgetItem(
+            volumes, {orNone(fromUtf8(v.name)),
+                      recovery ? text(ct::kRecoveryVolume) : text(ct::kRaidVolume).arg(v.raidLevel),
+                      gigabytes(v.sizeMb), shownState, none, policy,
+                      v.arrayName.empty() ? none : text(ct::kMemberOf).arg(fromUtf8(v.arrayName))});
         item->setData(0, kVolumeRole, static_cast<int>(i));
     }
-    auto* arrays = new QTreeWidgetItem(table_, {QStringLiteral("Arrays")});
+    auto* arrays = new QTreeWidgetItem(table_, {text(ct::kArrays)});
     for (const ArrayInfo& a : machine_.arrays) {
         QStringList members;
         for (std::uint32_t h : a.members)
             if (const DriveInfo* d = machine_.drive(h))
                 members << portName(*d);
-        new QTreeWidgetItem(arrays, {fromUtf8(a.name), QStringLiteral("Array"), QString(),
-                                     objectState(a.state),
-                                     QStringLiteral("%1 volume(s); members: %2")
-                                         .arg(a.volumeCount)
-                                         .arg(members.join(QStringLiteral(", ")))});
+        new QTreeWidgetItem(
+            arrays, {orNone(fromUtf8(a.name)), text(ct::kArray), none, state(a.state), none, none,
+                     text(ct::kArrayDetails)
+                         .arg(a.volumeCount)
+                         .arg(members.isEmpty() ? none : members.join(QStringLiteral(", ")))});
     }
-    auto* drives = new QTreeWidgetItem(table_, {QStringLiteral("Hard drives")});
+    auto* drives = new QTreeWidgetItem(table_, {text(ct::kDrives)});
     for (const DriveInfo& d : machine_.drives) {
-        QStringList details{fromUtf8(d.model),
-                            QStringLiteral("serial %1").arg(fromUtf8(d.serial).trimmed())};
+        // The drive's role: master or recovery drive of a recovery volume, member of another.
+        QString role = none;
+        for (const ArrayInfo& a : machine_.arrays) {
+            if (std::find(a.members.begin(), a.members.end(), d.handle) == a.members.end())
+                continue;
+            bool recoveryArray = false;
+            for (const VolumeInfo& v : machine_.volumes)
+                recoveryArray =
+                    recoveryArray || (v.arrayHandle == a.handle && v.raidLevel == kRecoveryLevel);
+            role = !recoveryArray ? text(ct::kRoleMember)
+                   : d.master     ? text(ct::kRoleMaster)
+                                  : text(ct::kRoleRecovery);
+        }
+        QStringList details{orNone(fromUtf8(d.model)),
+                            text(ct::kSerial).arg(orNone(fromUtf8(d.serial).trimmed()))};
         if (!d.arrayName.empty())
-            details << QStringLiteral("in %1%2").arg(
-                fromUtf8(d.arrayName), d.master ? QStringLiteral(" (master)") : QString());
+            details << text(ct::kMemberOf).arg(fromUtf8(d.arrayName));
         if (d.encrypted)
-            details << QStringLiteral("encrypted");
-        QString type =
-            d.system ? QStringLiteral("System hard drive") : QStringLiteral("Hard drive");
+            details << text(ct::kEncrypted);
+        QString type = d.system ? text(ct::kSystemDrive) : text(ct::kDrive);
         if (d.external)
-            type += QStringLiteral(", external");
-        new QTreeWidgetItem(drives, {portName(d), type, gigabytes(d.capacityMb),
-                                     driveState(d.state), details.join(QStringLiteral("; "))});
+            type = text(ct::kExternal).arg(type);
+        new QTreeWidgetItem(drives,
+                            {portName(d), type, gigabytes(d.capacityMb), driveState(d.state), role,
+                             none, details.join(QStringLiteral("; "))});
     }
     table_->expandAll();
     for (int c = 0; c < table_->columnCount(); ++c)
@@ -264,9 +368,27 @@ bool ConsoleWindow::selectVolume(const std::string& name) {
 
 void ConsoleWindow::updateActions() {
     const VolumeInfo* v = selectedVolume();
-    modify_->setEnabled(v != nullptr && v->raidLevel == kRecoveryLevel);
-    toRaid1_->setEnabled(v != nullptr && v->raidLevel == kRecoveryLevel);
+    const bool recovery = v != nullptr && v->raidLevel == kRecoveryLevel;
+    modify_->setEnabled(recovery);
+    toRaid1_->setEnabled(recovery);
     toRecovery_->setEnabled(v != nullptr && v->raidLevel == kRaid1Level);
+    update_->setEnabled(recovery && v->updatePolicy == kOnRequest &&
+                        !updating_.contains(v->handle) && !progress_->following());
+    // Create when the create wizard would open, else with the reason it would not.
+    const bool drives = canCreateRecoveryVolume(nullptr, nullptr, 0, 0);
+    const bool volumeExists = otherVolumeExists("", kKindCreate);
+    create_->setEnabled(drives && !volumeExists);
+    create_->setToolTip(!drives        ? text(ct::kCreateNoDrives)
+                        : volumeExists ? text(ct::kCreateVolumeExists)
+                                       : withoutAmpersands(text(ct::kCreate)));
+}
+
+QString ConsoleWindow::withoutAmpersands(const QString& label) {
+    QString out = label;
+    out.remove(QLatin1Char('&'));
+    if (out.endsWith(QStringLiteral("...")))
+        out.chop(3);
+    return out;
 }
 
 void ConsoleWindow::showContextMenu(const QPoint& at) {
@@ -279,6 +401,7 @@ void ConsoleWindow::showContextMenu(const QPoint& at) {
         menu.addAction(modify_);
         menu.addAction(toRecovery_);
         menu.addAction(toRaid1_);
+        menu.addAction(update_);
     }
     menu.exec(table_->viewport()->mapToGlobal(at));
 }
@@ -292,27 +415,94 @@ void ConsoleWindow::startWizard(script::EntryPoint entry, const std::string& vol
         else
             recorder_->startRun(replayComment(entry, volumeName));
     }
-    statusBar()->showMessage(
-        QStringLiteral("%1 is open").arg(QString::fromLatin1(script::functionName(entry))));
+    const MachineSnapshot before = readMachine();
+    frontEnd_.clearLastErrorText();
+    say(text(ct::kWizardOpen));
     ++running_;
-    console_.run(entry, volumeName);
+    lastValue_ = console_.run(entry, volumeName);
     --running_;
     if (recorder_ != nullptr && nested)
         recorder_->endAction(true);
     refresh();
+    say(outcome(entry, volumeName, before, lastValue_));
 }
 
-void ConsoleWindow::entryReturned(script::EntryPoint entry, int value) {
-    statusBar()->showMessage(QStringLiteral("%1 returned %2")
-                                 .arg(QString::fromLatin1(script::functionName(entry)))
-                                 .arg(value));
+QString ConsoleWindow::outcome(script::EntryPoint entry, const std::string& volumeName,
+                               const MachineSnapshot& before, int value) const {
+    // A volume the wizard made or changed says what happened; else an error box that the run
+    // showed; else the person cancelled.
+    if (entry == script::EntryPoint::Create) {
+        if (value == kCreateFinished)
+            for (const VolumeInfo& v : machine_.volumes)
+                if (volumeWithHandle(before, v.handle) == nullptr)
+                    return text(ct::kCreated).arg(fromUtf8(v.name));
+    } else if (const VolumeInfo* was = volumeNamed(before, volumeName)) {
+        const VolumeInfo* now = volumeWithHandle(machine_, was->handle);
+        if (now != nullptr && !sameVolume(*was, *now)) {
+            if (was->raidLevel != now->raidLevel)
+                return (now->raidLevel == kRecoveryLevel ? text(ct::kConvertedToRecovery)
+                                                         : text(ct::kConvertedToRaid1))
+                    .arg(fromUtf8(now->name));
+            return text(ct::kChanged).arg(fromUtf8(now->name));
+        }
+    }
+    if (!frontEnd_.lastErrorText().isEmpty())
+        return frontEnd_.lastErrorText();
+    return text(ct::kCancelled);
+}
+
+void ConsoleWindow::entryReturned(script::EntryPoint, int value) {
+    lastValue_ = value;
+}
+
+void ConsoleWindow::updateSelectedVolume() {
+    const VolumeInfo* v = selectedVolume();
+    if (v == nullptr || v->raidLevel != kRecoveryLevel || progress_->following())
+        return;
+    const std::uint32_t handle = v->handle;
+    const std::string name = v->name;
+    const UpdateStatus started = startUpdate(handle);
+    if (!started.answered) {
+        say(text(ct::kUpdateNotStarted).arg(fromUtf8(name)));
+        refresh();
+        return;
+    }
+    followUpdate(handle, name);
+    refresh();
+}
+
+void ConsoleWindow::followUpdate(std::uint32_t volume, const std::string& name) {
+    const QString message = text(ct::kUpdateRunning).arg(fromUtf8(name));
+    // The panel says it beside its bar; the message area stays free.
+    say(QString());
+    progress_->follow(volume, message, text(ct::kCancelUpdate));
+    updateActions();
+}
+
+void ConsoleWindow::updateEnded(std::uint32_t volume, int end) {
+    QString name;
+    for (const VolumeInfo& v : machine_.volumes)
+        if (v.handle == volume)
+            name = fromUtf8(v.name);
+    switch (static_cast<UpdateProgressPanel::End>(end)) {
+    case UpdateProgressPanel::End::Finished:
+        say(text(ct::kUpdateDone).arg(name));
+        break;
+    case UpdateProgressPanel::End::Cancelled:
+        say(text(ct::kUpdateCancelled).arg(name));
+        break;
+    case UpdateProgressPanel::End::Lost:
+        say(text(ct::kUpdateLost).arg(name));
+        break;
+    }
+    refresh();
 }
 
 void ConsoleWindow::closeEvent(QCloseEvent* event) {
     if (running_ > 0) {
         // The console stays while a wizard it started is open: that wizard returns here.
         event->ignore();
-        statusBar()->showMessage(QStringLiteral("Close the open wizard first"));
+        say(text(ct::kCloseWizardFirst));
         if (SheetDialog* sheet = frontEnd_.activeSheet()) {
             sheet->raise();
             sheet->activateWindow();

@@ -5,12 +5,15 @@
 // wizard.
 #pragma once
 
+#include "frontends/qt/ConsoleTexts.h"
 #include "frontends/qt/MachineSnapshot.h"
 #include "frontends/script/EntryPoint.h"
 #include "frontends/session/ConsoleCalls.h"
 
 #include <QMainWindow>
 
+#include <map>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -20,6 +23,7 @@ namespace rw::qt {
 
 class QtFrontEnd;
 class Recorder;
+class UpdateProgressPanel;
 
 class ConsoleWindow final : public QMainWindow {
 public:
@@ -40,6 +44,13 @@ public:
     // Selects the volume named `name`; false when there is none.
     bool selectVolume(const std::string& name);
     int wizardsRunning() const { return running_; }
+    // Update Volume: asks the driver to update the selected volume's recovery drive now.
+    QAction* updateAction() const { return update_; }
+    void updateSelectedVolume();
+    UpdateProgressPanel* updateProgress() const { return progress_; }
+    const ConsoleTexts& texts() const { return texts_; }
+    // What the status bar says now.
+    QString statusText() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -47,6 +58,15 @@ protected:
 private:
     void updateActions();
     void showContextMenu(const QPoint& at);
+    QString text(int id) const { return texts_.text(id); }
+    void say(const QString& message);
+    // What a wizard that returned `value` did, from the machine before and after it.
+    QString outcome(script::EntryPoint entry, const std::string& volumeName,
+                    const MachineSnapshot& before, int value) const;
+    void followUpdate(std::uint32_t volume, const std::string& name);
+    void updateEnded(std::uint32_t volume, int end);
+    static QString withoutAmpersands(const QString& label);
+    int columnWidthNeeded(int column) const;
 
     frontend::ConsoleCalls& console_;
     QtFrontEnd& frontEnd_;
@@ -57,8 +77,13 @@ private:
     QAction* toRecovery_ = nullptr;
     QAction* toRaid1_ = nullptr;
     QAction* refresh_ = nullptr;
+    QAction* update_ = nullptr;
+    ConsoleTexts texts_;
+    UpdateProgressPanel* progress_ = nullptr;
     MachineSnapshot machine_;
+    std::map<std::uint32_t, int> updating_; // volume handle -> per mille, for running updates
     int running_ = 0;
+    int lastValue_ = 0;
 };
 
 } // namespace rw::qt

@@ -1,16 +1,18 @@
 #include "frontends/qt/ControlViews.h"
 
 #include "frontends/qt/ChoiceButton.h"
+#include "frontends/qt/ElidingComboBox.h"
 #include "frontends/qt/Fonts.h"
+#include "frontends/qt/GroupFrame.h"
 #include "frontends/qt/QtImages.h"
 #include "frontends/qt/StaticText.h"
 #include "frontends/qt/UserActionSink.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
@@ -152,7 +154,7 @@ private:
 class ComboView final : public ControlView {
 public:
     ComboView(ui::ComboBox& combo, QWidget* parent, UserActionSink* sink)
-        : ControlView(combo, new QComboBox(parent)), combo_(combo) {
+        : ControlView(combo, new ElidingComboBox(parent)), combo_(combo) {
         auto* w = box();
         w->setEditable(false);
         w->setInsertPolicy(QComboBox::NoInsert);
@@ -214,6 +216,19 @@ public:
         w->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         w->setColumnCount(0);
     }
+    // As high as the header and the whole rows that fit in the layout's rectangle: no row is
+    // shown cut in half at the bottom.
+    int fitHeight(int, int layoutHeight) override {
+        layoutHeight_ = layoutHeight;
+        auto* w = tree();
+        const int frame = 2 * w->frameWidth();
+        const int header = w->isHeaderHidden() ? 0 : w->header()->sizeHint().height();
+        const int row = rowHeight();
+        const int rows = (layoutHeight - frame - header) / row;
+        if (rows < 1)
+            return layoutHeight;
+        return frame + header + rows * row;
+    }
 
 protected:
     void syncContent() override {
@@ -255,6 +270,12 @@ protected:
             items << item;
         }
         w->addTopLevelItems(items);
+        // New rows (another drive's properties) are read from their first.
+        w->scrollToTop();
+        w->verticalScrollBar()->setValue(0);
+        // The rows' own height is known now: fit the list to it again.
+        if (layoutHeight_ > 0)
+            w->resize(w->width(), fitHeight(w->width(), layoutHeight_));
     }
 
 private:
@@ -266,7 +287,14 @@ private:
             out << h->text(c);
         return out;
     }
+    // A row's height: the first row's, or, before there is one, what a row of text takes.
+    int rowHeight() const {
+        auto* w = tree();
+        const int first = w->topLevelItemCount() > 0 ? w->sizeHintForRow(0) : -1;
+        return std::max(1, first > 0 ? first : w->fontMetrics().height() + 4);
+    }
     ui::ListView& list_;
+    int layoutHeight_ = 0;
 };
 
 // --- push button ------------------------------------------------------------------------
@@ -276,7 +304,9 @@ public:
     PushView(ui::Button& button, QWidget* parent, UserActionSink* sink)
         : ControlView(button, new QPushButton(parent)), button_(button) {
         auto* w = push();
-        w->setAutoDefault(true);
+        // A button that shows only its icon acts and leaves Enter to the default button
+        // (Next or Finish), so a second Enter does not press it again.
+        w->setAutoDefault((button.layout().style & res::BS_ICON) == 0);
         QObject::connect(w, &QPushButton::clicked, w, [this, sink] {
             if (sink != nullptr)
                 sink->userClicked(id());
@@ -301,7 +331,7 @@ protected:
         }
         const bool iconOnly = (button_.layout().style & res::BS_ICON) != 0 && !w->icon().isNull();
         w->setText(iconOnly ? QString() : text());
-        if (iconOnly)
+        if (iconOnly && !text().isEmpty())
             w->setToolTip(withoutMnemonics(text()));
     }
 
@@ -353,13 +383,11 @@ private:
 
 class GroupView final : public ControlView {
 public:
-    GroupView(ui::Control& control, QWidget* parent) : ControlView(control, new QGroupBox(parent)) {
-        widget()->setFocusPolicy(Qt::NoFocus);
-        widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
+    GroupView(ui::Control& control, QWidget* parent)
+        : ControlView(control, new GroupFrame(parent)) {}
 
 protected:
-    void syncContent() override { static_cast<QGroupBox*>(widget())->setTitle(text()); }
+    void syncContent() override { static_cast<GroupFrame*>(widget())->setTitle(text()); }
 };
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "frontends/qt/PageView.h"
 #include "frontends/qt/QtImages.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/FrontEnd.h"
+#include "platform/ui/Page.h"
 #include "platform/ui/Sheet.h"
 #include "platform/ui/Styles.h"
 
@@ -25,6 +27,9 @@ constexpr int kSubtitleLeft = 32; // the subtitle is indented under the title
 constexpr int kSubtitleGap = 3;
 constexpr int kBitmapRoom = 72; // kept free at the band's trailing end for the bitmap's picture
 constexpr int kBandBottomMargin = 8;
+constexpr int kWatermarkGap = 8; // between the watermark's area and the page's first control
+const QColor kBandColour(255, 255, 255);
+const QColor kBandTextColour(0, 0, 0);
 
 QString fromUtf8(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -126,7 +131,8 @@ QSize PageArea::sizeHint() const {
         else
             inner = std::max(inner, s.height());
     }
-    int height = outer;
+    // The watermark is never cut: the frame is at least as high as it.
+    int height = std::max(outer, watermark_.isNull() ? 0 : watermark_.height());
     if (inner > 0)
         height = std::max(height, measureBand(width) + kPageGap + inner + kPageBottom);
     return QSize(width, height);
@@ -172,36 +178,78 @@ QRect PageArea::subtitleRect() const {
                               QRect(kSubtitleLeft, top, std::max(1, room), bandHeight() - top));
 }
 
+QColor PageArea::bandColour() {
+    return kBandColour;
+}
+
+QColor PageArea::bandTextColour() {
+    return kBandTextColour;
+}
+
+QRect PageArea::watermarkRect() const {
+    const ui::Page* page = shownPage();
+    int room = watermark_.isNull() ? 0 : watermark_.width();
+    if (page != nullptr) {
+        // The left part of the page that its controls leave free, less a gap before them.
+        int first = width();
+        for (const auto& control : page->controls())
+            if (control->visible())
+                first = std::min(first, control->pixelRect().x);
+        if (first < width())
+            room = std::max(room, first - kWatermarkGap);
+    }
+    return QStyle::visualRect(layoutDirection(), rect(), QRect(0, 0, room, height()));
+}
+
 void PageArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setLayoutDirection(layoutDirection());
     const bool mirrored = layoutDirection() == Qt::RightToLeft;
-    const QColor white = palette().color(QPalette::Base);
     const ui::Page* page = shownPage();
     if (page == nullptr)
         return;
 
     if (hidesHeader(*page)) {
-        painter.fillRect(rect(), white);
+        // The page's face follows the palette (its texts do too).
+        painter.fillRect(rect(), palette().color(QPalette::Base));
         if (watermark_.isNull())
             return;
-        // The watermark at the leading edge, at its own size; below it, its last row's colour
-        // carries on so that a taller frame shows no seam.
+        // The watermark at its own size (the frame is at least as high), centred across the
+        // free part at the page's leading side; each row's edge colour carries the picture out
+        // to the area's sides, so the whole area shows it and nothing of it is cut.
         const QImage image = mirrored ? watermark_.mirrored(true, false) : watermark_;
-        const int x = mirrored ? width() - image.width() : 0;
-        if (height() > image.height())
-            painter.fillRect(QRect(x, image.height(), image.width(), height() - image.height()),
-                             QColor::fromRgba(image.pixel(0, image.height() - 1)));
+        const QRect area = watermarkRect();
+        const int x = area.x() + std::max(0, (area.width() - image.width()) / 2);
+        const int rows = std::min(image.height(), area.height());
+        for (int y = 0; y < rows; ++y) {
+            painter.fillRect(QRect(area.x(), y, x - area.x(), 1),
+                             QColor::fromRgba(image.pixel(0, y)));
+            painter.fillRect(QRect(x + image.width(), y, area.right() + 1 - x - image.width(), 1),
+                             QColor::fromRgba(image.pixel(image.width() - 1, y)));
+        }
+        if (area.height() > image.height())
+            painter.fillRect(
+                QRect(area.x(), image.height(), area.width(), area.height() - image.height()),
+                QColor::fromRgba(image.pixel(0, image.height() - 1)));
         painter.drawImage(QPoint(x, 0), image);
         return;
     }
 
+    // The band is white with dark texts whatever the palette, as a wizard's header is.
     const int band = bandHeight();
-    painter.fillRect(QRect(0, 0, width(), band), white);
-    if (!header_.isNull()) {
-        const QImage image = mirrored ? header_.mirrored(true, false) : header_;
+    painter.fillRect(QRect(0, 0, width(), band), kBandColour);
+    if (!header_.isNull() && header_.height() > 1) {
+        // The bitmap without its bottom row (the band's own line takes its place); a band
+        // taller than the bitmap carries the bitmap's last picture row down to the line, so no
+        // edge of the bitmap shows across it.
+        const QImage full = mirrored ? header_.mirrored(true, false) : header_;
+        const QImage image = full.copy(0, 0, full.width(), full.height() - 1);
         const int x = mirrored ? 0 : width() - image.width();
         painter.drawImage(QPoint(x, 0), image);
+        const QImage lastRow = image.copy(0, image.height() - 1, image.width(), 1);
+        if (band - 1 > image.height())
+            painter.drawImage(QRect(x, image.height(), image.width(), band - 1 - image.height()),
+                              lastRow);
     }
     // The etched line under the band.
     painter.setPen(palette().color(QPalette::Mid));
@@ -212,7 +260,7 @@ void PageArea::paintEvent(QPaintEvent*) {
     const int align =
         static_cast<int>(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignTop)) |
         Qt::TextWordWrap;
-    painter.setPen(palette().color(QPalette::Text));
+    painter.setPen(kBandTextColour);
     painter.setFont(titleFont_);
     painter.drawText(titleRect(), align, headerTitle());
     painter.setFont(subtitleFont_);

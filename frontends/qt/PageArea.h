@@ -41,6 +41,12 @@ public:
     QString headerTitle() const;
     QString headerSubtitle() const;
     const QImage& watermark() const { return watermark_; }
+    // Where the watermark is drawn on a page without a header band: the free part at the
+    // page's leading side, the frame's whole height.
+    QRect watermarkRect() const;
+    // The colours of the header band and its texts (white and black in every palette).
+    static QColor bandColour();
+    static QColor bandTextColour();
     const QImage& header() const { return header_; }
 
 protected:

@@ -1,5 +1,6 @@
 #include "frontends/qt/PageView.h"
 
+#include "frontends/qt/ControlViews.h"
 #include "frontends/qt/Fonts.h"
 #include "frontends/qt/UserActionSink.h"
 #include "platform/ui/FrontEnd.h"
@@ -70,6 +71,7 @@ void PageView::controlsCreated(ui::Page&) {
     }
     updateRadioFocus();
     updateMnemonics();
+    updateAccessibleNames();
     place();
 }
 
@@ -82,6 +84,7 @@ void PageView::controlChanged(ui::Control& control) {
             updateRadioFocus();
         if (v->control().kind() == res::ControlKind::Static)
             updateMnemonics();
+        updateAccessibleNames();
         return;
     }
 }
@@ -227,6 +230,71 @@ void PageView::updateMnemonics() {
         s->setContext(Qt::WindowShortcut);
         QObject::connect(s, &QShortcut::activated, this, [this, i] { focusAfter(i); });
         shortcuts_.push_back(s);
+    }
+}
+
+namespace {
+
+bool isLabel(const ui::Control& c) {
+    return (c.kind() == res::ControlKind::Static || c.kind() == res::ControlKind::Group) &&
+           !c.text().empty();
+}
+
+bool contains(const ui::PixelRect& outer, const ui::PixelRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+QString plainText(const ui::Control& c) {
+    return withoutMnemonics(
+        QString::fromUtf8(c.text().data(), static_cast<qsizetype>(c.text().size())));
+}
+
+} // namespace
+
+QString PageView::accessibleNameOf(std::size_t index) const {
+    const ui::Control& c = views_[index]->control();
+    switch (c.kind()) {
+    case res::ControlKind::Static:
+    case res::ControlKind::Group:
+    case res::ControlKind::Radio:
+    case res::ControlKind::Check:
+        return plainText(c);
+    case res::ControlKind::Button:
+        if (!c.text().empty())
+            return plainText(c);
+        // A button with only an icon is named by the group box around it.
+        for (std::size_t j = index; j-- > 0;) {
+            const ui::Control& g = views_[j]->control();
+            if (g.kind() == res::ControlKind::Group && !g.text().empty() &&
+                contains(g.pixelRect(), c.pixelRect()))
+                return plainText(g);
+        }
+        break;
+    case res::ControlKind::Edit:
+    case res::ControlKind::Combo:
+    case res::ControlKind::List:
+        break;
+    }
+    // The label that stands before the control: the nearest static text or group box above it
+    // in the layout's order.
+    for (std::size_t j = index; j-- > 0;)
+        if (isLabel(views_[j]->control()))
+            return plainText(views_[j]->control());
+    return QString();
+}
+
+void PageView::updateAccessibleNames() {
+    for (std::size_t i = 0; i < views_.size(); ++i) {
+        QWidget* w = views_[i]->widget();
+        const QString name = accessibleNameOf(i);
+        if (w->accessibleName() != name)
+            w->setAccessibleName(name);
+        // An icon button shows its name as its tooltip too.
+        if (views_[i]->control().kind() == res::ControlKind::Button &&
+            views_[i]->control().text().empty() && w->toolTip() != name)
+            w->setToolTip(name);
     }
 }
 

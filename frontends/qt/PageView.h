@@ -52,6 +52,10 @@ private:
     void applyDirection();
     void updateRadioFocus();
     void updateMnemonics();
+    // Every control's accessible name: its own text, or the label that stands before it (the
+    // group box around an icon button), so that a screen reader reads the page.
+    void updateAccessibleNames();
+    QString accessibleNameOf(std::size_t index) const;
     // Arrow keys on radio button `id`: the next (or previous) radio button of its group
     // takes the focus and is clicked.
     void moveInGroup(int id, int step);

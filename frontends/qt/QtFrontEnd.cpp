@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTreeWidget>
 
@@ -90,6 +91,23 @@ QMessageBox::Icon iconOf(std::uint32_t style) {
     }
 }
 
+// The picture of the box's icon in the style, for its title bar too.
+QIcon styleIconOf(const QStyle& style, QMessageBox::Icon icon) {
+    switch (icon) {
+    case QMessageBox::Critical:
+        return style.standardIcon(QStyle::SP_MessageBoxCritical);
+    case QMessageBox::Question:
+        return style.standardIcon(QStyle::SP_MessageBoxQuestion);
+    case QMessageBox::Warning:
+        return style.standardIcon(QStyle::SP_MessageBoxWarning);
+    case QMessageBox::Information:
+        return style.standardIcon(QStyle::SP_MessageBoxInformation);
+    case QMessageBox::NoIcon:
+        break;
+    }
+    return QIcon();
+}
+
 } // namespace
 
 QtFrontEnd::QtFrontEnd() = default;
@@ -135,7 +153,14 @@ int QtFrontEnd::messageBox(ui::Window* owner, const std::string& text, const std
     box.setWindowTitle(fromUtf8(caption));
     box.setTextFormat(Qt::PlainText);
     box.setText(fromUtf8(text));
+    // A message box has a title and a close box only (no minimise or maximise), and the
+    // icon of its style, in the box and on its title bar.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     box.setIcon(iconOf(style));
+    if (box.icon() == QMessageBox::Critical)
+        lastError_ = box.text();
+    box.setWindowIcon(styleIconOf(*box.style(), box.icon()));
     const PlatformTexts& texts = platformTexts();
     const std::vector<BoxButton> buttons = buttonsOf(style);
     std::vector<std::pair<QAbstractButton*, int>> answers;

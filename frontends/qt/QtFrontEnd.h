@@ -57,6 +57,9 @@ public:
     int openSheets() const { return static_cast<int>(open_.size()); }
     // The message box being shown, or null.
     QMessageBox* openMessageBox() const { return box_; }
+    // The text of the last error box shown (style with the error icon), until cleared.
+    const QString& lastErrorText() const { return lastError_; }
+    void clearLastErrorText() { lastError_.clear(); }
     // The window a message box owned by `owner` is shown over, or null.
     QWidget* ownerWidget(const ui::Window* owner) const;
 
@@ -65,6 +68,7 @@ private:
     Recorder* recorder_ = nullptr;
     std::vector<SheetDialog*> open_;
     QPointer<QMessageBox> box_;
+    QString lastError_;
     mutable std::map<std::pair<std::string, int>, std::pair<int, int>> baseUnits_;
     mutable std::optional<std::pair<int, int>> listMetrics_;
 };

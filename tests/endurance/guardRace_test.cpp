@@ -113,7 +113,7 @@ TEST(GuardRace, AHundredStartsOpenExactlyOneWizard) {
         }
         ::close(opened[0]);
         EXPECT_EQ(counts[0], 1) << "wizards opened";
-        EXPECT_EQ(counts[1], kRacers - 1) << "refused with text 154";
+        EXPECT_EQ(counts[1], kRacers - 1) << "refused with the wizard-open message";
         EXPECT_EQ(counts[2], 0) << "anything else";
     }
 }

@@ -82,6 +82,17 @@ TEST_F(IncludeCheck, AnIncludeThatRunsUpOrSidewaysNamesFileLineAndBothLayers) {
               "(tools/layers.txt)");
 }
 
+TEST_F(IncludeCheck, APrivateHeaderNamedFromAFolderOfTheSameLayerAboveTheFileIsAllowed) {
+    write("left/src/private.h", "#pragma once\n");
+    write("left/src/sub/deep.h", "#pragma once\n");
+    write("left/src/sub/s.cpp", "#include \"private.h\"\n#include \"sub/deep.h\"\n");
+    EXPECT_TRUE(check(kLayers).empty());
+    // ... but not one that only a folder outside the file's layer has.
+    write("elsewhere.h", "#pragma once\n");
+    write("left/src/t.cpp", "#include \"elsewhere.h\"\n");
+    ASSERT_EQ(check(kLayers).size(), 1u);
+}
+
 TEST_F(IncludeCheck, AnIncludeOfNoLayerIsReported) {
     write("left/l.cpp", "#include \"tests/support/x.h\"\n");
     const std::vector<Violation> v = check(kLayers);

@@ -168,6 +168,9 @@ TEST(Drives, TransportAndPortFromTheDeviceTree) {
         fs::create_directory_symlink(fs::relative(place, root / "sys/block"),
                                      root / "sys/block" / d.name);
     }
+    // Something built on sde (in real sysfs a link to it, here its name is enough).
+    fs::create_directories(root / "sys/block/sde/holders");
+    std::ofstream(root / "sys/block/sde/holders/dm-0");
     Settings s;
     s.sysRoot = (root / "sys").string();
     s.procRoot = (root / "proc").string();
@@ -181,6 +184,8 @@ TEST(Drives, TransportAndPortFromTheDeviceTree) {
         EXPECT_EQ(found->external, d.external) << d.name;
     }
     // Port numbers count the drives in order; md is not available without /proc/mdstat.
+    EXPECT_EQ(m.drive("sde")->holders, (std::vector<std::string>{"dm-0"}));
+    EXPECT_TRUE(m.drive("sdd")->holders.empty());
     EXPECT_EQ(m.drive("nvme0n1")->portNumber, 0u);
     EXPECT_EQ(m.drive("sdf")->portNumber, 3u);
     EXPECT_FALSE(m.mdAvailable);

@@ -224,6 +224,24 @@ TEST(Plans, CreateKeepsTheMastersLastMiBFree) {
               std::string::npos);
 }
 
+// A drive that something is built on (an LVM volume, a crypt mapping: a holder in sysfs) is in
+// use even when nothing of it is mounted.
+TEST(Plans, CreateRefusesADriveInUseByAnotherDevice) {
+    Machine m = rw::test::fixtureMachine("no-md");
+    Drive& recovery = const_cast<Drive&>(*m.drive("sdc"));
+    BlockPartition p;
+    p.name = "sdc1";
+    p.number = 1;
+    p.holders = {"dm-0"};
+    recovery.partitions = {p};
+    EXPECT_EQ(planCreate(m, "sdb", "sdc", "Backup", true).refusal,
+              "the recovery drive sdc cannot be used: its partition sdc1 is in use by dm-0");
+    recovery.partitions.clear();
+    recovery.holders = {"dm-1"};
+    EXPECT_EQ(planCreate(m, "sdc", "sdb", "Backup", true).refusal,
+              "the master drive sdc cannot be used: it is in use by dm-1");
+}
+
 TEST(Plans, NameRules) {
     for (const char* good : {"Backup", "Recovery_0001", "a-b.c", "1234567890123456"})
         EXPECT_TRUE(nameFollowsRules(good)) << good;

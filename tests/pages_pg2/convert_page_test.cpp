@@ -110,7 +110,7 @@ TEST_F(ConvertPage, NewNameConvertsThenRenames) {
     EXPECT_TRUE(run.messages().empty());
 }
 
-TEST_F(ConvertPage, NameOfAnotherVolumeIsRefusedWith210) {
+TEST_F(ConvertPage, NameOfAnotherVolumeIsRefusedAsTaken) {
     json m = withVolume("Backup", 5, 2);
     m["arrays"].push_back({{"id", "a1"}, {"members", json::array({"d3"})}});
     m["volumes"].push_back({{"id", "v1"},

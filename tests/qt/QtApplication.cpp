@@ -30,8 +30,12 @@ private:
 } // namespace
 
 bool registerQtApplication() {
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-    return true;
+    // One application for the whole program, however many test files ask for it.
+    static const bool registered = [] {
+        ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+        return true;
+    }();
+    return registered;
 }
 
 } // namespace rw::test::qt

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 #include <sstream>
@@ -165,6 +166,15 @@ void QtPlayer::answerBox(QMessageBox& box) {
     seen.ownedBySheet = dynamic_cast<rw::qt::SheetDialog*>(box.parentWidget()) != nullptr;
     seen.owner = box.parentWidget();
     seen.modality = box.windowModality();
+    seen.flags = box.windowFlags();
+    if (!box.windowIcon().isNull())
+        seen.windowIcon = box.windowIcon().pixmap(32, 32).toImage();
+    const QStyle::StandardPixmap picture =
+        box.icon() == QMessageBox::Critical   ? QStyle::SP_MessageBoxCritical
+        : box.icon() == QMessageBox::Question ? QStyle::SP_MessageBoxQuestion
+        : box.icon() == QMessageBox::Warning  ? QStyle::SP_MessageBoxWarning
+                                              : QStyle::SP_MessageBoxInformation;
+    seen.styleIcon = box.style()->standardIcon(picture).pixmap(32, 32).toImage();
     boxes_.push_back(seen);
     if (button != nullptr)
         QTest::mouseClick(button, Qt::LeftButton);

@@ -9,6 +9,7 @@
 
 #include "frontends/qt/QtFrontEnd.h"
 
+#include <QImage>
 #include <QMessageBox>
 #include <QString>
 #include <QTimer>
@@ -30,6 +31,9 @@ struct SeenBox {
     bool ownedBySheet = false; // shown over a wizard window
     QWidget* owner = nullptr;  // the window it is shown over, or null
     Qt::WindowModality modality = Qt::NonModal;
+    Qt::WindowFlags flags;
+    QImage windowIcon; // the title bar's icon, 32 x 32; null without one
+    QImage styleIcon;  // the style's picture of the box's icon, 32 x 32
 };
 
 class QtPlayer {

@@ -46,7 +46,10 @@ TEST_F(ConsoleWindowTest, ShowsTheMachineAndOffersTheWizardsOfTheSelectedVolume)
                                              QStringLiteral("Port 2"), QStringLiteral("Port 3")}));
     EXPECT_EQ(rowsOf(table, 2, 2).front(), QStringLiteral("465.7 GB")) << "as the wizards show it";
 
-    EXPECT_TRUE(window.action(EntryPoint::Create)->isEnabled());
+    // The create wizard refuses while the system has a volume: Create says why instead.
+    EXPECT_FALSE(window.action(EntryPoint::Create)->isEnabled());
+    EXPECT_EQ(window.action(EntryPoint::Create)->toolTip(),
+              QStringLiteral("No recovery volume can be created while the system has a volume."));
     EXPECT_FALSE(window.action(EntryPoint::Modify)->isEnabled()) << "no volume selected";
     ASSERT_TRUE(window.selectVolume("Data1"));
     EXPECT_TRUE(window.action(EntryPoint::Modify)->isEnabled());

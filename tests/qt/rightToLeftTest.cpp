@@ -8,11 +8,14 @@
 #include "platform/ui/Page.h"
 #include "platform/ui/Styles.h"
 #include "qt/QtWizardTest.h"
+#include "resources/resourceIds.h"
 
 #include <QPushButton>
 
 namespace rw::test::qt {
 namespace {
+
+namespace ctl = rw::ids::control;
 
 using rw::qt::PageView;
 
@@ -66,8 +69,8 @@ TEST_P(RightToLeftWindow, ControlsFollowTheLayoutsDirection) {
             EXPECT_EQ((s.sheet().exStyle() & ui::WS_EX_LAYOUTRTL) != 0, c.mirrored);
             // The wizard's buttons are mirrored with the frame: Back on the far side of Next.
             EXPECT_EQ(s.backButton()->x() > s.nextButton()->x(), c.mirrored);
-            auto* title =
-                dynamic_cast<rw::qt::StaticText*>(s.activePageView()->controlWidget(1018));
+            auto* title = dynamic_cast<rw::qt::StaticText*>(
+                s.activePageView()->controlWidget(ctl::welcome::kTitle));
             ASSERT_NE(title, nullptr);
             EXPECT_EQ(hasHebrew(title->text()), c.mirrored);
             expectPlaced(*s.activePageView(), c.mirrored);

@@ -3,17 +3,23 @@
 // (VEXA_MACHINE: give it a fresh copy of the sample machine). The wizards run in the console's
 // order: create a recovery volume, modify it, convert it to RAID 1, convert that back; the
 // language is the one the system's locale chooses (LC_ALL=he_IL.UTF-8 for the Hebrew module),
-// with the console's window as parent; then the console's window itself. Used by
-// tools/screenshots.sh.
+// with the console's window as parent; then the console's window itself, and once more with an
+// update of the recovery drive running (the volume converted back with updates on request).
+// RW_SCREENSHOT_PALETTE=dark takes them in a dark palette. Used by tools/screenshots.sh.
 #include "frontends/qt/ConsoleWindow.h"
 #include "frontends/qt/QtFrontEnd.h"
+#include "frontends/qt/UpdateProgressPanel.h"
 #include "host/Console.h"
 #include "lib/TandoWiz.h"
 #include "platform/ui/FrontEnd.h"
 #include "platform/ui/Window.h"
 #include "qt/QtPlayer.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QTest>
 
 #include <filesystem>
 #include <functional>
@@ -28,6 +34,39 @@ struct Run {
     const char* script;
 };
 
+// A dark desktop palette, as a dark theme gives it.
+QPalette darkPalette() {
+    QPalette p;
+    const QColor window(45, 45, 48), base(30, 30, 30), text(230, 230, 230);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, window);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::ToolTipBase, window);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    p.setColor(QPalette::Light, QColor(80, 80, 80));
+    p.setColor(QPalette::Midlight, QColor(65, 65, 65));
+    p.setColor(QPalette::Mid, QColor(25, 25, 25));
+    p.setColor(QPalette::Dark, QColor(15, 15, 15));
+    p.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
+    return p;
+}
+
+bool save(QWidget& window, const std::string& path) {
+    if (window.grab().save(QString::fromStdString(path)))
+        return true;
+    std::cerr << "cannot save " << path << "\n";
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -39,6 +78,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    if (qgetenv("RW_SCREENSHOT_PALETTE") == "dark") {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(darkPalette());
+    }
 
     const std::string binDir = std::filesystem::canonical("/proc/self/exe").parent_path().string();
     TandoWizSetInstallDir(binDir.c_str());
@@ -90,15 +133,41 @@ int main(int argc, char** argv) {
     {
         rw::host::Console host(rw::host::ParentChoice::Window);
         rw::qt::ConsoleWindow window(host, frontEnd, nullptr);
-        window.resize(820, 460);
         window.selectVolume("Recovery_0000");
         window.show();
         QApplication::processEvents();
-        const std::string path = folder + "/console-window.png";
-        if (!window.grab().save(QString::fromStdString(path))) {
-            std::cerr << "cannot save " << path << "\n";
+        if (!save(window, folder + "/console-window.png"))
+            status = 1;
+        window.hide();
+    }
+    // The volume made a recovery volume updated on request again, and its recovery drive
+    // updated from the console: the progress bar a few seconds into the copy.
+    {
+        rw::test::qt::QtPlayer player(frontEnd);
+        player.play("next\nnext\nnext\nclick 1003\nnext\nfinish\n");
+        player.start();
+        TandoWizConvertRAID1ToTando("Recovery_0000", &console);
+        player.stop();
+        for (const std::string& e : player.errors()) {
+            std::cerr << "update: " << e << "\n";
             status = 1;
         }
+        rw::host::Console host(rw::host::ParentChoice::Window);
+        rw::qt::ConsoleWindow window(host, frontEnd, nullptr);
+        window.selectVolume("Recovery_0000");
+        window.show();
+        window.updateAction()->trigger();
+        if (!window.updateProgress()->following()) {
+            std::cerr << "update: the update did not start\n";
+            status = 1;
+        }
+        QTest::qWait(2500);
+        window.refresh();
+        window.selectVolume("Recovery_0000");
+        QApplication::processEvents();
+        if (!save(window, folder + "/console-update.png"))
+            status = 1;
+        window.updateProgress()->cancel();
         window.hide();
     }
     rw::ui::setFrontEnd(nullptr);

@@ -9,6 +9,7 @@
 #include "platform/ui/Page.h"
 #include "qt/QtApplication.h"
 #include "qt/QtWizardTest.h"
+#include "resources/resourceIds.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -22,6 +23,8 @@
 
 namespace rw::test::qt {
 namespace {
+
+namespace ctl = rw::ids::control;
 
 const bool registered = registerQtApplication();
 
@@ -75,7 +78,7 @@ TEST_F(WizardWindow, CreateRunFromWelcomeToFinishWithTheMouse) {
             EXPECT_FALSE(s.pageArea()->headerShown());
             EXPECT_FALSE(s.pageArea()->watermark().isNull());
             EXPECT_EQ(s.pageArea()->watermark().size(), QSize(165, 325));
-            EXPECT_EQ(staticText(s, 1018),
+            EXPECT_EQ(staticText(s, ctl::welcome::kTitle),
                       QStringLiteral("Welcome to the Create Recovery Volume Wizard"));
         })
         .play("next")
@@ -90,28 +93,30 @@ TEST_F(WizardWindow, CreateRunFromWelcomeToFinishWithTheMouse) {
                           "The master drive will be the source drive for the recovery volume."));
             EXPECT_EQ(s.pageArea()->header().size(), QSize(495, 65));
             EXPECT_TRUE(s.backButton()->isEnabled());
-            auto* name = controlOf<QLineEdit>(s, 1035);
+            auto* name = controlOf<QLineEdit>(s, ctl::nameAndMaster::kNameEdit);
             ASSERT_NE(name, nullptr);
             EXPECT_EQ(name->text(), QStringLiteral("Recovery_0000"));
             EXPECT_EQ(s.focusWidget(), name) << "the first control that Tab stops at";
             // The drop-down shows the page's sorted items, with the drives' handles as data.
-            auto* drives = controlOf<QComboBox>(s, 1005);
+            auto* drives = controlOf<QComboBox>(s, ctl::nameAndMaster::kDriveList);
             ASSERT_NE(drives, nullptr);
             ASSERT_EQ(drives->count(), 4);
             for (int i = 1; i < drives->count(); ++i)
                 EXPECT_LT(drives->itemText(i - 1).compare(drives->itemText(i), Qt::CaseInsensitive),
                           0);
-            const ui::ComboBox& model = s.sheet().activePage()->combo(1005);
+            const ui::ComboBox& model =
+                s.sheet().activePage()->combo(ctl::nameAndMaster::kDriveList);
             EXPECT_EQ(drives->currentIndex(), model.curSel());
             master = drives->itemData(drives->currentIndex()).toUInt();
             EXPECT_EQ(master, model.itemData(model.curSel()));
             // The property list: two columns with the widths fitColumns gave them.
-            auto* list = controlOf<QTreeWidget>(s, 1046);
+            auto* list = controlOf<QTreeWidget>(s, ctl::nameAndMaster::kProperties);
             ASSERT_NE(list, nullptr);
             ASSERT_EQ(list->columnCount(), 2);
             EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("Parameter"));
             EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Value"));
-            const ui::ListView& rows = s.sheet().activePage()->list(1046);
+            const ui::ListView& rows =
+                s.sheet().activePage()->list(ctl::nameAndMaster::kProperties);
             EXPECT_EQ(list->columnWidth(0), rows.columnWidth(0));
             EXPECT_EQ(list->columnWidth(1), rows.columnWidth(1));
             EXPECT_EQ(list->topLevelItemCount(), rows.itemCount());
@@ -123,8 +128,8 @@ TEST_F(WizardWindow, CreateRunFromWelcomeToFinishWithTheMouse) {
             EXPECT_EQ(activeClass(s), "ThirdPage");
             EXPECT_EQ(s.pageArea()->headerTitle(), QStringLiteral("Select Recovery Drive"));
             EXPECT_EQ(s.pageArea()->headerSubtitle(), QString())
-                << "text 228 is not in the own table";
-            auto* drives = controlOf<QComboBox>(s, 1006);
+                << "the create wizard's recovery drive subtitle is not in the own table";
+            auto* drives = controlOf<QComboBox>(s, ctl::recoveryDrive::kDriveList);
             ASSERT_NE(drives, nullptr);
             EXPECT_EQ(drives->count(), 3) << "neither the system drive nor the master";
             recovery = drives->itemData(drives->currentIndex()).toUInt();
@@ -133,20 +138,23 @@ TEST_F(WizardWindow, CreateRunFromWelcomeToFinishWithTheMouse) {
         .then([&] {
             auto& s = sheet();
             EXPECT_EQ(activeClass(s), "FourthPage");
-            auto* continuous = controlOf<rw::qt::ChoiceButton>(s, 1007);
-            auto* onRequest = controlOf<rw::qt::ChoiceButton>(s, 1003);
+            auto* continuous = controlOf<rw::qt::ChoiceButton>(s, ctl::updatePolicy::kContinuous);
+            auto* onRequest = controlOf<rw::qt::ChoiceButton>(s, ctl::updatePolicy::kOnRequest);
             ASSERT_NE(continuous, nullptr);
             ASSERT_NE(onRequest, nullptr);
             EXPECT_TRUE(continuous->isChecked());
             EXPECT_FALSE(onRequest->isChecked());
             // Multi-line, top-aligned: the text needs more than one line of the control's font.
             EXPECT_GT(continuous->height(), 2 * continuous->fontMetrics().height());
-            EXPECT_FALSE(controlOf<QWidget>(s, 1049)->isVisible()) << "hidden in the layout";
+            EXPECT_FALSE(controlOf<QWidget>(s, ctl::updatePolicy::kIntro)->isVisible())
+                << "hidden in the layout";
         })
         .play("click 1003")
         .then([&] {
-            EXPECT_TRUE(controlOf<rw::qt::ChoiceButton>(sheet(), 1003)->isChecked());
-            EXPECT_FALSE(controlOf<rw::qt::ChoiceButton>(sheet(), 1007)->isChecked());
+            EXPECT_TRUE(controlOf<rw::qt::ChoiceButton>(sheet(), ctl::updatePolicy::kOnRequest)
+                            ->isChecked());
+            EXPECT_FALSE(controlOf<rw::qt::ChoiceButton>(sheet(), ctl::updatePolicy::kContinuous)
+                             ->isChecked());
         })
         .play("next")
         .then([&] {
@@ -157,7 +165,7 @@ TEST_F(WizardWindow, CreateRunFromWelcomeToFinishWithTheMouse) {
             EXPECT_FALSE(s.nextButton()->isVisible()) << "Finish takes the place of Next";
             EXPECT_TRUE(s.finishButton()->isVisible() && s.finishButton()->isEnabled());
             EXPECT_TRUE(s.finishButton()->isDefault());
-            EXPECT_EQ(staticText(s, 1033),
+            EXPECT_EQ(staticText(s, ctl::completion::kTitle),
                       QStringLiteral("Completing the Create Recovery Volume Wizard"));
         })
         .play("finish");
@@ -195,8 +203,9 @@ TEST_F(WizardWindow, NextRefusedWithItsMessageBoxKeepsThePage) {
         .then([&] {
             auto& s = sheet();
             EXPECT_EQ(activeClass(s), "SecondPage");
-            EXPECT_EQ(controlOf<QLineEdit>(s, 1035)->text(), QStringLiteral("bad name!"));
-            EXPECT_EQ(s.sheet().activePage()->text(1035), "bad name!");
+            EXPECT_EQ(controlOf<QLineEdit>(s, ctl::nameAndMaster::kNameEdit)->text(),
+                      QStringLiteral("bad name!"));
+            EXPECT_EQ(s.sheet().activePage()->text(ctl::nameAndMaster::kNameEdit), "bad name!");
         })
         .play("cancel");
     player.start();
@@ -297,11 +306,12 @@ TEST_F(WizardWindow, KeyboardEnterTabArrowsAndEscape) {
         .then([&] {
             auto& s = sheet();
             ASSERT_EQ(activeClass(s), "SecondPage") << "Enter pressed Next";
-            QWidget* name = controlOf<QWidget>(s, 1035);
+            QWidget* name = controlOf<QWidget>(s, ctl::nameAndMaster::kNameEdit);
             ASSERT_EQ(s.focusWidget(), name);
-            const std::vector<QWidget*> expected = {controlOf<QWidget>(s, 1005),
-                                                    controlOf<QWidget>(s, 1046), s.backButton(),
-                                                    s.nextButton(), s.cancelButton()};
+            const std::vector<QWidget*> expected = {
+                controlOf<QWidget>(s, ctl::nameAndMaster::kDriveList),
+                controlOf<QWidget>(s, ctl::nameAndMaster::kProperties), s.backButton(),
+                s.nextButton(), s.cancelButton()};
             EXPECT_EQ(tabCycle(name), expected) << "layout order, then the wizard's buttons";
             // Alt and the underlined letter press that button: "< &Back".
             // (The button shows itself pressed for a moment before it acts.)
@@ -318,7 +328,7 @@ TEST_F(WizardWindow, KeyboardEnterTabArrowsAndEscape) {
             auto& s = sheet();
             ASSERT_EQ(activeClass(s), "SecondPage") << "Alt+N pressed Next";
             // Enter in the name edit presses the default button, Next.
-            QTest::keyClick(controlOf<QWidget>(s, 1035), Qt::Key_Return);
+            QTest::keyClick(controlOf<QWidget>(s, ctl::nameAndMaster::kNameEdit), Qt::Key_Return);
         })
         .then([&] {
             ASSERT_EQ(activeClass(sheet()), "ThirdPage");
@@ -327,14 +337,16 @@ TEST_F(WizardWindow, KeyboardEnterTabArrowsAndEscape) {
         .then([&] {
             auto& s = sheet();
             ASSERT_EQ(activeClass(s), "FourthPage");
-            auto* continuous = controlOf<rw::qt::ChoiceButton>(s, 1007);
-            auto* onRequest = controlOf<rw::qt::ChoiceButton>(s, 1003);
+            auto* continuous = controlOf<rw::qt::ChoiceButton>(s, ctl::updatePolicy::kContinuous);
+            auto* onRequest = controlOf<rw::qt::ChoiceButton>(s, ctl::updatePolicy::kOnRequest);
             EXPECT_EQ(s.focusWidget(), continuous) << "Tab stops at the checked radio button";
             QTest::keyClick(continuous, Qt::Key_Down);
             EXPECT_TRUE(onRequest->isChecked()) << "the arrow key moves the choice";
             EXPECT_FALSE(continuous->isChecked());
             EXPECT_EQ(s.focusWidget(), onRequest);
-            EXPECT_EQ(static_cast<ui::Button&>(*s.sheet().activePage()->control(1003)).checked(),
+            EXPECT_EQ(static_cast<ui::Button&>(
+                          *s.sheet().activePage()->control(ctl::updatePolicy::kOnRequest))
+                          .checked(),
                       1);
             QTest::keyClick(onRequest, Qt::Key_Escape);
         });
@@ -389,7 +401,7 @@ TEST_F(WizardWindow, FontsAreAvailableAndDrawTheTexts) {
         .then([&] {
             ASSERT_FALSE(QFontDatabase::families().isEmpty()) << "no font is installed";
             auto& s = sheet();
-            auto* title = controlOf<rw::qt::StaticText>(s, 1018);
+            auto* title = controlOf<rw::qt::StaticText>(s, ctl::welcome::kTitle);
             ASSERT_NE(title, nullptr);
             EXPECT_TRUE(title->font().bold());
             EXPECT_EQ(title->font().pixelSize(), 16) << "12 points at 96 dots per inch";
@@ -430,21 +442,21 @@ TEST_F(WizardWindow, ModifyRunSwapsWithTheIconButton) {
         .then([&] {
             auto& s = sheet();
             ASSERT_EQ(activeClass(s), "SecondPageModTando");
-            auto* swap = controlOf<QPushButton>(s, 1017);
+            auto* swap = controlOf<QPushButton>(s, ctl::modify::kSwap);
             ASSERT_NE(swap, nullptr);
             EXPECT_FALSE(swap->icon().isNull()) << "icon 155 on the Swap button";
             EXPECT_TRUE(swap->text().isEmpty());
             EXPECT_TRUE(swap->isEnabled());
-            auto* m1050 = controlOf<QLineEdit>(s, 1050);
+            auto* m1050 = controlOf<QLineEdit>(s, ctl::modify::kMaster);
             EXPECT_TRUE(m1050->isReadOnly());
             master = m1050->text();
-            recovery = controlOf<QLineEdit>(s, 1051)->text();
+            recovery = controlOf<QLineEdit>(s, ctl::modify::kRecovery)->text();
             EXPECT_FALSE(master.isEmpty());
         })
         .play("click 1017")
         .then([&] {
-            EXPECT_EQ(controlOf<QLineEdit>(sheet(), 1050)->text(), recovery);
-            EXPECT_EQ(controlOf<QLineEdit>(sheet(), 1051)->text(), master);
+            EXPECT_EQ(controlOf<QLineEdit>(sheet(), ctl::modify::kMaster)->text(), recovery);
+            EXPECT_EQ(controlOf<QLineEdit>(sheet(), ctl::modify::kRecovery)->text(), master);
         })
         .play("next\nnext\nfinish");
     player.start();

@@ -24,7 +24,7 @@ TEST(EnglishTable, HoldsEveryTextByteForByte) {
     }
 }
 
-TEST(EnglishTable, HoldsNoOtherIdAndNoText228) {
+TEST(EnglishTable, HoldsNoOtherIdAndNoCreateRecoveryDriveSubtitle) {
     rw::res::Module* module = shippedModule(kEnglishScript);
     ASSERT_NE(module, nullptr);
     std::set<int> expected;

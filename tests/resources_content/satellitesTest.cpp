@@ -47,7 +47,7 @@ bool hasHebrewLetter(const std::string& text) {
     return false;
 }
 
-TEST_P(SatelliteModule, HasEveryTextOfTheLibraryAndText228) {
+TEST_P(SatelliteModule, HasEveryTextOfTheLibraryAndTheCreateRecoveryDriveSubtitle) {
     std::set<int> expected{rw::ids::text::kRecoveryDriveSubtitle};
     for (const auto& entry : english_->resources().strings) {
         expected.insert(entry.first);
@@ -65,7 +65,7 @@ TEST_P(SatelliteModule, KeepsTheConversionsAndTabsOfEveryText) {
     for (const auto& [id, english] : english_->resources().strings) {
         const std::string* translated = satellite_->findString(id);
         if (translated == nullptr) {
-            continue; // reported by HasEveryTextOfTheLibraryAndText228
+            continue; // reported by HasEveryTextOfTheLibraryAndTheCreateRecoveryDriveSubtitle
         }
         EXPECT_EQ(conversionsOf(*translated), conversionsOf(english)) << "text " << id;
         EXPECT_EQ(std::count(translated->begin(), translated->end(), '\t'),

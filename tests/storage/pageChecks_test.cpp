@@ -159,7 +159,7 @@ TEST_F(PageChecksTest, CaseOnlyChangeCountsAsAChange) {
     EXPECT_EQ(m->journalOf("CheckName")[0]["request"]["volumeName"], "MIRROR");
 }
 
-TEST_F(PageChecksTest, DriverRefusalIsMessage211) {
+TEST_F(PageChecksTest, DriverRefusalShowsTheInvalidNameMessage) {
     start({.volumeLevel = 5}, kModeModify, "bad name!");
     EXPECT_EQ(run(0x10), 1);
     EXPECT_EQ(shown(), std::vector<int>{text::kNameInvalid});

@@ -131,6 +131,18 @@ std::vector<Violation> checkTree(const fs::path& root, const LayerOrder& order) 
             // include folders, such as vexa/src): its own layer. Else by the path from the root.
             if (foundWithin(root, own->folder, file.parent_path(), included))
                 continue;
+            // A layer's private header named from a folder of that layer above the file
+            // ("Backend.h", "linux/Probe.h" in vexa/src/linux): its own layer too.
+            bool inOwnLayer = false;
+            const fs::path ownFolder = root / own->folder;
+            for (fs::path dir = file.parent_path();
+                 !inOwnLayer && dir != ownFolder.parent_path() && dir.has_relative_path();
+                 dir = dir.parent_path()) {
+                inOwnLayer =
+                    fs::exists(dir / included) && relativeName(dir, ownFolder).rfind("..", 0) != 0;
+            }
+            if (inOwnLayer)
+                continue;
             const std::optional<Layer> target = layerOf(order, included);
             if (!target) {
                 found.push_back({name, number, included,

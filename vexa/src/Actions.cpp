@@ -1,6 +1,7 @@
 #include "Actions.h"
 
 #include "Journal.h"
+#include "RecoveryUpdate.h"
 #include "TableRegistry.h"
 #include "vexa/RecordLayout.h"
 
@@ -336,6 +337,8 @@ const char* actionName(std::uint32_t code, const Request& r, bool forFaults) {
         return "SwapMasterAndRecovery";
     case SwitchUpdatePolicy:
         return "SwitchUpdatePolicy";
+    case UpdateRecoveryDrive:
+        return "UpdateRecoveryDrive";
     default:
         return "Unknown";
     }
@@ -397,6 +400,8 @@ _Error carryOut(SnapshotPtr& snapshot, VexaHandle handle, std::uint32_t code, st
         return change(snapshot, [&](const Machine& now, Json& doc) {
             return switchPolicy(now, doc, handle);
         });
+    case UpdateRecoveryDrive:
+        return updateRecoveryDrive(snapshot, handle, bytes);
     default:
         return kErrArgument;
     }
@@ -428,8 +433,11 @@ _Error runAction(SnapshotPtr& snapshot, VexaHandle handle, std::uint32_t code, v
     line["code"] = code;
     line["handle"] = handle;
     line["result"] = result;
-    if (!bytes || !(carriesVolumeRequest(code) || code == QueryDriveNumber)) {
+    if (!bytes ||
+        !(carriesVolumeRequest(code) || code == QueryDriveNumber || code == UpdateRecoveryDrive)) {
         line["request"] = nullptr;
+    } else if (code == UpdateRecoveryDrive) {
+        line["request"] = describeUpdateRequest(bytes);
     } else if (code == QueryDriveNumber) {
         namespace dn = vexa::layout::driveNumberRequest;
         Json req = Json::object();

@@ -182,8 +182,9 @@ std::int32_t kindByName(std::string_view name) {
 
 const std::set<std::string, std::less<>>& actionNames() {
     static const std::set<std::string, std::less<>> names{
-        "CreateVolume",          "CheckName",          "QuerySize",       "ModifyVolume", "Rename",
-        "SwapMasterAndRecovery", "SwitchUpdatePolicy", "QueryDriveNumber"};
+        "CreateVolume",       "CheckName",        "QuerySize",
+        "ModifyVolume",       "Rename",           "SwapMasterAndRecovery",
+        "SwitchUpdatePolicy", "QueryDriveNumber", "UpdateRecoveryDrive"};
     return names;
 }
 
@@ -489,7 +490,7 @@ private:
                 if (!actionNames().contains(name))
                     fail(at, "is not an action (CreateVolume, CheckName, QuerySize, "
                              "ModifyVolume, Rename, SwapMasterAndRecovery, SwitchUpdatePolicy, "
-                             "QueryDriveNumber)");
+                             "QueryDriveNumber, UpdateRecoveryDrive)");
                 if (!code.is_number_integer() || code.get<std::int64_t>() == 0 ||
                     code.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
                     code.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max())

@@ -39,6 +39,7 @@ struct BlockPartition {
     std::vector<std::string> mountPoints;
     bool swap = false;   // in use as swap
     std::string mdArray; // the md device it is a member of, e.g. "md0"
+    std::vector<std::string> holders; // devices built on it (md, dm), from sysfs
 };
 
 struct Drive {
@@ -64,6 +65,7 @@ struct Drive {
     std::vector<std::string> mountPoints;
     bool swap = false;
     std::vector<BlockPartition> partitions;
+    std::vector<std::string> holders; // devices built on the whole drive (md, dm)
     bool system = false;     // holds /, /boot, /boot/efi or active swap
     bool encrypted = false;  // a LUKS header on the drive or one of its partitions
     std::string readProblem; // why its contents could not be read; empty when they could

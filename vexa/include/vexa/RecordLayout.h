@@ -20,6 +20,7 @@ inline constexpr std::uint32_t kObjectRecordSize = 1477;
 inline constexpr std::uint32_t kSystemRecordSize = 226;
 inline constexpr std::uint32_t kVolumeRequestSize = 60;
 inline constexpr std::uint32_t kDriveNumberRequestSize = 8;
+inline constexpr std::uint32_t kUpdateRequestSize = 16;
 inline constexpr std::uint32_t kMemberSlots = 50;
 
 // ObjectRecord: each kind fills its own region of the same 1477 bytes.
@@ -77,6 +78,20 @@ namespace driveNumberRequest {
 inline constexpr Field size{0, 4};
 inline constexpr Field driveNumber{4, 4};
 } // namespace driveNumberRequest
+
+// UpdateRecoveryDrive: the caller sets size and operation; the driver writes state and progress.
+namespace updateRequest {
+inline constexpr Field size{0, 4};
+inline constexpr Field operation{4, 4}; // kUpdateQuery, kUpdateStart, kUpdateCancel
+inline constexpr Field state{8, 4};     // kUpdateIdle, kUpdateRunning, kUpdateFinished
+inline constexpr Field progress{12, 4}; // per mille of the copy done
+} // namespace updateRequest
+inline constexpr std::uint32_t kUpdateQuery = 0;
+inline constexpr std::uint32_t kUpdateStart = 1;
+inline constexpr std::uint32_t kUpdateCancel = 2;
+inline constexpr std::uint32_t kUpdateIdle = 0;
+inline constexpr std::uint32_t kUpdateRunning = 1;
+inline constexpr std::uint32_t kUpdateFinished = 2;
 
 // diskFlags
 inline constexpr std::uint8_t kSizeNotReported = 0x02;

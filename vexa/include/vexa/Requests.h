@@ -54,3 +54,24 @@ public:
 private:
     std::array<std::uint8_t, vexa::layout::kDriveNumberRequestSize> bytes_{};
 };
+
+// 16 bytes: `size` 16, the operation asked for, then the update's state and progress as the
+// driver writes them back.
+class UpdateRequest {
+public:
+    explicit UpdateRequest(std::uint32_t operation = vexa::layout::kUpdateQuery) {
+        vexa::layout::writeU32(bytes_.data(), vexa::layout::updateRequest::size,
+                               vexa::layout::kUpdateRequestSize);
+        vexa::layout::writeU32(bytes_.data(), vexa::layout::updateRequest::operation, operation);
+    }
+    std::uint32_t state() const {
+        return vexa::layout::readU32(bytes_.data(), vexa::layout::updateRequest::state);
+    }
+    std::uint32_t progress() const {
+        return vexa::layout::readU32(bytes_.data(), vexa::layout::updateRequest::progress);
+    }
+    std::uint8_t* data() { return bytes_.data(); }
+
+private:
+    std::array<std::uint8_t, vexa::layout::kUpdateRequestSize> bytes_{};
+};

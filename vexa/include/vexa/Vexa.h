@@ -28,6 +28,7 @@ enum ActionCode : std::uint32_t {
     ModifyVolume = 8196,          // handle: null or the volume; request: VolumeRequest
     SwapMasterAndRecovery = 8205, // handle: the volume; no request
     SwitchUpdatePolicy = 8206,    // handle: the volume; no request
+    UpdateRecoveryDrive = 8207,   // handle: the volume; request: UpdateRequest
 };
 
 class VEXA_API Vexa {

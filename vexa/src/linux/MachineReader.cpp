@@ -213,6 +213,7 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
         d.external = externalTransport(d.transport) || d.removable;
         d.mountPoints = mountsOf(name);
         d.swap = swapOn(name);
+        d.holders = holders[name];
 
         const Probe whole = prober(settings.devRoot + "/" + name, true);
         if (!whole.read) {
@@ -238,6 +239,7 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
             p.sizeBytes = number(attribute(partFolder, "size")) * 512;
             p.mountPoints = mountsOf(sub);
             p.swap = swapOn(sub);
+            p.holders = holders[sub];
             for (const ProbeEntry& e : whole.entries)
                 if (e.number == p.number)
                     p.partLabel = printable(e.name);

@@ -44,6 +44,8 @@ std::string inUse(const Drive& d) {
         return "it is mounted at " + d.mountPoints.front();
     if (d.swap)
         return "it is in use as swap";
+    if (!d.holders.empty())
+        return "it is in use by " + d.holders.front();
     for (const BlockPartition& p : d.partitions) {
         if (!p.mountPoints.empty())
             return "its partition " + p.name + " is mounted at " + p.mountPoints.front();
@@ -51,6 +53,8 @@ std::string inUse(const Drive& d) {
             return "its partition " + p.name + " is in use as swap";
         if (!p.mdArray.empty())
             return "its partition " + p.name + " is a member of " + p.mdArray;
+        if (!p.holders.empty())
+            return "its partition " + p.name + " is in use by " + p.holders.front();
     }
     return {};
 }

@@ -1,0 +1,88 @@
+#include "frontends/qt/UpdateProgressPanel.h"
+
+#include "frontends/qt/VolumeUpdate.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStyle>
+#include <QToolButton>
+
+namespace rw::qt {
+
+namespace {
+constexpr int kPollMs = 200;
+} // namespace
+
+UpdateProgressPanel::UpdateProgressPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("updateProgress"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    label_ = new QLabel(this);
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName(QStringLiteral("updateBar"));
+    bar_->setRange(0, 1000);
+    bar_->setTextVisible(true);
+    bar_->setFormat(QStringLiteral("%p%"));
+    bar_->setMinimumWidth(160);
+    cancel_ = new QToolButton(this);
+    cancel_->setObjectName(QStringLiteral("cancelUpdate"));
+    cancel_->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    row->addWidget(label_);
+    row->addWidget(bar_);
+    row->addWidget(cancel_);
+    connect(cancel_, &QToolButton::clicked, this, [this] { cancel(); });
+    timer_.setInterval(kPollMs);
+    connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
+    hide();
+}
+
+void UpdateProgressPanel::follow(std::uint32_t volume, const QString& text,
+                                 const QString& cancelText) {
+    volume_ = volume;
+    label_->setText(text);
+    cancel_->setToolTip(cancelText);
+    cancel_->setAccessibleName(cancelText);
+    bar_->setAccessibleName(text);
+    bar_->setValue(0);
+    show();
+    timer_.start();
+    poll();
+}
+
+void UpdateProgressPanel::poll() {
+    if (volume_ == 0)
+        return;
+    const UpdateStatus status = queryUpdate(volume_);
+    if (!status.answered) {
+        finish(End::Lost);
+        return;
+    }
+    bar_->setValue(status.perMille);
+    if (status.finished)
+        finish(End::Finished);
+    else if (!status.running)
+        finish(End::Cancelled); // stopped elsewhere
+}
+
+void UpdateProgressPanel::cancel() {
+    if (volume_ == 0)
+        return;
+    if (cancelUpdate(volume_)) {
+        finish(End::Cancelled);
+        return;
+    }
+    // Not cancelled: it may just have finished; the next poll tells.
+    poll();
+}
+
+void UpdateProgressPanel::finish(End end) {
+    const std::uint32_t volume = volume_;
+    volume_ = 0;
+    timer_.stop();
+    hide();
+    if (onEnd_)
+        onEnd_(volume, end);
+}
+
+} // namespace rw::qt

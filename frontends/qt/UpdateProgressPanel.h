@@ -1,0 +1,51 @@
+// The console's progress of a recovery drive's update: a line saying which volume is updated,
+// a progress bar and a button that cancels, shown in the status bar while the driver copies.
+// It asks the driver for the progress a few times a second and reports the end.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QToolButton;
+
+namespace rw::qt {
+
+class UpdateProgressPanel final : public QWidget {
+public:
+    enum class End { Finished, Cancelled, Lost };
+
+    explicit UpdateProgressPanel(QWidget* parent);
+
+    // Follows the update of `volume` (already started), showing `text`.
+    void follow(std::uint32_t volume, const QString& text, const QString& cancelText);
+    bool following() const { return volume_ != 0; }
+    std::uint32_t volume() const { return volume_; }
+    // Called once when the followed update ends.
+    void setOnEnd(std::function<void(std::uint32_t volume, End end)> onEnd) {
+        onEnd_ = std::move(onEnd);
+    }
+    // Asks the driver now (the timer does so on its own).
+    void poll();
+    void cancel();
+
+    QProgressBar* bar() const { return bar_; }
+    QToolButton* cancelButton() const { return cancel_; }
+    QLabel* label() const { return label_; }
+
+private:
+    void finish(End end);
+
+    QLabel* label_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    QToolButton* cancel_ = nullptr;
+    QTimer timer_;
+    std::uint32_t volume_ = 0;
+    std::function<void(std::uint32_t, End)> onEnd_;
+};
+
+} // namespace rw::qt

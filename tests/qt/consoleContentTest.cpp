@@ -1,0 +1,303 @@
+// What the console window says and offers: the table with each drive's role, the update policy,
+// the state and "(none)" for what is missing, in columns as wide as their contents; actions
+// only where they apply (Create with the reason when it cannot); the status bar in words after
+// a wizard; the console's own language module (German, Hebrew mirrored); and Update Volume
+// with its progress bar, cancelled, run to its end, and picked up again by a new console.
+#include "frontends/qt/ConsoleWindow.h"
+#include "frontends/qt/UpdateProgressPanel.h"
+#include "host/Console.h"
+#include "qt/QtWizardTest.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <chrono>
+
+namespace rw::test::qt {
+namespace {
+
+using rw::script::EntryPoint;
+
+enum Column { kName, kType, kSize, kState, kRole, kPolicy, kDetails };
+
+QTreeWidgetItem* rowNamed(QTreeWidget& table, int group, const QString& name) {
+    QTreeWidgetItem* g = table.topLevelItem(group);
+    for (int i = 0; g != nullptr && i < g->childCount(); ++i)
+        if (g->child(i)->text(kName) == name)
+            return g->child(i);
+    return nullptr;
+}
+
+std::uint64_t nowMs() {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::system_clock::now().time_since_epoch())
+                                          .count());
+}
+
+class ConsoleContent : public QtWizardTest {
+protected:
+    void TearDown() override {
+        frontEnd_.setConsoleWidget(nullptr);
+        QtWizardTest::TearDown();
+    }
+};
+
+TEST_F(ConsoleContent, TableShowsRolesPolicyStateAndNoneInColumnsThatFitTheirContents) {
+    json m = fourDrives();
+    addVolume(m, "Data1", 5, 1);
+    useMachine(m);
+    host::Console console(host::ParentChoice::Window);
+    rw::qt::ConsoleWindow window(console, frontEnd_, nullptr);
+    QTreeWidget& table = *window.table();
+    ASSERT_EQ(table.columnCount(), 7);
+    EXPECT_EQ(table.headerItem()->text(kRole), QStringLiteral("Role"));
+    EXPECT_EQ(table.headerItem()->text(kPolicy), QStringLiteral("Update policy"));
+
+    QTreeWidgetItem* volume = rowNamed(table, 0, QStringLiteral("Data1"));
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->text(kState), QStringLiteral("Normal"));
+    EXPECT_EQ(volume->text(kPolicy), QStringLiteral("On request"));
+    EXPECT_EQ(volume->text(kRole), QStringLiteral("(none)"));
+    QTreeWidgetItem* array = rowNamed(table, 1, QStringLiteral("Array_0000"));
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(array->text(kSize), QStringLiteral("(none)"));
+
+    struct Expected {
+        const char* port;
+        const char* role;
+    };
+    for (const Expected& e : {Expected{"Port 0", "(none)"}, Expected{"Port 1", "Master"},
+                              Expected{"Port 2", "Recovery"}, Expected{"Port 3", "(none)"}}) {
+        QTreeWidgetItem* drive = rowNamed(table, 2, QString::fromLatin1(e.port));
+        ASSERT_NE(drive, nullptr) << e.port;
+        EXPECT_EQ(drive->text(kRole), QString::fromLatin1(e.role)) << e.port;
+        EXPECT_EQ(drive->text(kPolicy), QStringLiteral("(none)")) << e.port;
+        EXPECT_EQ(drive->text(kState), QStringLiteral("Normal")) << e.port;
+    }
+    // No cell is empty under a group row, and every column is as wide as its widest cell.
+    for (int g = 0; g < table.topLevelItemCount(); ++g)
+        for (int r = 0; r < table.topLevelItem(g)->childCount(); ++r)
+            for (int c = 0; c < table.columnCount(); ++c)
+                EXPECT_FALSE(table.topLevelItem(g)->child(r)->text(c).isEmpty()) << g << r << c;
+    window.show();
+    QApplication::processEvents();
+    for (int c = 0; c < table.columnCount(); ++c) {
+        int widest = 0;
+        for (int g = 0; g < table.topLevelItemCount(); ++g)
+            for (int r = 0; r < table.topLevelItem(g)->childCount(); ++r)
+                widest = std::max(widest, table.fontMetrics().horizontalAdvance(
+                                              table.topLevelItem(g)->child(r)->text(c)) +
+                                              (c == 0 ? table.indentation() : 0));
+        EXPECT_GE(table.header()->sectionSize(c), widest) << "column " << c;
+        EXPECT_GE(table.header()->sectionSize(c), table.header()->sectionSizeHint(c)) << c;
+    }
+    window.hide();
+
+    // A RAID 1 volume's members are members, and it has no policy.
+    json raid = fourDrives();
+    addVolume(raid, "Mirror", 1, 2);
+    machine().write(raid);
+    window.refresh();
+    ASSERT_NE(rowNamed(table, 0, QStringLiteral("Mirror")), nullptr);
+    EXPECT_EQ(rowNamed(table, 0, QStringLiteral("Mirror"))->text(kPolicy),
+              QStringLiteral("(none)"));
+    EXPECT_EQ(rowNamed(table, 2, QStringLiteral("Port 1"))->text(kRole), QStringLiteral("Member"));
+}
+
+TEST_F(ConsoleContent, ActionsApplyOnlyToWhatIsSelectedAndCreateSaysWhyNot) {
+    json m = fourDrives();
+    addVolume(m, "Data1", 5, 2);
+    useMachine(m);
+    host::Console console(host::ParentChoice::Window);
+    rw::qt::ConsoleWindow window(console, frontEnd_, nullptr);
+    ASSERT_TRUE(window.selectVolume("Data1"));
+    EXPECT_FALSE(window.updateAction()->isEnabled()) << "a continuous volume needs no update";
+
+    json onRequest = fourDrives();
+    addVolume(onRequest, "Data1", 5, 1);
+    machine().write(onRequest);
+    window.refresh();
+    EXPECT_TRUE(window.updateAction()->isEnabled());
+    window.table()->clearSelection();
+    EXPECT_FALSE(window.updateAction()->isEnabled()) << "nothing selected";
+
+    // A single drive: no pair can be made.
+    machine().write(machineOf({{"d1", 101, 1, 953869}}));
+    window.refresh();
+    EXPECT_FALSE(window.action(EntryPoint::Create)->isEnabled());
+    EXPECT_EQ(window.action(EntryPoint::Create)->toolTip(),
+              QStringLiteral("No recovery volume can be created: there are not two available "
+                             "drives that can form one."));
+    machine().write(fourDrives());
+    window.refresh();
+    EXPECT_TRUE(window.action(EntryPoint::Create)->isEnabled());
+}
+
+TEST_F(ConsoleContent, StatusBarSaysWhatTheWizardDid) {
+    useMachine(fourDrives());
+    host::Console console(host::ParentChoice::Window);
+    rw::qt::ConsoleWindow window(console, frontEnd_, nullptr);
+    frontEnd_.setConsoleWidget(&window);
+    EXPECT_EQ(window.statusText(), QStringLiteral("Ready"));
+    {
+        QtPlayer player(frontEnd_);
+        player.play("next\ncancel");
+        player.start();
+        window.action(EntryPoint::Create)->trigger();
+        player.stop();
+        EXPECT_EQ(window.statusText(), QStringLiteral("Cancelled."));
+    }
+    {
+        QtPlayer player(frontEnd_);
+        player.play("next\nnext\nnext\nnext\nfinish");
+        player.start();
+        window.action(EntryPoint::Create)->trigger();
+        player.stop();
+        EXPECT_EQ(window.statusText(),
+                  QStringLiteral("The recovery volume Recovery_0000 was created."));
+    }
+    {
+        ASSERT_TRUE(window.selectVolume("Recovery_0000"));
+        QtPlayer player(frontEnd_);
+        player.play("next\nnext\nfinish");
+        player.start();
+        window.action(EntryPoint::ToRaid1)->trigger();
+        player.stop();
+        EXPECT_EQ(window.statusText(),
+                  QStringLiteral("The volume Recovery_0000 was converted to RAID 1."));
+    }
+    {
+        // A wizard the library refuses: its error text.
+        QtPlayer player(frontEnd_);
+        player.start();
+        window.startWizard(EntryPoint::Create, "");
+        player.stop();
+        ASSERT_FALSE(player.boxes().empty());
+        EXPECT_EQ(window.statusText(), player.boxes().back().text);
+        EXPECT_NE(window.statusText(), QStringLiteral("Cancelled."));
+    }
+}
+
+struct LanguageCase {
+    const char* name;
+    const char* language;
+    const char* nameHeader;
+    const char* ready;
+    bool mirrored;
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ConsoleLanguage : public ConsoleContent,
+                        public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(ConsoleLanguage, FollowsTheWizardsLanguageAndDirection) {
+    const LanguageCase& c = GetParam();
+    useMachine(fourDrives(), c.language);
+    useInstalledModules();
+    host::Console console(host::ParentChoice::Window);
+    rw::qt::ConsoleWindow window(console, frontEnd_, nullptr);
+    EXPECT_EQ(window.table()->headerItem()->text(kName), QString::fromUtf8(c.nameHeader));
+    EXPECT_EQ(window.statusText(), QString::fromUtf8(c.ready));
+    EXPECT_EQ(window.layoutDirection(), c.mirrored ? Qt::RightToLeft : Qt::LeftToRight);
+    EXPECT_EQ(window.texts().rightToLeft(), c.mirrored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, ConsoleLanguage,
+    ::testing::Values(LanguageCase{"English", "C", "Name", "Ready", false},
+                      LanguageCase{"German", "de_DE.UTF-8", "Name", "Bereit", false},
+                      LanguageCase{"Hebrew", "he_IL.UTF-8", "שם", "מוכן", true}),
+    [](const ::testing::TestParamInfo<LanguageCase>& p) { return std::string(p.param.name); });
+
+TEST_F(ConsoleContent, UpdateVolumeShowsItsProgressAndCancels) {
+    json m = fourDrives();
+    addVolume(m, "Data1", 5, 1);
+    m["system"]["updateMbPerSecond"] = 1000; // about sixteen minutes for the volume
+    useMachine(m);
+    host::Console console(host::ParentChoice::Window);
+    rw::qt::ConsoleWindow window(console, frontEnd_, nullptr);
+    ASSERT_TRUE(window.selectVolume("Data1"));
+    window.updateAction()->trigger();
+
+    rw::qt::UpdateProgressPanel& panel = *window.updateProgress();
+    EXPECT_TRUE(panel.following());
+    EXPECT_FALSE(panel.isHidden());
+    EXPECT_EQ(panel.bar()->maximum(), 1000);
+    EXPECT_EQ(panel.label()->text(), QStringLiteral("Updating the recovery drive of Data1..."));
+    EXPECT_FALSE(window.updateAction()->isEnabled()) << "one update at a time";
+    EXPECT_TRUE(rowNamed(*window.table(), 0, QStringLiteral("Data1"))
+                    ->text(kState)
+                    .startsWith(QStringLiteral("Updating (")));
+    EXPECT_EQ(panel.cancelButton()->toolTip(), QStringLiteral("Cancel the update"));
+
+    QTest::mouseClick(panel.cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(panel.following());
+    EXPECT_TRUE(panel.isHidden());
+    EXPECT_EQ(window.statusText(), QStringLiteral("The update of Data1 was cancelled."));
+    EXPECT_FALSE(machine().read()["volumes"][0].contains("update"));
+    std::vector<int> operations;
+    for (const json& line : journal("UpdateRecoveryDrive"))
+        if (line["request"]["operation"].get<int>() != 0) // the queries of each refresh left out
+            operations.push_back(line["request"]["operation"].get<int>());
+    EXPECT_EQ(operations, (std::vector<int>{1, 2})) << "start, then cancel";
+    EXPECT_TRUE(window.updateAction()->isEnabled()) << "may be started again";
+}
+
+TEST_F(ConsoleContent, UpdateVolumeRunsToItsEnd) {
+    json m = fourDrives();
+    addVolume(m, "Data1", 5, 1);
+    m["system"]["updateMbPerSecond"] = 4000000; // a quarter of a second
+    useMachine(m);
+    host::Console console(host::ParentChoice::Window);
+    rw::qt::ConsoleWindow window(console, frontEnd_, nullptr);
+    ASSERT_TRUE(window.selectVolume("Data1"));
+    window.updateAction()->trigger();
+    rw::qt::UpdateProgressPanel& panel = *window.updateProgress();
+    // The panel asks the driver on its own until the copy is done.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.following(); }, 20000));
+    EXPECT_EQ(window.statusText(), QStringLiteral("The recovery drive of Data1 is up to date."));
+    EXPECT_EQ(rowNamed(*window.table(), 0, QStringLiteral("Data1"))->text(kState),
+              QStringLiteral("Normal"));
+}
+
+TEST_F(ConsoleContent, AnUpdateTheDriverRefusesIsSaidSoAndShowsNoProgress) {
+    json m = fourDrives();
+    addVolume(m, "Data1", 5, 1);
+    m["faults"]["actionFails"]["UpdateRecoveryDrive"] = 5;
+    useMachine(m);
+    host::Console console(host::ParentChoice::Window);
+    rw::qt::ConsoleWindow window(console, frontEnd_, nullptr);
+    ASSERT_TRUE(window.selectVolume("Data1"));
+    window.updateAction()->trigger();
+    EXPECT_FALSE(window.updateProgress()->following());
+    EXPECT_TRUE(window.updateProgress()->isHidden());
+    EXPECT_EQ(window.statusText(), QStringLiteral("The update of Data1 could not be started."));
+}
+
+TEST_F(ConsoleContent, ANewConsoleFollowsAnUpdateThatIsStillRunning) {
+    json m = fourDrives();
+    addVolume(m, "Data1", 5, 1);
+    const std::uint64_t hour = 3600u * 1000u;
+    m["volumes"][0]["update"] = {{"startedAtMs", nowMs() - hour / 2}, {"durationMs", hour}};
+    useMachine(m);
+    host::Console console(host::ParentChoice::Window);
+    rw::qt::ConsoleWindow window(console, frontEnd_, nullptr);
+    rw::qt::UpdateProgressPanel& panel = *window.updateProgress();
+    EXPECT_TRUE(panel.following());
+    EXPECT_EQ(panel.volume(), 300u);
+    EXPECT_GE(panel.bar()->value(), 499);
+    EXPECT_LE(panel.bar()->value(), 510);
+    EXPECT_EQ(rowNamed(*window.table(), 0, QStringLiteral("Data1"))->text(kState),
+              QStringLiteral("Updating (50%)"));
+}
+
+} // namespace
+} // namespace rw::test::qt
