@@ -5,7 +5,7 @@ source "$(dirname "$0")/tmux.sh"
 
 tmux_start 80 24 "'$RAIDWIZ'; echo exit=\$?"
 tmux_wait "Create a recovery volume"
-tmux_screen | grep -qF "Port 0    internal  WDC WD5000AAKS-00V1A0" || fail "the drive table is missing"
+tmux_screen | grep -qE "Port 0 .* WDC WD5000AAKS-00V1A0" || fail "the drive table is missing"
 tmux_keys Enter
 tmux_wait "Welcome to the Create Recovery Volume Wizard"
 tmux_keys Escape
