@@ -1,5 +1,6 @@
 #include "host/machineTable.h"
 
+#include "host/TextTable.h"
 #include "host/machineView.h"
 #include "vexa/SimulatedMachine.h"
 
@@ -12,42 +13,7 @@
 namespace {
 
 using rw::host::MachineView;
-
-// Columns padded to their widest cell, two blanks apart.
-class TextTable {
-public:
-    explicit TextTable(std::vector<std::string> headers) : headers_(std::move(headers)) {}
-    void add(std::vector<std::string> row) { rows_.push_back(std::move(row)); }
-
-    void print(std::ostream& out) const {
-        std::vector<std::size_t> widths(headers_.size(), 0);
-        auto measure = [&widths](const std::vector<std::string>& row) {
-            for (std::size_t i = 0; i < row.size() && i < widths.size(); ++i)
-                widths[i] = std::max(widths[i], row[i].size());
-        };
-        measure(headers_);
-        for (const auto& r : rows_)
-            measure(r);
-        auto line = [&](const std::vector<std::string>& row) {
-            std::string text;
-            for (std::size_t i = 0; i < row.size(); ++i) {
-                text += row[i];
-                if (i + 1 < row.size())
-                    text += std::string(widths[i] - row[i].size() + 2, ' ');
-            }
-            out << "  " << text << "\n";
-        };
-        line(headers_);
-        for (const auto& r : rows_)
-            line(r);
-        if (rows_.empty())
-            out << "  (none)\n";
-    }
-
-private:
-    std::vector<std::string> headers_;
-    std::vector<std::vector<std::string>> rows_;
-};
+using rw::host::TextTable;
 
 std::string yesNo(bool b) {
     return b ? "yes" : "no";
