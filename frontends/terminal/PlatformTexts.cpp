@@ -29,7 +29,8 @@ const PlatformTexts& german() {
         "OK",
         "&Ja",
         "&Nein",
-        "Tab: Fokus  Leertaste: wählen  Enter: Weiter  Esc: Abbrechen  F5 Zurück  F6 Weiter",
+        "Tab: Fokus  Leertaste: wählen  Enter: Weiter  Esc: Abbrechen  F5 Zurück  F6 Weiter  F10 "
+        "Abbrechen",
         "Das Terminal ist kleiner als der Assistent ({size}): die Seite folgt dem Fokus."};
     return texts;
 }
