@@ -4,6 +4,8 @@
 // check fails.
 #include "linux/Runner.h"
 
+#include "support/RunOutput.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -18,17 +20,7 @@ namespace {
 
 using vexa::lnx::findProgram;
 
-std::string runOutput(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    std::array<char, 4096> buffer{};
-    while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        out.append(buffer.data(), n);
-    ::pclose(pipe);
-    return out;
-}
+using rw::test::runOutput;
 
 // Runs a program (found in the system folders) with its output kept; true on status 0.
 bool run(const std::vector<std::string>& argv, std::string* output = nullptr) {

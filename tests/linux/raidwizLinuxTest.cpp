@@ -3,6 +3,8 @@
 // (a dry run, or md absent).
 #include "Fixtures.h"
 
+#include "support/RunOutput.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -49,15 +51,7 @@ protected:
             "/proc VEXA_DEV_ROOT=" + (dir_ / "dev").string() + " VEXA_UDEV_DATA=" + root +
             "/udev VEXA_JOURNAL=" + (dir_ / "journal").string() + " " + RW_TEST_BIN_DIR +
             "/raidwiz --backend linux " + arguments + " 2>" + (dir_ / "errors").string();
-        std::string out;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe)
-            return out;
-        std::array<char, 4096> buffer{};
-        while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-            out.append(buffer.data(), n);
-        ::pclose(pipe);
-        return out;
+        return rw::test::runOutput(command);
     }
     std::string script(const std::string& text) {
         const fs::path path = dir_ / "script";
