@@ -9,7 +9,7 @@
 // both sides alike; the medians of the rounds are compared. Wall time and CPU time (user +
 // system, from wait4) are both reported; CPU time is the steadier one on a busy machine.
 //
-//   rw_process_bench [--rounds N] [--bin FOLDER]
+//   rw_process_bench [--rounds N] [--bin FOLDER] [--callgrind VALGRIND] [--keep]
 // FOLDER holds raidwiz (default: the folder of this program). The Qt pair needs raidwiz-qt.so,
 // rw_bench_first_paint.so and rw_bench_bare_dialog there; it is left out without them.
 #include "BenchMachine.h"
@@ -212,6 +212,7 @@ int main(int argc, char** argv) {
     int rounds = 15;
     std::string bin = programFolder();
     std::string valgrind;
+    bool keep = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--rounds" && i + 1 < argc)
@@ -220,9 +221,11 @@ int main(int argc, char** argv) {
             bin = argv[++i];
         else if (arg == "--callgrind" && i + 1 < argc)
             valgrind = argv[++i];
+        else if (arg == "--keep")
+            keep = true;
         else {
             std::cerr << "usage: rw_process_bench [--rounds N] [--bin FOLDER] [--callgrind "
-                         "VALGRIND]\n";
+                         "VALGRIND] [--keep]\n";
             return 2;
         }
     }
@@ -341,6 +344,10 @@ int main(int argc, char** argv) {
         std::cout << "\n(Qt pair left out: raidwiz-qt.so, rw_bench_first_paint.so or "
                      "rw_bench_bare_dialog missing in "
                   << bin << ")\n";
+    if (keep) {
+        std::cout << "\nmachines, script and guard folder kept in " << dir << "\n";
+        return 0;
+    }
     std::error_code ec;
     fs::remove_all(dir, ec);
     return 0;
