@@ -4,12 +4,15 @@
 #include "platform/resources/ScriptParser.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -23,21 +26,61 @@ namespace {
 // No script or image of a module comes near this; anything larger is not one.
 constexpr std::uintmax_t kMaxFileSize = 16u * 1024u * 1024u;
 
+// A regular file's bytes, read with one open and as few reads as its size needs. Anything that
+// is not a regular file (a folder, a pipe, a device) is refused before it is opened.
+std::optional<std::vector<std::uint8_t>> readRegularFile(const char* path) {
+    struct stat before {};
+    if (::stat(path, &before) != 0 || !S_ISREG(before.st_mode) ||
+        static_cast<std::uintmax_t>(before.st_size) > kMaxFileSize)
+        return std::nullopt;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat opened {};
+    std::optional<std::vector<std::uint8_t>> result;
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        static_cast<std::uintmax_t>(opened.st_size) <= kMaxFileSize) {
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(opened.st_size));
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        if (done == bytes.size())
+            result = std::move(bytes);
+    }
+    ::close(fd);
+    return result;
+}
+
 std::optional<std::vector<std::uint8_t>> readRegularFile(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
+    return readRegularFile(path.c_str());
+}
+
+// The absolute path of an existing file with every symbolic link resolved, as the kernel names
+// the file it opened: one open, one readlink and one close, instead of a lookup per component.
+std::optional<std::string> resolvedPathOfOpenFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > kMaxFileSize)
+    char link[32];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(link, target, sizeof target);
+    ::close(fd);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target || target[0] != '/')
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const std::string_view resolved(target, static_cast<std::size_t>(n));
+    // A file removed after it was opened is named with this mark; the slow way decides then.
+    constexpr std::string_view kDeleted = " (deleted)";
+    if (resolved.size() >= kDeleted.size() &&
+        resolved.substr(resolved.size() - kDeleted.size()) == kDeleted)
         return std::nullopt;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.gcount() != static_cast<std::streamsize>(bytes.size()))
-        return std::nullopt;
-    return bytes;
+    return std::string(resolved);
 }
 
 std::string& ownError() {
@@ -54,6 +97,8 @@ const char kMarker = 0; // an address inside this library, for dladdr
 } // namespace
 
 std::string absoluteModulePath(const std::string& path) {
+    if (std::optional<std::string> resolved = resolvedPathOfOpenFile(path))
+        return std::move(*resolved);
     std::error_code ec;
     fs::path result = fs::weakly_canonical(fs::path(path), ec);
     if (ec) {
@@ -65,8 +110,9 @@ std::string absoluteModulePath(const std::string& path) {
     return result.string();
 }
 
-bool loadScriptFile(const std::string& path, ResourceSet& out, std::string& error) {
-    const std::optional<std::vector<std::uint8_t>> bytes = readRegularFile(path);
+bool loadScriptFile(const std::string& path, ResourceSet& out, std::string& error,
+                    const ParseKeep& keep) {
+    const std::optional<std::vector<std::uint8_t>> bytes = readRegularFile(path.c_str());
     if (!bytes) {
         error = path + ": expected a readable resource script";
         return false;
@@ -77,7 +123,7 @@ bool loadScriptFile(const std::string& path, ResourceSet& out, std::string& erro
         return readRegularFile(p.is_absolute() ? p : folder / p);
     };
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    return parseResourceScript(text, path, reader, out, error);
+    return parseResourceScript(text, path, reader, out, error, keep);
 }
 
 std::string libraryFilePath() {
@@ -112,7 +158,7 @@ std::unique_ptr<Module> makeOwnModule() {
             std::fprintf(stderr, "RaidWizTando: built-in resources: %s\n", ownError().c_str());
         }
     }
-    return std::make_unique<Module>(libraryFilePath(), std::move(resources));
+    return std::make_unique<Module>(ownModulePath(), std::move(resources));
 }
 
 const std::string& ownModuleError() {
