@@ -138,6 +138,14 @@ std::string libraryFilePath() {
     return ec ? std::string() : self.string();
 }
 
+bool linkedIntoProgram() {
+    Dl_info info{};
+    link_map* map = nullptr;
+    // The main program's own entry in the link map has no name.
+    return dladdr1(&kMarker, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) != 0 &&
+           map != nullptr && (map->l_name == nullptr || map->l_name[0] == '\0');
+}
+
 std::unique_ptr<Module> makeOwnModule() {
     ResourceSet resources;
     if (embedded::fileCount > 0) {
@@ -147,7 +155,8 @@ std::unique_ptr<Module> makeOwnModule() {
             const std::string wanted = normalName(name);
             for (std::size_t i = 1; i < embedded::fileCount; ++i) {
                 const embedded::File& f = embedded::files[i];
-                if (normalName(f.name) == wanted)
+                // Names written as the script names them need no normalising to compare.
+                if (name == f.name || normalName(f.name) == wanted)
                     return std::vector<std::uint8_t>(f.data, f.data + f.size);
             }
             return std::nullopt;

@@ -271,7 +271,8 @@ private:
             }
             if (!claim(stringLanguages_, id, language, line, "string id") || !keep_.strings)
                 continue;
-            out_.strings[id] = std::move(text);
+            // A claimed id is new to the table, and ids mostly come in ascending order.
+            out_.strings.emplace_hint(out_.strings.end(), id, std::move(text));
         }
     }
 
