@@ -33,23 +33,6 @@ ScriptLexer::ScriptLexer(std::string_view text) : text_(text) {
         pos_ = 3;
 }
 
-const Token& ScriptLexer::peek() {
-    if (!havePeeked_) {
-        scan(peeked_);
-        havePeeked_ = true;
-    }
-    return peeked_;
-}
-
-Token ScriptLexer::next() {
-    if (havePeeked_) {
-        havePeeked_ = false;
-        return peeked_;
-    }
-    scan(peeked_);
-    return peeked_;
-}
-
 void ScriptLexer::setError(Token& t, int line, std::string what) {
     owned_ = std::move(what);
     t.kind = TokenKind::Error;

@@ -27,8 +27,20 @@ public:
     explicit ScriptLexer(std::string_view text);
 
     // The next token without taking it.
-    const Token& peek();
-    Token next();
+    const Token& peek() {
+        if (!havePeeked_) {
+            scan(peeked_);
+            havePeeked_ = true;
+        }
+        return peeked_;
+    }
+    Token next() {
+        if (havePeeked_)
+            havePeeked_ = false;
+        else
+            scan(peeked_);
+        return peeked_;
+    }
     // The line the lexer has reached (for messages at the end of the text).
     int line() const { return line_; }
 
