@@ -63,8 +63,11 @@ std::optional<std::vector<std::uint8_t>> readRegularFile(const fs::path& path) {
 
 // The absolute path of an existing file with every symbolic link resolved, as the kernel names
 // the file it opened: one open, one readlink and one close, instead of a lookup per component.
-std::optional<std::string> resolvedPathOfOpenFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+// `openError` receives the open's errno when the file cannot be opened, 0 otherwise.
+std::optional<std::string> resolvedPathOfOpenFile(const std::string& path, int flags,
+                                                  int& openError) {
+    const int fd = ::open(path.c_str(), O_PATH | O_CLOEXEC | flags);
+    openError = fd < 0 ? errno : 0;
     if (fd < 0)
         return std::nullopt;
     char link[32];
@@ -96,9 +99,33 @@ const char kMarker = 0; // an address inside this library, for dladdr
 
 } // namespace
 
+// A file that is not there, named by a plain name in a folder that is (a satellite that is not
+// installed): the folder resolved, the name after it, as weakly_canonical gives it.
+std::optional<std::string> resolvedPathOfMissingFile(const std::string& path) {
+    // A bare name stays as it is written (weakly_canonical keeps it relative): the slow way.
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return std::nullopt;
+    const std::string name = path.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..")
+        return std::nullopt;
+    const std::string parent = slash == 0 ? "/" : path.substr(0, slash);
+    int openError = 0;
+    const std::optional<std::string> folder =
+        resolvedPathOfOpenFile(parent, O_DIRECTORY, openError);
+    if (!folder)
+        return std::nullopt;
+    return *folder == "/" ? "/" + name : *folder + "/" + name;
+}
+
 std::string absoluteModulePath(const std::string& path) {
-    if (std::optional<std::string> resolved = resolvedPathOfOpenFile(path))
+    int openError = 0;
+    if (std::optional<std::string> resolved = resolvedPathOfOpenFile(path, 0, openError))
         return std::move(*resolved);
+    if (openError == ENOENT) {
+        if (std::optional<std::string> resolved = resolvedPathOfMissingFile(path))
+            return std::move(*resolved);
+    }
     std::error_code ec;
     fs::path result = fs::weakly_canonical(fs::path(path), ec);
     if (ec) {

@@ -142,6 +142,9 @@ TEST(LoadedModules, ModulePathsAreResolvedAsTheFileSystemResolvesThem) {
         folder.file("linked/DEU/missing.rc"),
         folder.file("nowhere/at/all.rc"),
         folder.file("real/DEU/"),
+        "no-such-module.rc",
+        "./no-such-module.rc",
+        "/no-such-module.rc",
     };
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
