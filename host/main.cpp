@@ -73,7 +73,8 @@ int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
     if (options.installDir) {
         TandoWizSetInstallDir(options.installDir->c_str());
         // The console's own texts (its window) are read through this program's part of the
-        // language selection, which raidwiz-qt has apart from the shared wizard library's.
+        // language selection: the wizard library's own when it is linked in, apart from it when
+        // the program uses the shared library (RW_STATIC_PROGRAM off).
         rw::setInstallDir(*options.installDir);
     }
     // With a person at the wizard the exit status says how it ended; a script's transcript
