@@ -90,8 +90,11 @@ TEST(RaidwizCommandLine, OnlyChoosingTheQtFrontEndLoadsQt) {
     };
 #ifdef RW_TEST_STATIC_PROGRAM
     // What one program file must not load: shared parts of its own or the C++ runtime.
-    const std::vector<std::string> linkedIn = {"libRaidWizTando", "libVexalib", "libstdc++",
-                                               "libncursesw",     "libfribidi", "libblkid"};
+    std::vector<std::string> linkedIn = {"libRaidWizTando", "libVexalib", "libncursesw",
+                                         "libfribidi", "libblkid"};
+#ifndef RW_TEST_SANITIZED
+    linkedIn.push_back("libstdc++");
+#endif
 #endif
     for (const Case& c : cases) {
         TempFolder debug;
