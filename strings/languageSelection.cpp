@@ -75,16 +75,23 @@ std::optional<std::string> fillPattern(const char* pattern, const char* code) {
 }
 
 // The names of the entries of `folder` ("." and ".." left out), or nothing when it cannot be
-// listed.
+// listed or holds more than a language folder would (a system's library folder, say), where
+// looking for each code is cheaper than reading the whole list.
 std::optional<std::vector<std::string>> folderEntries(const std::string& folder) {
+    constexpr std::size_t kMostEntries = 256;
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
         return std::nullopt;
-    std::vector<std::string> names;
+    std::optional<std::vector<std::string>> names(std::in_place);
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        if (name != "." && name != "..")
-            names.emplace_back(name);
+        if (name == "." || name == "..")
+            continue;
+        if (names->size() == kMostEntries) {
+            names.reset();
+            break;
+        }
+        names->emplace_back(name);
     }
     ::closedir(dir);
     return names;

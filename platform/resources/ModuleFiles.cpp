@@ -95,10 +95,6 @@ std::string normalName(const std::string& name) {
     return fs::path(name).lexically_normal().generic_string();
 }
 
-const char kMarker = 0; // an address inside this library, for dladdr
-
-} // namespace
-
 // A file that is not there, named by a plain name in a folder that is (a satellite that is not
 // installed): the folder resolved, the name after it, as weakly_canonical gives it.
 std::optional<std::string> resolvedPathOfMissingFile(const std::string& path) {
@@ -117,6 +113,10 @@ std::optional<std::string> resolvedPathOfMissingFile(const std::string& path) {
         return std::nullopt;
     return *folder == "/" ? "/" + name : *folder + "/" + name;
 }
+
+const char kMarker = 0; // an address inside this library, for dladdr
+
+} // namespace
 
 std::string absoluteModulePath(const std::string& path) {
     int openError = 0;
