@@ -231,12 +231,13 @@ void PageArea::paintEvent(QPaintEvent*) {
         const QRect area = watermarkRect();
         const int x = area.x() + std::max(0, (area.width() - image.width()) / 2);
         const int rows = std::min(image.height(), area.height());
-        for (int y = 0; y < rows; ++y) {
-            painter.fillRect(QRect(area.x(), y, x - area.x(), 1),
-                             QColor::fromRgba(image.pixel(0, y)));
-            painter.fillRect(QRect(x + image.width(), y, area.right() + 1 - x - image.width(), 1),
-                             QColor::fromRgba(image.pixel(image.width() - 1, y)));
-        }
+        // The first and last columns stretched sideways: each row keeps its own colour.
+        const int left = x - area.x(), right = area.right() + 1 - x - image.width();
+        if (left > 0 && rows > 0)
+            painter.drawImage(QRect(area.x(), 0, left, rows), image, QRect(0, 0, 1, rows));
+        if (right > 0 && rows > 0)
+            painter.drawImage(QRect(x + image.width(), 0, right, rows), image,
+                              QRect(image.width() - 1, 0, 1, rows));
         if (area.height() > image.height())
             painter.fillRect(
                 QRect(area.x(), image.height(), area.width(), area.height() - image.height()),

@@ -207,6 +207,11 @@ TEST_F(WizardFrame, WatermarkFillsItsAreaUncut) {
         EXPECT_EQ(image.pixel(x + watermark.width() / 2, watermark.height() - 1),
                   watermark.pixel(watermark.width() / 2, watermark.height() - 1));
         EXPECT_EQ(image.pixel(x + 10, 0), watermark.pixel(10, 0));
+        // Beside the picture each row carries its own edge colour out to the area's sides.
+        for (int y = 0; y < std::min(watermark.height(), image.height()); y += 3) {
+            ASSERT_EQ(image.pixel(wm.left(), y), watermark.pixel(0, y)) << y;
+            ASSERT_EQ(image.pixel(wm.right(), y), watermark.pixel(watermark.width() - 1, y)) << y;
+        }
     };
     player.then(check).play("cancel");
     player.start();
