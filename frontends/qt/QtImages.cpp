@@ -55,8 +55,8 @@ private:
 
 } // namespace
 
-QImage toImage(const Pixels& pixels) {
-    QImage image(pixels.width, pixels.height, QImage::Format_ARGB32);
+QImage toImage(const Pixels& pixels, QImage::Format format) {
+    QImage image(pixels.width, pixels.height, format);
     if (image.isNull())
         return image;
     for (int y = 0; y < pixels.height; ++y)
@@ -71,7 +71,7 @@ QImage bitmapImage(const res::Bitmap* bitmap) {
     if (bitmap == nullptr)
         return QImage();
     if (const auto pixels = decodeBmpFile(bitmap->file))
-        return toImage(*pixels);
+        return toImage(*pixels, QImage::Format_RGB32);
     return QImage();
 }
 

@@ -9,8 +9,10 @@
 
 namespace rw::qt {
 
-QImage toImage(const Pixels& pixels);
-// A null image when there is no bitmap or its bytes cannot be decoded.
+// `format` is Format_ARGB32, or Format_RGB32 for pixels that are all opaque.
+QImage toImage(const Pixels& pixels, QImage::Format format = QImage::Format_ARGB32);
+// A null image when there is no bitmap or its bytes cannot be decoded. Opaque (Format_RGB32),
+// so that painting it copies rows instead of blending them.
 QImage bitmapImage(const res::Bitmap* bitmap);
 // Every image of the icon file; a null icon when there is none.
 QIcon iconImage(const res::Icon* icon);

@@ -122,6 +122,12 @@ TEST(ImageDecoding, UncompressedDepthsAndRowOrder) {
     ASSERT_TRUE(beyond);
     EXPECT_EQ(beyond->at(0, 0), kGreen);
     EXPECT_EQ(beyond->at(1, 0), kBlack);
+    // 32 bits: the fourth byte is unused, every pixel opaque whatever it holds.
+    const auto full =
+        decodeBmpFile(bmpFile(dib(2, 1, 32, 0, {}, {0, 0, 255, 0, 255, 0, 0, 0x80}), 0));
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->at(0, 0), kRed);
+    EXPECT_EQ(full->at(1, 0), kBlue);
 }
 
 TEST(ImageDecoding, DamagedFilesGiveNoImage) {
@@ -246,6 +252,8 @@ TEST(ImageDecoding, ShippedArtworkDecodesToItsSizesAndColours) {
 
     // Where Qt's own reader knows the coding, both agree on every pixel.
     const QImage ours = rw::qt::bitmapImage(watermark);
+    EXPECT_EQ(ours.format(), QImage::Format_RGB32) << "opaque, painted by copying rows";
+    EXPECT_EQ(rw::qt::bitmapImage(header).pixel(10, 64), 0xFFAABED4u);
     const QImage theirs =
         QImage::fromData(QByteArray(reinterpret_cast<const char*>(watermark->file.data()),
                                     static_cast<qsizetype>(watermark->file.size())),
