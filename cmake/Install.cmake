@@ -15,6 +15,10 @@ target_compile_definitions(rw_strings PRIVATE RW_LIB_TO_MODULES="${RW_LIB_TO_MOD
                            RW_BIN_TO_MODULES="${RW_BIN_TO_MODULES}"
                            RW_PRIVATE_TO_MODULES="${RW_PRIVATE_TO_MODULES}")
 target_compile_definitions(rw_platform PUBLIC RW_SYSCONFDIR="${CMAKE_INSTALL_FULL_SYSCONFDIR}")
+# The file name of the wizard library, which its own resources keep when it is linked into a
+# program (raidwiz, raidwiz-qt).
+target_compile_definitions(rw_platform PRIVATE
+                           RW_OWN_LIBRARY_FILE="$<TARGET_FILE_NAME:RaidWizTando>")
 
 # --- public headers -------------------------------------------------------------------------
 #

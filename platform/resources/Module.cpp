@@ -13,7 +13,12 @@ namespace rw::res {
 Module::Module(std::string path, ResourceSet resources)
     : path_(std::move(path)), resources_(std::move(resources)) {}
 
+Module::Module(std::string path, ResourceSet resources, std::string fileName)
+    : path_(std::move(path)), resources_(std::move(resources)), fileName_(std::move(fileName)) {}
+
 std::string Module::fileName() const {
+    if (!fileName_.empty())
+        return fileName_;
     const std::size_t slash = path_.rfind('/');
     return slash == std::string::npos ? path_ : path_.substr(slash + 1);
 }

@@ -17,9 +17,12 @@ namespace rw::res {
 class Module {
 public:
     Module(std::string path, ResourceSet resources);
+    // A module whose file name is not the last part of its path: the wizard library's own
+    // resources when the library is linked into a program keep the library's file name.
+    Module(std::string path, ResourceSet resources, std::string fileName);
 
     const std::string& path() const { return path_; }
-    // The part of the path after its last '/'.
+    // The part of the path after its last '/', or the name the module was given.
     std::string fileName() const;
 
     // The text of string `id`, or nothing when the table has no such id.
@@ -36,6 +39,7 @@ public:
 private:
     std::string path_;
     ResourceSet resources_;
+    std::string fileName_;
 };
 
 // The library's own module (the English resources built into the library). Its path is the

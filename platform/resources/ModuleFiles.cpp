@@ -194,6 +194,12 @@ std::unique_ptr<Module> makeOwnModule() {
             std::fprintf(stderr, "RaidWizTando: built-in resources: %s\n", ownError().c_str());
         }
     }
+#ifdef RW_OWN_LIBRARY_FILE
+    // Linked into a program, the resources are still the wizard library's: transcripts and
+    // decorated texts name the library's file, as they do when it is loaded from it.
+    if (linkedIntoProgram())
+        return std::make_unique<Module>(ownModulePath(), std::move(resources), RW_OWN_LIBRARY_FILE);
+#endif
     return std::make_unique<Module>(ownModulePath(), std::move(resources));
 }
 

@@ -120,6 +120,12 @@ TEST_F(EndToEndWizards, CreateMakesARecoveryVolumeOfTheSystemDriveAndTheExternal
     expectCleanRun(run, "TandoWizCreate", 12325);
     EXPECT_EQ(pagesShown(run), (std::vector<std::string>{"FirstPage", "SecondPage", "ThirdPage",
                                                          "FourthPage", "OutroPage"}));
+    // The sheet's bitmaps come from the wizard library's own resources, named by the library's
+    // file however raidwiz is linked.
+    ASSERT_EQ(run.all("sheet").size(), 1u);
+    EXPECT_TRUE(
+        run.all("sheet")[0]["watermark"].value("module", "").starts_with("libRaidWizTando.so"))
+        << run.all("sheet")[0]["watermark"];
 
     const json after = machine.read();
     ASSERT_EQ(after["volumes"].size(), 1u);

@@ -61,6 +61,9 @@ TEST(ModuleNames, FileNameIsWhatFollowsTheLastSlash) {
     EXPECT_EQ(textModule({}).fileName(), "RaidWizTando_DEU.rc");
     EXPECT_EQ(Module("plain.rc", {}).fileName(), "plain.rc");
     EXPECT_EQ(Module("", {}).fileName(), "");
+    EXPECT_EQ(Module("/usr/bin/raidwiz", {}, "libRaidWizTando.so.0.1.0").fileName(),
+              "libRaidWizTando.so.0.1.0");
+    EXPECT_EQ(Module("/usr/bin/raidwiz", {}, "").fileName(), "raidwiz");
 }
 
 TEST(LoadedModules, SamePathSharesOneModuleUntilEveryReferenceIsReleased) {
@@ -171,9 +174,11 @@ TEST(CurrentModule, StartsAsOwnAndNeverDanglesAfterRelease) {
 }
 
 TEST(OwnModule, IsTheFileOfThisCodeAndItsScriptParses) {
-    // Linked statically into this test, the library's code lives in the test program.
+    // Linked statically into this test, the library's code lives in the test program; its
+    // resources keep the wizard library's file name (what transcripts name).
     EXPECT_EQ(ownModule()->path(), std::filesystem::canonical("/proc/self/exe").string());
-    EXPECT_EQ(ownModule()->fileName(), "resources_tests");
+    EXPECT_TRUE(ownModule()->fileName().starts_with("libRaidWizTando.so."))
+        << ownModule()->fileName();
     EXPECT_EQ(ownModuleError(), "");
     if (std::filesystem::exists(std::string(RW_REPO_ROOT) + "/resources/RaidWizTando.rc")) {
         EXPECT_FALSE(ownModule()->resources().strings.empty());
