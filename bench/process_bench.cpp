@@ -1,7 +1,8 @@
 // rw_process_bench: whole raidwiz processes timed side by side, in one run, for the ratios that
 // matter to a user who starts raidwiz from a script or a terminal:
 //   scripted create over 50 drives / raidwiz --help
-//   raidwiz --help / /bin/true (both started the same way: posix_spawn, then wait4)
+//   raidwiz --help / /bin/true (both started the same way: by rw_bench_launch, bench/launch.c,
+//   with posix_spawn, then wait4)
 //   scripted create over 1000 drives / over 2 drives
 //   peak resident set of a scripted create
 //   Qt: command to first painted page (offscreen) / a bare Qt dialog of the same size
@@ -55,16 +56,14 @@ struct Command {
     std::string errors;           // standard error goes here (empty: /dev/null)
 };
 
-double ms(const timespec& a, const timespec& b) {
-    return static_cast<double>(b.tv_sec - a.tv_sec) * 1e3 +
-           static_cast<double>(b.tv_nsec - a.tv_nsec) / 1e6;
+// The launcher that starts every command (bench/launch.c), beside this program.
+std::string& launcherPath() {
+    static std::string path;
+    return path;
 }
 
-double tvMs(const timeval& t) {
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
-}
-
-// Runs `c` once; exits the program when it cannot be started or does not end with status 0.
+// Runs `c` once through the launcher; exits the program when it cannot be started or does not
+// end with status 0.
 Sample runOnce(const Command& c) {
     if (c.before)
         c.before();
@@ -77,10 +76,16 @@ Sample runOnce(const Command& c) {
         envp.push_back(s.data());
     envp.push_back(nullptr);
     std::vector<std::string> args = c.argv;
+    args.insert(args.begin(), launcherPath());
     for (auto& s : args)
         argv.push_back(s.data());
     argv.push_back(nullptr);
 
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        std::cerr << "rw_process_bench: no pipe: " << std::strerror(errno) << "\n";
+        std::exit(1);
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -90,28 +95,47 @@ Sample runOnce(const Command& c) {
     const std::string err = c.errors.empty() ? "/dev/null" : c.errors;
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // Descriptor 3 of the launcher only (dup2 clears close-on-exec of the copy).
+    posix_spawn_file_actions_adddup2(&actions, report[1], 3);
 
-    timespec start{}, end{};
-    ::clock_gettime(CLOCK_MONOTONIC, &start);
     pid_t pid = 0;
     const int failed = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    ::close(report[1]);
     if (failed != 0) {
         std::cerr << "rw_process_bench: cannot start " << argv[0] << ": " << std::strerror(failed)
                   << "\n";
         std::exit(1);
     }
-    int status = 0;
-    rusage usage{};
-    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    std::string text;
+    char buffer[256];
+    for (;;) {
+        const ssize_t n = ::read(report[0], buffer, sizeof buffer);
+        if (n > 0)
+            text.append(buffer, static_cast<std::size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            break;
     }
-    ::clock_gettime(CLOCK_MONOTONIC, &end);
+    ::close(report[0]);
+    int launcherStatus = 0;
+    while (::waitpid(pid, &launcherStatus, 0) < 0 && errno == EINTR) {
+    }
+    long long wallNs = 0, userUs = 0, systemUs = 0;
+    long maxRss = 0;
+    int status = -1;
+    if (!WIFEXITED(launcherStatus) || WEXITSTATUS(launcherStatus) != 0 ||
+        std::sscanf(text.c_str(), "%lld %lld %lld %ld %d", &wallNs, &userUs, &systemUs, &maxRss,
+                    &status) != 5) {
+        std::cerr << "rw_process_bench: " << c.name << " could not be started and measured\n";
+        std::exit(1);
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::cerr << "rw_process_bench: " << c.name << " ended with status "
                   << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << "\n";
         std::exit(1);
     }
-    return {ms(start, end), tvMs(usage.ru_utime) + tvMs(usage.ru_stime), usage.ru_maxrss};
+    return {static_cast<double>(wallNs) / 1e6, static_cast<double>(userUs + systemUs) / 1e3,
+            maxRss};
 }
 
 double median(std::vector<double> v) {
@@ -239,6 +263,11 @@ int main(int argc, char** argv) {
                          "VALGRIND] [--keep]\n";
             return 2;
         }
+    }
+    launcherPath() = programFolder() + "/rw_bench_launch";
+    if (::access(launcherPath().c_str(), X_OK) != 0) {
+        std::cerr << "rw_process_bench: no rw_bench_launch beside this program\n";
+        return 1;
     }
     const std::string raidwiz = bin + "/raidwiz";
     if (::access(raidwiz.c_str(), X_OK) != 0) {
