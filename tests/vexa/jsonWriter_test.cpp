@@ -31,8 +31,10 @@ TEST(JsonWriter, WritesWhatTheGeneralSerializerWrites) {
         Json(7),
     };
     for (const Json& doc : docs) {
+        Document d;
+        d.root = d.fromJson(doc);
         std::string written;
-        writeJson(doc, written);
+        writeJson(d.root, written);
         EXPECT_EQ(written, doc.dump(2, ' ', false, Json::error_handler_t::replace));
     }
 }

@@ -1,9 +1,8 @@
 #include "JsonReader.h"
 
+#include <array>
 #include <cstdint>
 #include <limits>
-#include <string>
-#include <utility>
 #include <vector>
 
 namespace vexa::detail {
@@ -12,13 +11,30 @@ namespace {
 // Deeper documents go to the general parser (machine files nest four levels).
 constexpr int kMaxDepth = 64;
 
+// What a byte means inside a text: 0 an ordinary printable one, 1 the closing quote, 2 an
+// escape, 3 a byte the reader leaves to the general parser (a control byte, the string's
+// terminating zero, a byte above 127), 4 DEL (read, but the writer escapes nothing of it).
+constexpr std::array<std::uint8_t, 256> textClasses() {
+    std::array<std::uint8_t, 256> c{};
+    for (std::size_t i = 0; i < 0x20; ++i)
+        c[i] = 3;
+    for (std::size_t i = 0x80; i < 0x100; ++i)
+        c[i] = 3;
+    c['"'] = 1;
+    c['\\'] = 2;
+    c[0x7F] = 4;
+    return c;
+}
+constexpr std::array<std::uint8_t, 256> kTextClass = textClasses();
+
 class Reader {
 public:
-    explicit Reader(std::string_view text)
-        : p_(text.data()), end_(text.data() + text.size()), objectScratch_(kMaxDepth + 1),
-          arrayScratch_(kMaxDepth + 1) {}
+    // `text` ends in a zero byte (a std::string's), which stops every scan of a text.
+    Reader(const std::string& text, Document& doc)
+        : p_(text.data()), end_(text.data() + text.size()), doc_(doc), members_(kMaxDepth + 2),
+          items_(kMaxDepth + 2) {}
 
-    bool document(Json& out) {
+    bool document(Value& out) {
         skipSpace();
         if (!value(out, 0))
             return false;
@@ -40,61 +56,66 @@ private:
         return true;
     }
 
-    bool value(Json& out, int depth) {
+    bool value(Value& out, int depth) {
         if (p_ == end_)
             return false;
         switch (*p_) {
         case '{':
             return object(out, depth + 1);
         case '[':
-            return array(out, depth + 1);
+            return list(out, depth + 1);
         case '"': {
-            std::string s;
-            if (!quoted(s))
+            out.kind = Value::Kind::Text;
+            std::string_view s;
+            if (!quoted(s, out.plain))
                 return false;
-            out = std::move(s);
+            out.text = s.data();
+            out.size = static_cast<std::uint32_t>(s.size());
             return true;
         }
         case 't':
-            out = true;
+            out = Document::boolean(true);
             return literal("true");
         case 'f':
-            out = false;
+            out = Document::boolean(false);
             return literal("false");
         case 'n':
-            out = nullptr;
+            out = Value();
             return literal("null");
         default:
             return number(out);
         }
     }
 
-    // The members of an object or the items of a list are gathered in a scratch list of their
-    // depth first, so that the document's own container is allocated once, at its size.
-    template <typename Item>
-    static std::vector<Item>& scratchAt(std::vector<std::vector<Item>>& scratch, int depth) {
-        const auto at = static_cast<std::size_t>(depth);
-        if (scratch.size() <= at)
-            scratch.resize(at + 1);
-        scratch[at].clear();
-        return scratch[at];
+    // A cheap sign of a key for the repeated-key check: one bit of 64.
+    static std::uint64_t keyBit(std::string_view k) {
+        const std::size_t h = k.empty() ? 0
+                                        : k.size() * 7 + static_cast<unsigned char>(k.front()) +
+                                              static_cast<unsigned char>(k.back()) * 13;
+        return std::uint64_t{1} << (h & 63);
     }
 
-    bool object(Json& out, int depth) {
+    // The members of an object or the items of a list are gathered in a scratch list of their
+    // depth first, so that the document's own storage is taken once, at its size.
+    bool object(Value& out, int depth) {
         if (depth > kMaxDepth)
             return false;
         ++p_; // '{'
-        out = Json::object();
+        out = Value();
+        out.kind = Value::Kind::Object;
         skipSpace();
         if (p_ < end_ && *p_ == '}') {
             ++p_;
             return true;
         }
-        auto& gathered = scratchAt(objectScratch_, depth);
+        std::vector<Member>& gathered = members_[static_cast<std::size_t>(depth)];
+        gathered.clear();
+        std::uint64_t seen = 0;
         while (true) {
             skipSpace();
-            std::string key;
-            if (p_ == end_ || *p_ != '"' || !quoted(key))
+            Member m;
+            std::string_view key;
+            if (p_ == end_ || *p_ != '"' || !quoted(key, m.plainKey))
                 return false;
             skipSpace();
             if (p_ == end_ || *p_ != ':')
@@ -102,12 +123,17 @@ private:
             ++p_;
             skipSpace();
             // A repeated key: the general parser decides which value stands.
-            for (const auto& [k, v] : gathered)
-                if (k == key)
-                    return false;
-            gathered.emplace_back(std::move(key), Json());
-            if (!value(gathered.back().second, depth))
+            const std::uint64_t bit = keyBit(key);
+            if (seen & bit)
+                for (const Member& earlier : gathered)
+                    if (earlier.name() == key)
+                        return false;
+            seen |= bit;
+            m.key = key.data();
+            m.keySize = static_cast<std::uint32_t>(key.size());
+            if (!value(m.value, depth))
                 return false;
+            gathered.push_back(m);
             skipSpace();
             if (p_ == end_)
                 return false;
@@ -118,30 +144,32 @@ private:
             if (*p_ != '}')
                 return false;
             ++p_;
-            auto& members = static_cast<Json::object_t::Container&>(out.get_ref<Json::object_t&>());
-            members.reserve(gathered.size());
-            for (auto& [k, v] : gathered)
-                members.emplace_back(std::move(k), std::move(v));
+            out.size = static_cast<std::uint32_t>(gathered.size());
+            out.members = doc_.newMembers(gathered.size());
+            std::copy(gathered.begin(), gathered.end(), out.members);
             return true;
         }
     }
 
-    bool array(Json& out, int depth) {
+    bool list(Value& out, int depth) {
         if (depth > kMaxDepth)
             return false;
         ++p_; // '['
-        out = Json::array();
+        out = Value();
+        out.kind = Value::Kind::List;
         skipSpace();
         if (p_ < end_ && *p_ == ']') {
             ++p_;
             return true;
         }
-        auto& gathered = scratchAt(arrayScratch_, depth);
+        std::vector<Value>& gathered = items_[static_cast<std::size_t>(depth)];
+        gathered.clear();
         while (true) {
             skipSpace();
-            gathered.emplace_back();
-            if (!value(gathered.back(), depth))
+            Value item;
+            if (!value(item, depth))
                 return false;
+            gathered.push_back(item);
             skipSpace();
             if (p_ == end_)
                 return false;
@@ -152,70 +180,94 @@ private:
             if (*p_ != ']')
                 return false;
             ++p_;
-            auto& items = out.get_ref<Json::array_t&>();
-            items.reserve(gathered.size());
-            for (Json& item : gathered)
-                items.push_back(std::move(item));
+            out.size = static_cast<std::uint32_t>(gathered.size());
+            out.items = doc_.newItems(gathered.size());
+            std::copy(gathered.begin(), gathered.end(), out.items);
             return true;
         }
     }
 
-    // A text of printable ASCII with the one-character escapes.
-    bool quoted(std::string& out) {
+    // A text of printable ASCII with the one-character escapes: a view into the text when it
+    // has no escape, else the decoded text kept in the document's arena.
+    bool quoted(std::string_view& out, bool& plain) {
         ++p_; // '"'
         const char* start = p_;
-        while (p_ < end_) {
-            const auto c = static_cast<unsigned char>(*p_);
-            if (c == '"') {
-                out.append(start, p_);
+        plain = true;
+        while (true) {
+            std::uint8_t c;
+            while ((c = kTextClass[static_cast<unsigned char>(*p_)]) == 0)
                 ++p_;
-                return true;
-            }
-            if (c < 0x20 || c >= 0x80)
-                return false;
-            if (c != '\\') {
+            if (c == 4) {
+                plain = false;
                 ++p_;
                 continue;
             }
-            out.append(start, p_);
+            break;
+        }
+        if (p_ >= end_)
+            return false;
+        if (*p_ == '"') {
+            out = std::string_view(start, static_cast<std::size_t>(p_ - start));
+            ++p_;
+            return true;
+        }
+        if (*p_ != '\\')
+            return false;
+        // Escapes: decoded into a scratch text, then kept.
+        plain = false;
+        scratch_.assign(start, p_);
+        while (p_ < end_) {
+            const auto cls = kTextClass[static_cast<unsigned char>(*p_)];
+            if (cls == 1) {
+                ++p_;
+                out = std::string_view(doc_.keep(scratch_), scratch_.size());
+                plain = plainText(out);
+                return true;
+            }
+            if (cls == 3)
+                return false;
+            if (cls != 2) {
+                scratch_ += *p_++;
+                continue;
+            }
             if (++p_ == end_)
                 return false;
             switch (*p_) {
             case '"':
-                out += '"';
+                scratch_ += '"';
                 break;
             case '\\':
-                out += '\\';
+                scratch_ += '\\';
                 break;
             case '/':
-                out += '/';
+                scratch_ += '/';
                 break;
             case 'b':
-                out += '\b';
+                scratch_ += '\b';
                 break;
             case 'f':
-                out += '\f';
+                scratch_ += '\f';
                 break;
             case 'n':
-                out += '\n';
+                scratch_ += '\n';
                 break;
             case 'r':
-                out += '\r';
+                scratch_ += '\r';
                 break;
             case 't':
-                out += '\t';
+                scratch_ += '\t';
                 break;
             default:
                 return false; // \u and anything else
             }
-            start = ++p_;
+            ++p_;
         }
         return false;
     }
 
     // -?(0|[1-9][0-9]*), fitting 64 bits: a negative one signed, the others unsigned, as the
     // general parser stores them.
-    bool number(Json& out) {
+    bool number(Value& out) {
         const bool negative = *p_ == '-';
         if (negative)
             ++p_;
@@ -234,30 +286,36 @@ private:
         }
         if (p_ < end_ && (*p_ == '.' || *p_ == 'e' || *p_ == 'E'))
             return false;
+        out = Value();
         if (!negative) {
-            out = n;
+            out.kind = Value::Kind::Unsigned;
+            out.unsignedNumber = n;
             return true;
         }
         constexpr auto kMin =
             static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1;
         if (n > kMin)
             return false;
-        out = n == kMin ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(n);
+        out.kind = Value::Kind::Signed;
+        out.signedNumber =
+            n == kMin ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(n);
         return true;
     }
 
     const char* p_;
     const char* end_;
-    std::vector<std::vector<std::pair<std::string, Json>>> objectScratch_;
-    std::vector<std::vector<Json>> arrayScratch_;
+    Document& doc_;
+    std::vector<std::vector<Member>> members_;
+    std::vector<std::vector<Value>> items_;
+    std::string scratch_;
 };
 
 } // namespace
 
-std::optional<Json> readPlainJson(std::string_view text) {
-    Json doc;
-    if (!Reader(text).document(doc))
-        return std::nullopt;
+std::unique_ptr<Document> readPlainJson(std::shared_ptr<const std::string> text) {
+    auto doc = std::make_unique<Document>(std::move(text));
+    if (!Reader(*doc->sourceText(), *doc).document(doc->root))
+        return nullptr;
     return doc;
 }
 

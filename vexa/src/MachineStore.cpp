@@ -36,7 +36,8 @@ Identity identityOf(const struct stat& st) {
 
 struct CacheEntry {
     Identity identity;
-    std::string text;
+    // The file's text as read or written; the parsed machine's document may point into it.
+    std::shared_ptr<const std::string> text;
     bool trusted = false;
     SnapshotPtr snapshot;
     // Set up before the text was read: while it has seen no change, the copy is current even
@@ -279,7 +280,7 @@ bool readWholeFile(const std::string& path, Identity& identity, std::string& tex
     return true;
 }
 
-SnapshotPtr parseText(const std::string& path, const std::string& text) {
+SnapshotPtr parseText(const std::string& path, const std::shared_ptr<const std::string>& text) {
     ++readCount();
     try {
         auto s = std::make_shared<Snapshot>();
@@ -347,7 +348,7 @@ SnapshotPtr load(const std::string& path, bool fresh, bool report) {
             reportOnce(*s, "unreadable");
         return s;
     }
-    if (it != cache().end() && text == it->second.text) {
+    if (it != cache().end() && it->second.text && text == *it->second.text) {
         // Same text, same machine: the parsed copy stays.
         it->second.identity = read;
         it->second.trusted = settled(read);
@@ -356,17 +357,18 @@ SnapshotPtr load(const std::string& path, bool fresh, bool report) {
             reportOnce(*it->second.snapshot, identityKey(read));
         return it->second.snapshot;
     }
-    SnapshotPtr s = parseText(path, text);
+    auto shared = std::make_shared<const std::string>(std::move(text));
+    SnapshotPtr s = parseText(path, shared);
     if (cache().size() > 32)
         cache().clear();
-    cache()[path] = {read, std::move(text), settled(read), s, std::move(watch)};
+    cache()[path] = {read, std::move(shared), settled(read), s, std::move(watch)};
     if (report)
         reportOnce(*s, identityKey(read));
     return s;
 }
 
 std::string renderSample() {
-    return renderMachine(parseMachine(std::string(sampleMachineJson())));
+    return renderMachine(parseMachine(std::make_shared<const std::string>(sampleMachineJson())));
 }
 
 bool writeSample(const std::string& path, bool onlyWhenMissing, std::string& error) {
@@ -448,9 +450,9 @@ _Error updateMachine(const Change& change, SnapshotPtr& after) {
     // the document has been edited, the machine it came from is dropped from the cache unless
     // the change is saved, so that the next call reads the file again.
     const Machine& base = *current->machine;
-    Json doc = std::move(base.doc);
+    std::unique_ptr<Document> doc = std::move(base.doc);
     Edited edited;
-    if (const _Error e = change(base, doc, edited); e != 0) {
+    if (const _Error e = change(base, *doc, edited); e != 0) {
         base.doc = std::move(doc);
         return e;
     }
@@ -482,7 +484,8 @@ _Error updateMachine(const Change& change, SnapshotPtr& after) {
     s->path = path;
     s->machine = std::move(next);
     std::lock_guard guard(cacheMutex());
-    cache()[path] = {identity, std::move(text), false, s, std::move(watch)};
+    cache()[path] = {identity, std::make_shared<const std::string>(std::move(text)), false, s,
+                     std::move(watch)};
     after = s;
     return 0;
 }

@@ -1,0 +1,125 @@
+// The machine file's JSON document as the library keeps it: values in one arena that is freed
+// in one step with the document, texts pointing into the file's own text (kept alive by the
+// document) or into the arena. Objects keep their members in file order; a change edits the
+// document in place through the few edits below.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <memory_resource>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vexa::detail {
+
+using Json = nlohmann::ordered_json;
+
+struct Member;
+
+struct Value {
+    enum class Kind : std::uint8_t { Null, Boolean, Unsigned, Signed, Float, Text, List, Object };
+
+    Kind kind = Kind::Null;
+    bool boolean = false;
+    // A text the writer copies as it stands: printable ASCII without '"' or '\'.
+    bool plain = false;
+    std::uint32_t size = 0; // bytes of a text, items of a list, members of an object
+    union {
+        const char* text = nullptr;
+        Value* items;
+        Member* members;
+        std::uint64_t unsignedNumber;
+        std::int64_t signedNumber;
+        double floating;
+    };
+
+    bool isNull() const { return kind == Kind::Null; }
+    bool isBoolean() const { return kind == Kind::Boolean; }
+    bool isText() const { return kind == Kind::Text; }
+    bool isList() const { return kind == Kind::List; }
+    bool isObject() const { return kind == Kind::Object; }
+    // A whole number (as the general parser's number_integer or number_unsigned).
+    bool isInteger() const { return kind == Kind::Unsigned || kind == Kind::Signed; }
+    // A whole number of at least 0.
+    bool isUnsigned() const {
+        return kind == Kind::Unsigned || (kind == Kind::Signed && signedNumber >= 0);
+    }
+    std::uint64_t asUnsigned() const {
+        return kind == Kind::Unsigned ? unsignedNumber : static_cast<std::uint64_t>(signedNumber);
+    }
+    std::int64_t asSigned() const {
+        return kind == Kind::Signed ? signedNumber : static_cast<std::int64_t>(unsignedNumber);
+    }
+    std::string_view str() const { return {text, size}; }
+    std::span<Value> list() const { return {items, size}; }
+    std::span<Member> object() const;
+
+    // The member `key` of an object, or null (also for a value that is no object).
+    const Value* find(std::string_view key) const;
+    Value* find(std::string_view key);
+};
+
+struct Member {
+    const char* key = nullptr;
+    std::uint32_t keySize = 0;
+    bool plainKey = false;
+    Value value;
+
+    std::string_view name() const { return {key, keySize}; }
+};
+
+inline std::span<Member> Value::object() const {
+    return {members, size};
+}
+
+// Whether `s` is printable ASCII without '"' or '\' (written as it stands).
+bool plainText(std::string_view s);
+
+class Document {
+public:
+    // An empty document (a null root) whose texts are all its own.
+    Document();
+    // A document whose texts may point into `text`, which it keeps.
+    explicit Document(std::shared_ptr<const std::string> text);
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    Value root;
+
+    // The text the document's values may point into (empty for a document built in code).
+    const std::shared_ptr<const std::string>& sourceText() const { return text_; }
+
+    // Storage in the arena, freed with the document.
+    Value* newItems(std::size_t n);
+    Member* newMembers(std::size_t n);
+    const char* keep(std::string_view s);
+
+    // Values; texts are copied into the arena.
+    Value text(std::string_view s);
+    static Value number(std::uint64_t n);
+    static Value boolean(bool b);
+    Value list(std::initializer_list<Value> items);
+    Value object(std::initializer_list<std::pair<std::string_view, Value>> members);
+    Member member(std::string_view key, const Value& v);
+
+    // Edits. set() replaces the value of `key`, or appends the member when the object has none
+    // (as the general document's operator[] does); erase() removes it.
+    void set(Value& object, std::string_view key, const Value& v);
+    bool erase(Value& object, std::string_view key);
+    void push(Value& list, const Value& v);
+
+    // The same document as the general JSON type, and back (for documents the plain reader
+    // leaves to the general parser, and for tests).
+    Json toJson(const Value& v) const;
+    Value fromJson(const Json& j);
+
+private:
+    std::shared_ptr<const std::string> text_;
+    std::pmr::monotonic_buffer_resource arena_;
+};
+
+} // namespace vexa::detail
