@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 #include <unordered_set>
 
 namespace vexa::detail {
@@ -109,19 +111,41 @@ std::pair<VexaHandle, VexaHandle> freshHandles(const Machine& m) {
     return {a, b};
 }
 
+// The number n of an id that reads `prefix` + n (n written without leading zeros), or none.
+std::optional<std::size_t> idNumber(std::string_view id, std::string_view prefix) {
+    if (!id.starts_with(prefix) || id.size() == prefix.size() || id.size() > prefix.size() + 18)
+        return std::nullopt;
+    const std::string_view digits = id.substr(prefix.size());
+    if (digits.size() > 1 && digits.front() == '0')
+        return std::nullopt;
+    std::size_t n = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return n;
+}
+
+// The first id `prefix` + n, from n = the number of arrays and volumes on, that no object has.
 std::string freshId(const Machine& m, const std::string& prefix) {
-    std::unordered_set<std::string> ids;
+    std::unordered_set<std::size_t> taken;
+    auto note = [&](const std::string& id) {
+        if (const auto n = idNumber(id, prefix))
+            taken.insert(*n);
+    };
     for (const auto& p : m.ports)
-        ids.insert(p.id);
+        note(p.id);
     for (const auto& d : m.disks)
-        ids.insert(d.id);
+        note(d.id);
     for (const auto& a : m.arrays)
-        ids.insert(a.id);
+        note(a.id);
     for (const auto& v : m.volumes)
-        ids.insert(v.id);
-    for (std::size_t n = m.arrays.size() + m.volumes.size();; ++n)
-        if (!ids.contains(prefix + std::to_string(n)))
-            return prefix + std::to_string(n);
+        note(v.id);
+    std::size_t n = m.arrays.size() + m.volumes.size();
+    while (taken.contains(n))
+        ++n;
+    return prefix + std::to_string(n);
 }
 
 std::string freshArrayName(const Machine& m) {

@@ -1,9 +1,15 @@
 #include "JsonReader.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vexa::detail {
 namespace {
@@ -44,15 +50,63 @@ public:
 
 private:
     void skipSpace() {
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+        while (p_ < end_) {
+            const char c = *p_;
+            if (c == ' ') {
+                skipBlanks();
+                continue;
+            }
+            if (c != '\n' && c != '\r' && c != '\t')
+                return;
+            ++p_;
+        }
+    }
+
+    // A run of blanks (the indentation of a line), eight bytes at a time.
+    void skipBlanks() {
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+            while (end_ - p_ >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p_, sizeof word);
+                if (const std::uint64_t other = word ^ kBlanks; other != 0) {
+                    p_ += std::countr_zero(other) / 8;
+                    return;
+                }
+                p_ += 8;
+            }
+        }
+        while (p_ < end_ && *p_ == ' ')
             ++p_;
     }
 
-    bool literal(std::string_view word) {
-        if (static_cast<std::size_t>(end_ - p_) < word.size() ||
-            std::string_view(p_, word.size()) != word)
+    // Past the ordinary bytes of a text (class 0), sixteen at a time where the processor can.
+    void skipOrdinary() {
+#if defined(__SSE2__)
+        const __m128i quote = _mm_set1_epi8('"'), escape = _mm_set1_epi8('\\'),
+                      control = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F);
+        while (end_ - p_ >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+            // Signed comparison: the bytes above 127 count as below 0x20.
+            const __m128i stop = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, escape)),
+                _mm_or_si128(_mm_cmplt_epi8(bytes, control), _mm_cmpeq_epi8(bytes, del)));
+            if (const int mask = _mm_movemask_epi8(stop); mask != 0) {
+                p_ += std::countr_zero(static_cast<unsigned>(mask));
+                return;
+            }
+            p_ += 16;
+        }
+#endif
+        while (kTextClass[static_cast<unsigned char>(*p_)] == 0)
+            ++p_;
+    }
+
+    template <std::size_t N> bool literal(const char (&word)[N]) {
+        constexpr std::size_t n = N - 1;
+        if (static_cast<std::size_t>(end_ - p_) < n || std::memcmp(p_, word, n) != 0)
             return false;
-        p_ += word.size();
+        p_ += n;
         return true;
     }
 
@@ -117,10 +171,14 @@ private:
             std::string_view key;
             if (p_ == end_ || *p_ != '"' || !quoted(key, m.plainKey))
                 return false;
-            skipSpace();
-            if (p_ == end_ || *p_ != ':')
-                return false;
-            ++p_;
+            if (end_ - p_ >= 2 && p_[0] == ':' && p_[1] == ' ') {
+                p_ += 2; // as the machine's own files have it
+            } else {
+                skipSpace();
+                if (p_ == end_ || *p_ != ':')
+                    return false;
+                ++p_;
+            }
             skipSpace();
             // A repeated key: the general parser decides which value stands.
             const std::uint64_t bit = keyBit(key);
@@ -194,15 +252,11 @@ private:
         const char* start = p_;
         plain = true;
         while (true) {
-            std::uint8_t c;
-            while ((c = kTextClass[static_cast<unsigned char>(*p_)]) == 0)
-                ++p_;
-            if (c == 4) {
-                plain = false;
-                ++p_;
-                continue;
-            }
-            break;
+            skipOrdinary();
+            if (kTextClass[static_cast<unsigned char>(*p_)] != 4)
+                break;
+            plain = false;
+            ++p_;
         }
         if (p_ >= end_)
             return false;
@@ -275,7 +329,13 @@ private:
             return false;
         if (*p_ == '0' && p_ + 1 < end_ && p_[1] >= '0' && p_[1] <= '9')
             return false;
+        // Nineteen digits always fit; a twentieth is checked.
         std::uint64_t n = 0;
+        const char* first = p_;
+        while (p_ < end_ && *p_ >= '0' && *p_ <= '9' && p_ - first < 19) {
+            n = n * 10 + static_cast<std::uint64_t>(*p_ - '0');
+            ++p_;
+        }
         constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
         while (p_ < end_ && *p_ >= '0' && *p_ <= '9') {
             const auto digit = static_cast<std::uint64_t>(*p_ - '0');

@@ -20,6 +20,7 @@ public:
 
     // Room for `n` more bytes.
     void room(std::size_t n) {
+        n += kSlack;
         if (static_cast<std::size_t>(end_ - p_) >= n)
             return;
         const auto used = static_cast<std::size_t>(p_ - s_.data());
@@ -27,16 +28,26 @@ public:
         p_ = s_.data() + used;
         end_ = s_.data() + s_.size();
     }
-    // Appends `n` bytes for which room was made.
+    // Appends `n` bytes for which room was made (short ones without a call).
     void put(const char* data, std::size_t n) {
-        std::memcpy(p_, data, n);
+        if (n > 16) {
+            std::memcpy(p_, data, n);
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                p_[i] = data[i];
+        }
         p_ += n;
     }
     void put(char c) { *p_++ = c; }
+    // `n` blanks, for which room was made with kSlack to spare: written eight at a time.
     void spaces(std::size_t n) {
-        std::memset(p_, ' ', n);
+        static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+        for (std::size_t i = 0; i < n; i += 8)
+            std::memcpy(p_ + i, kBlanks, 8);
         p_ += n;
     }
+    // Room made beyond what is asked, for spaces().
+    static constexpr std::size_t kSlack = 8;
     void append(std::string_view s) {
         room(s.size());
         put(s.data(), s.size());
@@ -77,7 +88,9 @@ void write(const Value& v, Out& out, std::size_t level) {
         for (std::uint32_t i = 0; i < v.size; ++i) {
             const Member& m = v.members[i];
             out.room(inner + m.keySize + 6);
-            out.put(i == 0 ? "\n" : ",\n", i == 0 ? 1 : 2);
+            if (i != 0)
+                out.put(',');
+            out.put('\n');
             out.spaces(inner);
             if (m.plainKey) {
                 out.put('"');
@@ -87,7 +100,8 @@ void write(const Value& v, Out& out, std::size_t level) {
                 writeText(m.name(), false, out);
                 out.room(2);
             }
-            out.put(": ", 2);
+            out.put(':');
+            out.put(' ');
             write(m.value, out, level + 1);
         }
         out.room(level * 2 + 2);
@@ -106,7 +120,9 @@ void write(const Value& v, Out& out, std::size_t level) {
         out.put('[');
         for (std::uint32_t i = 0; i < v.size; ++i) {
             out.room(inner + 2);
-            out.put(i == 0 ? "\n" : ",\n", i == 0 ? 1 : 2);
+            if (i != 0)
+                out.put(',');
+            out.put('\n');
             out.spaces(inner);
             write(v.items[i], out, level + 1);
         }

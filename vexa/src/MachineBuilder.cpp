@@ -9,6 +9,8 @@
 #include "vexa/RecordLayout.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -47,18 +49,38 @@ const Value* field(const Value& obj, std::string_view key) {
     return obj.find(key);
 }
 
-bool readBool(const Value& obj, std::string_view key, const Path& path, bool fallback) {
-    const Value* v = field(obj, key);
+// The members of an object that a reader knows, found in one pass over its members:
+// at(k) is the value of keys[k], or null.
+template <std::size_t N> class Fields {
+public:
+    Fields(const Value& obj, const std::array<std::string_view, N>& keys) {
+        for (const Member& m : obj.object())
+            for (std::size_t k = 0; k < N; ++k)
+                if (m.keySize == keys[k].size() &&
+                    std::memcmp(m.key, keys[k].data(), m.keySize) == 0) {
+                    at_[k] = &m.value;
+                    break;
+                }
+    }
+    const Value* at(std::size_t k) const { return at_[k]; }
+
+private:
+    std::array<const Value*, N> at_{};
+};
+
+bool readBool(const Value* v, std::string_view key, const Path& path, bool fallback) {
     if (!v)
         return fallback;
     if (!v->isBoolean())
         fail((path / key).str(), "must be true or false");
     return v->boolean;
 }
+bool readBool(const Value& obj, std::string_view key, const Path& path, bool fallback) {
+    return readBool(field(obj, key), key, path, fallback);
+}
 
-std::uint64_t readUnsigned(const Value& obj, std::string_view key, const Path& path,
+std::uint64_t readUnsigned(const Value* v, std::string_view key, const Path& path,
                            std::uint64_t fallback, std::uint64_t max) {
-    const Value* v = field(obj, key);
     if (!v)
         return fallback;
     if (!v->isUnsigned())
@@ -69,34 +91,42 @@ std::uint64_t readUnsigned(const Value& obj, std::string_view key, const Path& p
                                      " (is " + std::to_string(n) + ")");
     return n;
 }
+std::uint64_t readUnsigned(const Value& obj, std::string_view key, const Path& path,
+                           std::uint64_t fallback, std::uint64_t max) {
+    return readUnsigned(field(obj, key), key, path, fallback, max);
+}
 
-std::uint32_t readU32(const Value& obj, std::string_view key, const Path& path,
+template <typename Object>
+std::uint32_t readU32(const Object& obj, std::string_view key, const Path& path,
                       std::uint32_t fallback) {
     return static_cast<std::uint32_t>(
         readUnsigned(obj, key, path, fallback, std::numeric_limits<std::uint32_t>::max()));
 }
 
-std::string readString(const Value& obj, std::string_view key, const Path& path) {
-    const Value* v = field(obj, key);
+std::string readString(const Value* v, std::string_view key, const Path& path) {
     if (!v)
         return {};
     if (!v->isText())
         fail((path / key).str(), "must be a text");
     return std::string(v->str());
 }
+std::string readString(const Value& obj, std::string_view key, const Path& path) {
+    return readString(field(obj, key), key, path);
+}
 
-std::string readId(const Value& obj, const Path& path) {
-    const Value* v = field(obj, "id");
+std::string readId(const Value* v, const Path& path) {
     if (!v)
         fail((path / "id").str(), "is missing");
     if (!v->isText() || v->size == 0)
         fail((path / "id").str(), "must be a non-empty text");
     return std::string(v->str());
 }
+std::string readId(const Value& obj, const Path& path) {
+    return readId(field(obj, "id"), path);
+}
 
-std::vector<Patch> readPatches(const Value& obj, const Path& path, std::uint32_t room) {
+std::vector<Patch> readPatches(const Value* v, const Path& path, std::uint32_t room) {
     std::vector<Patch> patches;
-    const Value* v = field(obj, "patch");
     if (!v)
         return patches;
     const Path where = path / "patch";
@@ -130,6 +160,9 @@ std::vector<Patch> readPatches(const Value& obj, const Path& path, std::uint32_t
     }
     return patches;
 }
+std::vector<Patch> readPatches(const Value& obj, const Path& path, std::uint32_t room) {
+    return readPatches(field(obj, "patch"), path, room);
+}
 
 const Value& section(const Value& doc, std::string_view key) {
     static const Value empty = [] {
@@ -149,9 +182,8 @@ const Value& section(const Value& doc, std::string_view key) {
     return *v;
 }
 
-std::vector<sim::Partition> readPartitions(const Value& obj, const Path& path) {
+std::vector<sim::Partition> readPartitions(const Value* v, const Path& path) {
     std::vector<sim::Partition> parts;
-    const Value* v = field(obj, "partitions");
     if (!v)
         return parts;
     const Path where = path / "partitions";
@@ -175,9 +207,12 @@ std::vector<sim::Partition> readPartitions(const Value& obj, const Path& path) {
                 if (!ld.isObject())
                     fail(ldAt.str(),
                          "must be an object with \"label\", \"deviceId\", \"fileSystem\"");
-                part.logicalDisks.push_back({readString(ld, "label", ldAt),
-                                             readString(ld, "deviceId", ldAt),
-                                             readString(ld, "fileSystem", ldAt)});
+                static constexpr std::array<std::string_view, 3> kKeys{"label", "deviceId",
+                                                                       "fileSystem"};
+                const Fields f(ld, kKeys);
+                part.logicalDisks.push_back({readString(f.at(0), kKeys[0], ldAt),
+                                             readString(f.at(1), kKeys[1], ldAt),
+                                             readString(f.at(2), kKeys[2], ldAt)});
             }
         }
         parts.push_back(std::move(part));
@@ -342,16 +377,18 @@ private:
         const Value& list = section(root(), "ports");
         const Path ports("ports");
         for (std::size_t i = 0; i < list.size; ++i) {
-            const Value& o = list.items[i];
+            static constexpr std::array<std::string_view, 6> kKeys{
+                "id", "external", "subPort", "recoveryPreferred", "number", "patch"};
+            const Fields f(list.items[i], kKeys);
             const Path path = ports[i];
             Port& p = m_.ports.emplace_back();
-            p.id = readId(o, path);
+            p.id = readId(f.at(0), path);
             noteId(p.id, Type::Port, i);
-            p.external = readBool(o, "external", path, false);
-            p.subPort = readBool(o, "subPort", path, false);
-            p.recoveryPreferred = readBool(o, "recoveryPreferred", path, false);
-            readUnsigned(o, "number", path, 0, 255);
-            p.patches = readPatches(o, path, vexa::layout::kObjectRecordSize);
+            p.external = readBool(f.at(1), kKeys[1], path, false);
+            p.subPort = readBool(f.at(2), kKeys[2], path, false);
+            p.recoveryPreferred = readBool(f.at(3), kKeys[3], path, false);
+            readUnsigned(f.at(4), kKeys[4], path, 0, 255);
+            p.patches = readPatches(f.at(5), path, vexa::layout::kObjectRecordSize);
         }
     }
 
@@ -359,12 +396,35 @@ private:
     // (unique id and drive number) at the points where a reading in file order meets them;
     // without, the caller makes them afterwards. `d` is where the disk stays (its id is viewed).
     void readDisk(const Value& o, std::size_t i, bool check, vexa::detail::Disk& d) {
+        enum : std::size_t {
+            kId,
+            kPort,
+            kPortNumber,
+            kSubPortNumber,
+            kModel,
+            kSerial,
+            kCapacity,
+            kGeneration,
+            kSystem,
+            kSizeNotReported,
+            kEncrypted,
+            kState,
+            kDriveNumber,
+            kPartitions,
+            kPatch,
+            kCount
+        };
+        static constexpr std::array<std::string_view, kCount> kKeys{
+            "id",        "port",       "portNumber",  "subPortNumber", "model",
+            "serial",    "capacityMb", "generation",  "system",        "sizeNotReported",
+            "encrypted", "state",      "driveNumber", "partitions",    "patch"};
+        const Fields f(o, kKeys);
         const Path disks("disks");
         const Path path = disks[i];
-        d.id = readId(o, path);
+        d.id = readId(f.at(kId), path);
         if (check)
             noteId(d.id, Type::Disk, i);
-        if (const Value* port = field(o, "port")) {
+        if (const Value* port = f.at(kPort)) {
             if (!port->isText())
                 fail((path / "port").str(), "must be the id of a port");
             const std::size_t* at = indexOf(port->str(), Type::Port);
@@ -372,21 +432,24 @@ private:
                 fail((path / "port").str(), "names no port (\"" + std::string(port->str()) + "\")");
             d.port = *at;
         }
-        d.portNumber = static_cast<std::uint8_t>(readUnsigned(o, "portNumber", path, 0, 255));
-        d.subPortNumber = static_cast<std::uint8_t>(readUnsigned(o, "subPortNumber", path, 0, 255));
-        d.model = readString(o, "model", path);
-        d.serial = readString(o, "serial", path);
-        d.capacityMb = readU32(o, "capacityMb", path, 0);
-        d.generation = readU32(o, "generation", path, 0);
-        d.system = readBool(o, "system", path, false);
-        d.sizeNotReported = readBool(o, "sizeNotReported", path, false);
-        d.encrypted = readBool(o, "encrypted", path, false);
-        d.state = readU32(o, "state", path, vexa::layout::kStateNormal);
-        d.driveNumber = readU32(o, "driveNumber", path, static_cast<std::uint32_t>(i));
+        d.portNumber = static_cast<std::uint8_t>(
+            readUnsigned(f.at(kPortNumber), kKeys[kPortNumber], path, 0, 255));
+        d.subPortNumber = static_cast<std::uint8_t>(
+            readUnsigned(f.at(kSubPortNumber), kKeys[kSubPortNumber], path, 0, 255));
+        d.model = readString(f.at(kModel), kKeys[kModel], path);
+        d.serial = readString(f.at(kSerial), kKeys[kSerial], path);
+        d.capacityMb = readU32(f.at(kCapacity), kKeys[kCapacity], path, 0);
+        d.generation = readU32(f.at(kGeneration), kKeys[kGeneration], path, 0);
+        d.system = readBool(f.at(kSystem), kKeys[kSystem], path, false);
+        d.sizeNotReported = readBool(f.at(kSizeNotReported), kKeys[kSizeNotReported], path, false);
+        d.encrypted = readBool(f.at(kEncrypted), kKeys[kEncrypted], path, false);
+        d.state = readU32(f.at(kState), kKeys[kState], path, vexa::layout::kStateNormal);
+        d.driveNumber =
+            readU32(f.at(kDriveNumber), kKeys[kDriveNumber], path, static_cast<std::uint32_t>(i));
         if (check)
             noteDriveNumber(d, i);
-        d.partitions = readPartitions(o, path);
-        d.patches = readPatches(o, path, vexa::layout::kObjectRecordSize);
+        d.partitions = readPartitions(f.at(kPartitions), path);
+        d.patches = readPatches(f.at(kPatch), path, vexa::layout::kObjectRecordSize);
     }
 
     void noteDriveNumber(const vexa::detail::Disk& d, std::size_t i) {
