@@ -131,7 +131,7 @@ void checkJson(const std::string& text) {
         Document doc;
         doc.root = doc.fromJson(*general);
         std::string written;
-        writeJson(doc.root, written);
+        writeJson(doc, written);
         RW_FUZZ_CHECK(written == general->dump(2, ' ', false, Json::error_handler_t::replace));
     }
 }

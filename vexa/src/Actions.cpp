@@ -236,11 +236,11 @@ _Error create(const Machine& m, Document& doc, Edited& edited, const Request& r)
     for (const char* key : {"arrays", "volumes"})
         if (!root.find(key))
             doc.set(root, key, doc.list({}));
-    doc.push(*root.find("arrays"), array);
-    doc.push(*root.find("volumes"), volume);
+    doc.push(*doc.edit(root, "arrays"), array);
+    doc.push(*doc.edit(root, "volumes"), volume);
     // The recovery drive is overwritten; the master keeps its data only when the request
     // names it as the drive whose data the volume keeps.
-    Value& disks = *root.find("disks");
+    Value& disks = *doc.edit(root, "disks");
     doc.set(disks.items[indexOf(m, recovery)], "partitions", doc.list({}));
     edited.disks.push_back(indexOf(m, recovery));
     if (r.objectHandle == 0) {
@@ -260,7 +260,7 @@ const Volume* modifiedVolume(const Machine& m, VexaHandle handle, const Request&
 
 // The object of volume `v` in the document.
 Value& volumeObject(const Machine& m, Document& doc, const Volume& v) {
-    return doc.root.find("volumes")->items[indexOf(m, &v)];
+    return doc.edit(doc.root, "volumes")->items[indexOf(m, &v)];
 }
 
 _Error rename(const Machine& m, Document& doc, VexaHandle handle, const Request& r) {

@@ -111,8 +111,21 @@ Value Document::object(std::initializer_list<std::pair<std::string_view, Value>>
     return v;
 }
 
+Value* Document::edit(Value& object, std::string_view key) {
+    if (object.kind != Value::Kind::Object)
+        return nullptr;
+    for (std::uint32_t i = 0; i < object.size; ++i) {
+        Member& m = object.members[i];
+        if (m.name() == key) {
+            m.verbatim = false;
+            return &m.value;
+        }
+    }
+    return nullptr;
+}
+
 void Document::set(Value& object, std::string_view key, const Value& v) {
-    if (Value* existing = object.find(key)) {
+    if (Value* existing = edit(object, key)) {
         *existing = v;
         return;
     }

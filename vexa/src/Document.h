@@ -67,6 +67,13 @@ struct Member {
     const char* key = nullptr;
     std::uint32_t keySize = 0;
     bool plainKey = false;
+    // Read from the document's text and unchanged since, and that text ("key": value) is
+    // exactly what the writer writes for it: the writer copies it from there.
+    bool verbatim = false;
+    // The white space before it in the text is as the writer puts it.
+    bool joined = false;
+    // Where its text stands in the document's text: from the key's quote to past the value.
+    std::uint32_t begin = 0, end = 0;
     Value value;
 
     std::string_view name() const { return {key, keySize}; }
@@ -111,6 +118,10 @@ public:
     void set(Value& object, std::string_view key, const Value& v);
     bool erase(Value& object, std::string_view key);
     void push(Value& list, const Value& v);
+    // The value of member `key` of `object` (null when there is none), to be edited: the member
+    // is no longer written as its text stood. Every edit of a value inside a member goes through
+    // this for each object on the way to it, so that no member's text is copied stale.
+    Value* edit(Value& object, std::string_view key);
 
     // The same document as the general JSON type, and back (for documents the plain reader
     // leaves to the general parser, and for tests).

@@ -37,12 +37,13 @@ class Reader {
 public:
     // `text` ends in a zero byte (a std::string's), which stops every scan of a text.
     Reader(const std::string& text, Document& doc)
-        : p_(text.data()), end_(text.data() + text.size()), doc_(doc), members_(kMaxDepth + 2),
-          items_(kMaxDepth + 2) {}
+        : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), doc_(doc),
+          members_(kMaxDepth + 2), items_(kMaxDepth + 2) {}
 
     bool document(Value& out) {
         skipSpace();
-        if (!value(out, 0))
+        bool canonical = true;
+        if (!value(out, 0, canonical))
             return false;
         skipSpace();
         return p_ == end_;
@@ -110,21 +111,25 @@ private:
         return true;
     }
 
-    bool value(Value& out, int depth) {
+    // `canonical` is cleared when the value's text is not exactly what the writer writes for
+    // it at this depth (dump(2)): the writer copies such texts as they stand.
+    bool value(Value& out, int depth, bool& canonical) {
         if (p_ == end_)
             return false;
         switch (*p_) {
         case '{':
-            return object(out, depth + 1);
+            return object(out, depth + 1, canonical);
         case '[':
-            return list(out, depth + 1);
+            return list(out, depth + 1, canonical);
         case '"': {
             out.kind = Value::Kind::Text;
             std::string_view s;
-            if (!quoted(s, out.plain))
+            bool escaped = false;
+            if (!quoted(s, out.plain, escaped))
                 return false;
             out.text = s.data();
             out.size = static_cast<std::uint32_t>(s.size());
+            canonical = canonical && out.plain && !escaped;
             return true;
         }
         case 't':
@@ -136,8 +141,44 @@ private:
         case 'n':
             out = Value();
             return literal("null");
-        default:
-            return number(out);
+        default: {
+            const char* first = p_;
+            if (!number(out))
+                return false;
+            // "-0" is written "0".
+            if (out.kind == Value::Kind::Signed && out.signedNumber == 0 && p_ - first != 1)
+                canonical = false;
+            return true;
+        }
+        }
+    }
+
+    // At a line break followed by exactly `blanks` blanks and then a byte that is no white
+    // space: steps past them. Otherwise leaves the place alone.
+    bool lineIndent(std::size_t blanks) {
+        if (static_cast<std::size_t>(end_ - p_) <= blanks + 1 || *p_ != '\n')
+            return false;
+        const char* b = p_ + 1;
+        std::size_t i = 0;
+        for (; i + 8 <= blanks; i += 8)
+            if (std::memcmp(b + i, "        ", 8) != 0)
+                return false;
+        for (; i < blanks; ++i)
+            if (b[i] != ' ')
+                return false;
+        const char next = b[blanks];
+        if (next == ' ' || next == '\n' || next == '\r' || next == '\t')
+            return false;
+        p_ = b + blanks;
+        return true;
+    }
+
+    // White space as the writer puts it (a line break and `blanks` blanks); any other white
+    // space is read too but clears `canonical`.
+    void lineBreak(std::size_t blanks, bool& canonical) {
+        if (!lineIndent(blanks)) {
+            canonical = false;
+            skipSpace();
         }
     }
 
@@ -149,37 +190,58 @@ private:
         return std::uint64_t{1} << (h & 63);
     }
 
+    std::uint32_t offset() const {
+        return static_cast<std::uint32_t>(p_ - begin_);
+    }
+
     // The members of an object or the items of a list are gathered in a scratch list of their
-    // depth first, so that the document's own storage is taken once, at its size.
-    bool object(Value& out, int depth) {
+    // depth first, so that the document's own storage is taken once, at its size. Each member
+    // keeps where its text stands and whether it is written as it stands.
+    bool object(Value& out, int depth, bool& canonical) {
         if (depth > kMaxDepth)
             return false;
         ++p_; // '{'
         out = Value();
         out.kind = Value::Kind::Object;
-        skipSpace();
         if (p_ < end_ && *p_ == '}') {
             ++p_;
             return true;
         }
+        const char* open = p_;
+        skipSpace();
+        if (p_ < end_ && *p_ == '}') {
+            ++p_;
+            canonical = false; // written "{}"
+            return true;
+        }
+        p_ = open;
+        const auto inner = static_cast<std::size_t>(depth) * 2;
         std::vector<Member>& gathered = members_[static_cast<std::size_t>(depth)];
         gathered.clear();
         std::uint64_t seen = 0;
+        bool joined = true; // the member follows its predecessor as the writer puts it
         while (true) {
-            skipSpace();
+            bool member = true;
+            lineBreak(inner, member);
+            joined = joined && member;
             Member m;
+            m.begin = offset();
             std::string_view key;
-            if (p_ == end_ || *p_ != '"' || !quoted(key, m.plainKey))
+            bool escaped = false;
+            if (p_ == end_ || *p_ != '"' || !quoted(key, m.plainKey, escaped))
                 return false;
-            if (end_ - p_ >= 2 && p_[0] == ':' && p_[1] == ' ') {
-                p_ += 2; // as the machine's own files have it
+            member = member && m.plainKey && !escaped;
+            if (end_ - p_ >= 2 && p_[0] == ':' && p_[1] == ' ' && p_[2] != ' ' && p_[2] != '\n' &&
+                p_[2] != '\r' && p_[2] != '\t') {
+                p_ += 2; // as the writer puts it
             } else {
+                member = false;
                 skipSpace();
                 if (p_ == end_ || *p_ != ':')
                     return false;
                 ++p_;
+                skipSpace();
             }
-            skipSpace();
             // A repeated key: the general parser decides which value stands.
             const std::uint64_t bit = keyBit(key);
             if (seen & bit)
@@ -189,14 +251,27 @@ private:
             seen |= bit;
             m.key = key.data();
             m.keySize = static_cast<std::uint32_t>(key.size());
-            if (!value(m.value, depth))
+            if (!value(m.value, depth, member))
                 return false;
+            m.end = offset();
+            m.verbatim = member;
+            m.joined = joined;
+            canonical = canonical && member;
             gathered.push_back(m);
-            skipSpace();
+            if (p_ < end_ && *p_ == ',') {
+                ++p_;
+                joined = true;
+                continue;
+            }
+            bool closing = true;
+            lineBreak(inner - 2, closing);
+            canonical = canonical && closing;
             if (p_ == end_)
                 return false;
             if (*p_ == ',') {
                 ++p_;
+                joined = false;
+                canonical = false;
                 continue;
             }
             if (*p_ != '}')
@@ -209,30 +284,43 @@ private:
         }
     }
 
-    bool list(Value& out, int depth) {
+    bool list(Value& out, int depth, bool& canonical) {
         if (depth > kMaxDepth)
             return false;
         ++p_; // '['
         out = Value();
         out.kind = Value::Kind::List;
-        skipSpace();
         if (p_ < end_ && *p_ == ']') {
             ++p_;
             return true;
         }
+        const char* open = p_;
+        skipSpace();
+        if (p_ < end_ && *p_ == ']') {
+            ++p_;
+            canonical = false; // written "[]"
+            return true;
+        }
+        p_ = open;
+        const auto inner = static_cast<std::size_t>(depth) * 2;
         std::vector<Value>& gathered = items_[static_cast<std::size_t>(depth)];
         gathered.clear();
         while (true) {
-            skipSpace();
+            lineBreak(inner, canonical);
             Value item;
-            if (!value(item, depth))
+            if (!value(item, depth, canonical))
                 return false;
             gathered.push_back(item);
-            skipSpace();
+            if (p_ < end_ && *p_ == ',') {
+                ++p_;
+                continue;
+            }
+            lineBreak(inner - 2, canonical);
             if (p_ == end_)
                 return false;
             if (*p_ == ',') {
                 ++p_;
+                canonical = false;
                 continue;
             }
             if (*p_ != ']')
@@ -247,7 +335,7 @@ private:
 
     // A text of printable ASCII with the one-character escapes: a view into the text when it
     // has no escape, else the decoded text kept in the document's arena.
-    bool quoted(std::string_view& out, bool& plain) {
+    bool quoted(std::string_view& out, bool& plain, bool& escaped) {
         ++p_; // '"'
         const char* start = p_;
         plain = true;
@@ -269,6 +357,7 @@ private:
             return false;
         // Escapes: decoded into a scratch text, then kept.
         plain = false;
+        escaped = true;
         scratch_.assign(start, p_);
         while (p_ < end_) {
             const auto cls = kTextClass[static_cast<unsigned char>(*p_)];
@@ -362,6 +451,7 @@ private:
         return true;
     }
 
+    const char* begin_;
     const char* p_;
     const char* end_;
     Document& doc_;

@@ -75,7 +75,12 @@ void writeText(std::string_view s, bool plain, Out& out) {
     out.put('"');
 }
 
-void write(const Value& v, Out& out, std::size_t level) {
+// The text the document was read from, for members written as they stand there.
+struct Source {
+    const char* text = nullptr;
+};
+
+void write(const Value& v, Out& out, std::size_t level, const Source& source) {
     switch (v.kind) {
     case Value::Kind::Object: {
         if (v.size == 0) {
@@ -92,6 +97,18 @@ void write(const Value& v, Out& out, std::size_t level) {
                 out.put(',');
             out.put('\n');
             out.spaces(inner);
+            if (m.verbatim && source.text) {
+                // This member and those that follow it in the text as the writer puts them,
+                // copied in one piece.
+                std::uint32_t last = i;
+                while (last + 1 < v.size && v.members[last + 1].verbatim &&
+                       v.members[last + 1].joined &&
+                       v.members[last + 1].begin == v.members[last].end + 2 + inner)
+                    ++last;
+                out.append(std::string_view(source.text + m.begin, v.members[last].end - m.begin));
+                i = last;
+                continue;
+            }
             if (m.plainKey) {
                 out.put('"');
                 out.put(m.key, m.keySize);
@@ -102,7 +119,7 @@ void write(const Value& v, Out& out, std::size_t level) {
             }
             out.put(':');
             out.put(' ');
-            write(m.value, out, level + 1);
+            write(m.value, out, level + 1, source);
         }
         out.room(level * 2 + 2);
         out.put('\n');
@@ -124,7 +141,7 @@ void write(const Value& v, Out& out, std::size_t level) {
                 out.put(',');
             out.put('\n');
             out.spaces(inner);
-            write(v.items[i], out, level + 1);
+            write(v.items[i], out, level + 1, source);
         }
         out.room(level * 2 + 2);
         out.put('\n');
@@ -155,9 +172,10 @@ void write(const Value& v, Out& out, std::size_t level) {
 
 } // namespace
 
-void writeJson(const Value& doc, std::string& out) {
+void writeJson(const Document& doc, std::string& out) {
     Out o(out);
-    write(doc, o, 0);
+    const auto& text = doc.sourceText();
+    write(doc.root, o, 0, Source{text ? text->data() : nullptr});
 }
 
 } // namespace vexa::detail

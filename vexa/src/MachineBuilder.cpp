@@ -697,11 +697,16 @@ private:
             Value* list = doc.root.find(key);
             if (!list)
                 return;
+            bool changed = false;
             for (std::size_t i = 0; i < objects.size(); ++i) {
                 Value& o = list->items[i];
                 const Value handle = Document::number(objects[i].handle);
                 if (Value* h = o.find("handle")) {
-                    *h = handle;
+                    if (h->kind == Value::Kind::Unsigned &&
+                        h->unsignedNumber == handle.unsignedNumber)
+                        continue;
+                    *doc.edit(o, "handle") = handle;
+                    changed = true;
                     continue;
                 }
                 // The keys are unique already: copied in order, the handle after the id.
@@ -714,7 +719,10 @@ private:
                 }
                 o.members = out;
                 o.size = n;
+                changed = true;
             }
+            if (changed)
+                doc.edit(doc.root, key);
         };
         put("ports", m_.ports);
         put("disks", m_.disks);
@@ -821,7 +829,7 @@ std::string renderMachine(const Machine& m) {
     const auto& source = m.doc->sourceText();
     // About the size of the text read, with room for what a change adds.
     text.reserve(source ? source->size() + source->size() / 8 + 4096 : 64 * 1024);
-    writeJson(m.doc->root, text);
+    writeJson(*m.doc, text);
     text += '\n';
     return text;
 }

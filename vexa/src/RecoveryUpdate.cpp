@@ -97,7 +97,7 @@ void report(std::uint8_t* bytes, const Progress& p) {
 
 // The object of volume `v` in the document lent to a change.
 Value& volumeObject(const Machine& m, Document& doc, const Volume* v) {
-    return doc.root.find("volumes")->items[indexOf(m, v)];
+    return doc.edit(doc.root, "volumes")->items[indexOf(m, v)];
 }
 
 _Error start(const Machine& m, Document& doc, VexaHandle handle) {
