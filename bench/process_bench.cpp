@@ -10,7 +10,7 @@
 // system, from wait4) are both reported; CPU time is the steadier one on a busy machine.
 //
 //   rw_process_bench [--rounds N] [--bin FOLDER] [--callgrind VALGRIND] [--keep]
-// FOLDER holds raidwiz (default: the folder of this program). The Qt pair needs raidwiz-qt.so,
+// FOLDER holds raidwiz (default: the folder of this program). The Qt pair needs raidwiz-qt,
 // rw_bench_first_paint.so and rw_bench_bare_dialog there; it is left out without them.
 #include "BenchMachine.h"
 
@@ -288,7 +288,7 @@ int main(int argc, char** argv) {
     const auto [c1000, c2] = pair(create1000, create2, rounds);
     row("create 1000 drives / 2 drives", c1000, c2, 1.25);
 
-    const std::string plugin = bin + "/raidwiz-qt.so", shim = bin + "/rw_bench_first_paint.so",
+    const std::string plugin = bin + "/raidwiz-qt", shim = bin + "/rw_bench_first_paint.so",
                       bare = bin + "/rw_bench_bare_dialog";
     bool qt = ::access(plugin.c_str(), R_OK) == 0 && ::access(shim.c_str(), R_OK) == 0 &&
               ::access(bare.c_str(), X_OK) == 0;
@@ -341,7 +341,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!qt)
-        std::cout << "\n(Qt pair left out: raidwiz-qt.so, rw_bench_first_paint.so or "
+        std::cout << "\n(Qt pair left out: raidwiz-qt, rw_bench_first_paint.so or "
                      "rw_bench_bare_dialog missing in "
                   << bin << ")\n";
     if (keep) {

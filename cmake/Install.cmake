@@ -11,7 +11,8 @@ set_target_properties(Vexalib PROPERTIES INSTALL_RPATH "")
 
 # Where the wizard library finds its language modules once installed, and the machine-wide
 # settings folder.
-target_compile_definitions(rw_strings PRIVATE RW_LIB_TO_MODULES="${RW_LIB_TO_MODULES}")
+target_compile_definitions(rw_strings PRIVATE RW_LIB_TO_MODULES="${RW_LIB_TO_MODULES}"
+                           RW_BIN_TO_MODULES="${RW_BIN_TO_MODULES}")
 target_compile_definitions(rw_platform PUBLIC RW_SYSCONFDIR="${CMAKE_INSTALL_FULL_SYSCONFDIR}")
 
 # --- public headers -------------------------------------------------------------------------
@@ -62,11 +63,15 @@ target_include_directories(RaidWizTando INTERFACE
                            $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 # raidwiz prints the version; the Qt application names it.
 target_compile_definitions(raidwiz PRIVATE RW_VERSION="${PROJECT_VERSION}")
+if(TARGET raidwiz-qt)
+  target_compile_definitions(raidwiz-qt PRIVATE RW_VERSION="${PROJECT_VERSION}")
+endif()
 # The Qt application names its version and finds its installed icon.
 if(TARGET rw_frontend_qt)
-  rw_relative(RW_BIN_TO_ICONS ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}/icons)
+  # From raidwiz-qt's folder, the private one.
+  rw_relative(RW_QT_PROGRAM_TO_ICONS ${RW_INSTALL_PRIVATE_LIBDIR} ${CMAKE_INSTALL_DATADIR}/icons)
   target_compile_definitions(rw_frontend_qt PRIVATE RW_VERSION="${PROJECT_VERSION}"
-                             RW_BIN_TO_ICONS="${RW_BIN_TO_ICONS}")
+                             RW_QT_PROGRAM_TO_ICONS="${RW_QT_PROGRAM_TO_ICONS}")
 endif()
 
 # --- the wizard library, its headers and packages ------------------------------------------

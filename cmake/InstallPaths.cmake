@@ -33,17 +33,24 @@ rw_relative(RW_LIB_TO_PRIVATE ${CMAKE_INSTALL_LIBDIR} ${RW_INSTALL_PRIVATE_LIBDI
 # The wizard library finds the language modules at <its folder>/${RW_LIB_TO_MODULES}; in the
 # build tree, where that folder does not exist, they lie beside it.
 rw_relative(RW_LIB_TO_MODULES ${CMAKE_INSTALL_LIBDIR} ${RW_INSTALL_MODULE_DIR})
+# ... and at <its folder>/${RW_BIN_TO_MODULES} when it is linked into raidwiz itself.
+rw_relative(RW_BIN_TO_MODULES ${CMAKE_INSTALL_BINDIR} ${RW_INSTALL_MODULE_DIR})
 
 # RW_RELOCATABLE_RPATH (on): run paths relative to $ORIGIN. Off, for a distribution's packages:
 # only the private folder is named, as an absolute path (the public library folder is the
 # dynamic linker's own).
 option(RW_RELOCATABLE_RPATH "Installed run paths relative to \$ORIGIN" ON)
+# raidwiz-qt, in the private folder, finds the driver library beside it and the wizard library
+# in the library folder.
+rw_relative(RW_PRIVATE_TO_LIB ${RW_INSTALL_PRIVATE_LIBDIR} ${CMAKE_INSTALL_LIBDIR})
 if(RW_RELOCATABLE_RPATH)
   set(RW_PROGRAM_RPATH "$ORIGIN/${RW_BIN_TO_LIB}" "$ORIGIN/${RW_BIN_TO_LIB}/${RW_LIB_TO_PRIVATE}")
   set(RW_LIBRARY_RPATH "$ORIGIN/${RW_LIB_TO_PRIVATE}")
+  set(RW_PRIVATE_PROGRAM_RPATH "$ORIGIN" "$ORIGIN/${RW_PRIVATE_TO_LIB}")
 else()
   set(RW_PROGRAM_RPATH "${CMAKE_INSTALL_FULL_LIBDIR}/raidwiztando")
   set(RW_LIBRARY_RPATH "${CMAKE_INSTALL_FULL_LIBDIR}/raidwiztando")
+  set(RW_PRIVATE_PROGRAM_RPATH "${CMAKE_INSTALL_FULL_LIBDIR}/raidwiztando")
 endif()
 # Programs made after this point (raidwiz) get the program's run path; the libraries set their
 # own in cmake/Install.cmake.

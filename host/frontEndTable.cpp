@@ -1,6 +1,6 @@
 #include "host/frontEndTable.h"
 
-#include "host/qtPlugin.h"
+#include "host/qtProgram.h"
 
 #include <array>
 #include <cstdlib>
@@ -40,8 +40,8 @@ bool never() {
 }
 
 const std::array kKinds{
-#ifdef RW_HAVE_QT_PLUGIN
-    UiKind{"qt", displayReachable, openQtPlugin},
+#ifdef RW_HAVE_QT
+    UiKind{"qt", displayReachable, openQtFrontEnd},
 #endif
     UiKind{"terminal", fullScreenTerminal, openTerminalSession},
     UiKind{"text", onTerminal, openTextSession},

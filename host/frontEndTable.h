@@ -1,6 +1,6 @@
-// The front ends this console can run, and the choice among them. The Qt front end, built as a
-// module of its own, joins through a compile definition (RW_HAVE_QT_PLUGIN) and is loaded only
-// when opened (host/qtPlugin.h).
+// The front ends this console can run, and the choice among them. The Qt front end joins when
+// the build has it (RW_HAVE_QT): raidwiz hands such a run to its Qt program, raidwiz-qt opens it
+// (host/qtProgram.h).
 #pragma once
 
 #include "host/UiSession.h"

@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "platform/locale/Locale.h"
 #include "platform/resources/Module.h"
+#include "platform/resources/ModuleFiles.h"
 
 #include <climits>
 #include <cstring>
@@ -181,12 +182,14 @@ std::string installDir() {
     if (slash == std::string::npos)
         return ".";
     const std::string libraryFolder = slash == 0 ? "/" : own.substr(0, slash);
-#ifdef RW_LIB_TO_MODULES
-    // Installed, the modules are data of their own (share/raidwiz); in the build tree, where
-    // that folder does not exist, they lie beside the library.
+#if defined(RW_LIB_TO_MODULES) && defined(RW_BIN_TO_MODULES)
+    // Installed, the modules are data of their own (share/raidwiz), found from the library's
+    // folder, or from the program's when the library is linked into it; in the build tree,
+    // where that folder does not exist, they lie beside the library or program.
+    const char* relative = res::linkedIntoProgram() ? RW_BIN_TO_MODULES : RW_LIB_TO_MODULES;
     std::error_code ec;
     const std::filesystem::path shared =
-        (std::filesystem::path(libraryFolder) / RW_LIB_TO_MODULES).lexically_normal();
+        (std::filesystem::path(libraryFolder) / relative).lexically_normal();
     if (std::filesystem::is_directory(shared, ec))
         return shared.string();
 #endif

@@ -37,9 +37,9 @@ QIcon applicationIcon() {
     QIcon themed = QIcon::fromTheme(QStringLiteral("raidwiz"));
     if (!themed.isNull())
         return themed;
-#ifdef RW_BIN_TO_ICONS
+#ifdef RW_QT_PROGRAM_TO_ICONS
     return QIcon(QCoreApplication::applicationDirPath() +
-                 QStringLiteral("/" RW_BIN_TO_ICONS "/hicolor/256x256/apps/raidwiz.png"));
+                 QStringLiteral("/" RW_QT_PROGRAM_TO_ICONS "/hicolor/256x256/apps/raidwiz.png"));
 #else
     return QIcon();
 #endif

@@ -92,6 +92,14 @@ std::string libraryFilePath() {
     return ec ? std::string() : self.string();
 }
 
+bool linkedIntoProgram() {
+    Dl_info info{};
+    link_map* map = nullptr;
+    // The main program's own entry in the link map has no name.
+    return dladdr1(&kMarker, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) != 0 &&
+           map != nullptr && (map->l_name == nullptr || map->l_name[0] == '\0');
+}
+
 std::unique_ptr<Module> makeOwnModule() {
     ResourceSet resources;
     if (embedded::fileCount > 0) {

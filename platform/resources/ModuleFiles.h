@@ -23,6 +23,10 @@ std::unique_ptr<Module> makeOwnModule();
 // The file that holds this code: the wizard library, or the program it is linked into.
 std::string libraryFilePath();
 
+// Whether this code is linked into the running program itself rather than loaded from a
+// shared library.
+bool linkedIntoProgram();
+
 } // namespace rw::res
 
 namespace rw::res {

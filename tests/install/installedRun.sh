@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder (DESTDIR) under PREFIX and runs the installed raidwiz
 # from there: the sample machine, a scripted create, the machine afterwards, the German texts of
-# the installed language modules, and the version.
+# the installed language modules, the Qt program reached from raidwiz, and the version.
 #   installedRun.sh BUILD-DIR SOURCE-DIR PREFIX WORK-DIR [RELOCATABLE]
 # RELOCATABLE OFF: the run paths are absolute (a distribution's build), so the staged tree is
 # run with LD_LIBRARY_PATH set to its library folders.
@@ -24,10 +24,12 @@ if readelf -d "$raidwiz" $(find "$root" -name '*.so*' -type f) | grep -E 'R(UN)?
   grep -F "$build"; then
   fail "an installed run path names the build tree"
 fi
-# The Qt front end's module, when the build has one, in the private folder.
-if [ -f "$build/bin/raidwiz-qt.so" ]; then
-  [ -n "$(find "$root" -path '*/raidwiztando/raidwiz-qt.so')" ] ||
-    fail "the Qt front end's module is not in the private folder"
+# The Qt front end's program, when the build has one, in the private folder.
+qt_program=no
+if [ -f "$build/bin/raidwiz-qt" ]; then
+  [ -n "$(find "$root" -path '*/raidwiztando/raidwiz-qt')" ] ||
+    fail "the Qt front end's program is not in the private folder"
+  qt_program=yes
 fi
 [ -n "$(find "$root/share/raidwiz" -name 'RaidWizTando_DEU.rc')" ] ||
   fail "the German module is not under share/raidwiz"
@@ -76,6 +78,15 @@ printf 'dump\ncancel\n' >"$work/look.script"
 LANG_FOR_RUN=de_DE.UTF-8 run --machine "$machine" --script "$work/look.script" to-raid1 \
   Recovery_0000 >"$work/de.jsonl" || fail "German run"
 grep -q 'Willkommen' "$work/de.jsonl" || fail "no German texts: $(head -c 600 "$work/de.jsonl")"
+
+# raidwiz finds its Qt program and hands the run over; without a display (the clean
+# environment has none) raidwiz-qt, its libraries loaded, says so with status 2.
+if [ "$qt_program" = yes ]; then
+  status=0
+  run --machine "$machine" --ui qt create >"$work/qt.txt" 2>&1 || status=$?
+  [ "$status" = 2 ] && grep -q 'no display' "$work/qt.txt" ||
+    fail "--ui qt ended with $status: $(cat "$work/qt.txt")"
+fi
 
 version=$(run --version)
 case "$version" in

@@ -85,9 +85,17 @@ TEST(RaidwizCommandLine, OnlyChoosingTheQtFrontEndLoadsQt) {
         {"scripted create", machine + "--script " + folder.path() + "/cancel.script create", false},
         {"terminal create", machine + "--ui terminal create", false, false},
         {"reset", machine + "reset", false},
-        // The module is loaded, then finds no display: Qt is loaded only on this path.
+        // raidwiz-qt is run, then finds no display: Qt is loaded only on this path.
         {"qt without a display", machine + "--ui qt create", true},
     };
+#ifdef RW_TEST_STATIC_PROGRAM
+    // What one program file must not load: shared parts of its own or the C++ runtime.
+    std::vector<std::string> linkedIn = {"libRaidWizTando", "libVexalib", "libncursesw",
+                                         "libfribidi", "libblkid"};
+#ifndef RW_TEST_SANITIZED
+    linkedIn.push_back("libstdc++");
+#endif
+#endif
     for (const Case& c : cases) {
         TempFolder debug;
         const Outcome o =
@@ -96,9 +104,16 @@ TEST(RaidwizCommandLine, OnlyChoosingTheQtFrontEndLoadsQt) {
                            debug.path() + "/ld",
                        c.arguments);
         const std::string libraries = loadedLibraries(debug.path());
-        ASSERT_NE(libraries.find("libRaidWizTando"), std::string::npos)
+        ASSERT_NE(libraries.find("libc.so"), std::string::npos)
             << c.name << ": the loader's report is missing";
         EXPECT_EQ(libraries.find("libQt6") != std::string::npos, c.loadsQt) << c.name;
+#ifdef RW_TEST_STATIC_PROGRAM
+        // The Qt program (exec'd) is linked over the shared libraries; raidwiz itself is not.
+        if (!c.loadsQt) {
+            for (const std::string& name : linkedIn)
+                EXPECT_EQ(libraries.find(name), std::string::npos) << c.name << " loads " << name;
+        }
+#endif
         if (c.checkStatus) {
             EXPECT_EQ(o.status, c.loadsQt ? 2 : 0) << c.name << ": " << o.output;
         }
