@@ -50,57 +50,60 @@ public:
     }
 
 private:
-    void skipSpace() {
-        while (p_ < end_) {
-            const char c = *p_;
+    // The hot helpers work on a local copy of the place: the compiler cannot keep p_ in a
+    // register across the writes into the document (a char pointer may alias anything).
+    void skipSpace() { p_ = skipSpace(p_, end_); }
+
+    static const char* skipSpace(const char* p, const char* end) {
+        while (p < end) {
+            const char c = *p;
             if (c == ' ') {
-                skipBlanks();
+                p = skipBlanks(p, end);
                 continue;
             }
             if (c != '\n' && c != '\r' && c != '\t')
-                return;
-            ++p_;
+                return p;
+            ++p;
         }
+        return p;
     }
 
     // A run of blanks (the indentation of a line), eight bytes at a time.
-    void skipBlanks() {
+    static const char* skipBlanks(const char* p, const char* end) {
         if constexpr (std::endian::native == std::endian::little) {
             constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
-            while (end_ - p_ >= 8) {
+            while (end - p >= 8) {
                 std::uint64_t word;
-                std::memcpy(&word, p_, sizeof word);
-                if (const std::uint64_t other = word ^ kBlanks; other != 0) {
-                    p_ += std::countr_zero(other) / 8;
-                    return;
-                }
-                p_ += 8;
+                std::memcpy(&word, p, sizeof word);
+                if (const std::uint64_t other = word ^ kBlanks; other != 0)
+                    return p + std::countr_zero(other) / 8;
+                p += 8;
             }
         }
-        while (p_ < end_ && *p_ == ' ')
-            ++p_;
+        while (p < end && *p == ' ')
+            ++p;
+        return p;
     }
 
     // Past the ordinary bytes of a text (class 0), sixteen at a time where the processor can.
-    void skipOrdinary() {
+    static const char* skipOrdinary(const char* p, const char* end) {
 #if defined(__SSE2__)
         const __m128i quote = _mm_set1_epi8('"'), escape = _mm_set1_epi8('\\'),
                       control = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F);
-        while (end_ - p_ >= 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+        while (end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             // Signed comparison: the bytes above 127 count as below 0x20.
             const __m128i stop = _mm_or_si128(
                 _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, escape)),
                 _mm_or_si128(_mm_cmplt_epi8(bytes, control), _mm_cmpeq_epi8(bytes, del)));
-            if (const int mask = _mm_movemask_epi8(stop); mask != 0) {
-                p_ += std::countr_zero(static_cast<unsigned>(mask));
-                return;
-            }
-            p_ += 16;
+            if (const int mask = _mm_movemask_epi8(stop); mask != 0)
+                return p + std::countr_zero(static_cast<unsigned>(mask));
+            p += 16;
         }
 #endif
-        while (kTextClass[static_cast<unsigned char>(*p_)] == 0)
-            ++p_;
+        while (kTextClass[static_cast<unsigned char>(*p)] == 0)
+            ++p;
+        return p;
     }
 
     template <std::size_t N> bool literal(const char (&word)[N]) {
@@ -159,13 +162,30 @@ private:
         if (static_cast<std::size_t>(end_ - p_) <= blanks + 1 || *p_ != '\n')
             return false;
         const char* b = p_ + 1;
-        std::size_t i = 0;
-        for (; i + 8 <= blanks; i += 8)
-            if (std::memcmp(b + i, "        ", 8) != 0)
-                return false;
-        for (; i < blanks; ++i)
-            if (b[i] != ' ')
-                return false;
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+            if (blanks < 8 && end_ - b >= 8) {
+                // The blanks and the byte after them in one word.
+                std::uint64_t word;
+                std::memcpy(&word, b, sizeof word);
+                const std::uint64_t mask = blanks == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * blanks);
+                if (((word ^ kBlanks) & mask) != 0)
+                    return false;
+            } else {
+                for (std::size_t i = 0; i + 8 <= blanks; i += 8)
+                    if (std::memcmp(b + i, "        ", 8) != 0)
+                        return false;
+                if (blanks >= 8 && std::memcmp(b + blanks - 8, "        ", 8) != 0)
+                    return false;
+                for (std::size_t i = blanks & ~std::size_t{7}; blanks < 8 && i < blanks; ++i)
+                    if (b[i] != ' ')
+                        return false;
+            }
+        } else {
+            for (std::size_t i = 0; i < blanks; ++i)
+                if (b[i] != ' ')
+                    return false;
+        }
         const char next = b[blanks];
         if (next == ' ' || next == '\n' || next == '\r' || next == '\t')
             return false;
@@ -336,24 +356,24 @@ private:
     // A text of printable ASCII with the one-character escapes: a view into the text when it
     // has no escape, else the decoded text kept in the document's arena.
     bool quoted(std::string_view& out, bool& plain, bool& escaped) {
-        ++p_; // '"'
-        const char* start = p_;
-        plain = true;
+        const char* start = p_ + 1; // past '"'
+        const char* p = start;
+        bool del = false;
         while (true) {
-            skipOrdinary();
-            if (kTextClass[static_cast<unsigned char>(*p_)] != 4)
+            p = skipOrdinary(p, end_);
+            if (kTextClass[static_cast<unsigned char>(*p)] != 4)
                 break;
-            plain = false;
-            ++p_;
+            del = true;
+            ++p;
         }
-        if (p_ >= end_)
-            return false;
-        if (*p_ == '"') {
-            out = std::string_view(start, static_cast<std::size_t>(p_ - start));
-            ++p_;
+        if (p < end_ && *p == '"') {
+            out = std::string_view(start, static_cast<std::size_t>(p - start));
+            plain = !del;
+            p_ = p + 1;
             return true;
         }
-        if (*p_ != '\\')
+        p_ = p;
+        if (p_ >= end_ || *p_ != '\\')
             return false;
         // Escapes: decoded into a scratch text, then kept.
         plain = false;
@@ -411,28 +431,30 @@ private:
     // -?(0|[1-9][0-9]*), fitting 64 bits: a negative one signed, the others unsigned, as the
     // general parser stores them.
     bool number(Value& out) {
-        const bool negative = *p_ == '-';
+        const char* p = p_;
+        const bool negative = *p == '-';
         if (negative)
-            ++p_;
-        if (p_ == end_ || *p_ < '0' || *p_ > '9')
+            ++p;
+        if (p == end_ || *p < '0' || *p > '9')
             return false;
-        if (*p_ == '0' && p_ + 1 < end_ && p_[1] >= '0' && p_[1] <= '9')
+        if (*p == '0' && p + 1 < end_ && p[1] >= '0' && p[1] <= '9')
             return false;
         // Nineteen digits always fit; a twentieth is checked.
         std::uint64_t n = 0;
-        const char* first = p_;
-        while (p_ < end_ && *p_ >= '0' && *p_ <= '9' && p_ - first < 19) {
-            n = n * 10 + static_cast<std::uint64_t>(*p_ - '0');
-            ++p_;
+        const char* first = p;
+        while (p < end_ && *p >= '0' && *p <= '9' && p - first < 19) {
+            n = n * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++p;
         }
         constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-        while (p_ < end_ && *p_ >= '0' && *p_ <= '9') {
-            const auto digit = static_cast<std::uint64_t>(*p_ - '0');
+        while (p < end_ && *p >= '0' && *p <= '9') {
+            const auto digit = static_cast<std::uint64_t>(*p - '0');
             if (n > (kMax - digit) / 10)
                 return false;
             n = n * 10 + digit;
-            ++p_;
+            ++p;
         }
+        p_ = p;
         if (p_ < end_ && (*p_ == '.' || *p_ == 'e' || *p_ == 'E'))
             return false;
         out = Value();
