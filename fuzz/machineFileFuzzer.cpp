@@ -108,7 +108,7 @@ void checkSame(const Machine& a, const Machine& b) {
 
 std::optional<Machine> read(const std::string& text) {
     try {
-        return parseMachine(std::make_shared<const std::string>(text));
+        return parseMachine(std::make_shared<const FileText>(text));
     } catch (const MachineError& e) {
         RW_FUZZ_CHECK(!e.where.empty() && !e.reason.empty());
         return std::nullopt;
@@ -121,7 +121,7 @@ void checkJson(const std::string& text) {
         general = Json::parse(text);
     } catch (const Json::exception&) {
     }
-    if (const auto plain = readPlainJson(std::make_shared<const std::string>(text))) {
+    if (const auto plain = readPlainJson(std::make_shared<const FileText>(text))) {
         RW_FUZZ_CHECK(general.has_value());
         const Json read = plain->toJson(plain->root);
         RW_FUZZ_CHECK(read == *general);
@@ -163,10 +163,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         everyDisk.disks.push_back(i);
     checkSame(*first, rebuildMachine(copyOf(), *first, everyDisk));
 
-    const std::string saved = renderMachine(*first);
+    const std::string saved(renderMachine(*first).view());
     const std::optional<Machine> second = read(saved);
     RW_FUZZ_CHECK(second.has_value());
     checkSame(*first, *second);
-    RW_FUZZ_CHECK(renderMachine(*second) == saved);
+    RW_FUZZ_CHECK(renderMachine(*second).view() == saved);
     return 0;
 }

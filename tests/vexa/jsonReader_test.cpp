@@ -12,7 +12,7 @@ namespace vexa::detail {
 namespace {
 
 std::unique_ptr<Document> read(const std::string& text) {
-    return readPlainJson(std::make_shared<const std::string>(text));
+    return readPlainJson(std::make_shared<const FileText>(text));
 }
 
 // Same structure, same order, same kind of every value (unsigned, signed, text, ...).

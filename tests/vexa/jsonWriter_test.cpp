@@ -43,7 +43,7 @@ TEST(JsonWriter, WritesWhatTheGeneralSerializerWrites) {
 }
 
 std::unique_ptr<Document> readText(const std::string& text) {
-    auto doc = readPlainJson(std::make_shared<const std::string>(text));
+    auto doc = readPlainJson(std::make_shared<const FileText>(text));
     EXPECT_TRUE(doc) << text;
     return doc;
 }

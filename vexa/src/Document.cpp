@@ -6,7 +6,7 @@ namespace vexa::detail {
 namespace {
 
 // The first block of the arena: a machine file's values take about as many bytes as its text.
-std::size_t firstBlock(const std::shared_ptr<const std::string>& text) {
+std::size_t firstBlock(const std::shared_ptr<const FileText>& text) {
     return text ? std::max<std::size_t>(text->size() + text->size() / 2, 4096) : 4096;
 }
 
@@ -34,7 +34,38 @@ Value* Value::find(std::string_view key) {
 
 Document::Document() : arena_(firstBlock(nullptr)) {}
 
-Document::Document(std::shared_ptr<const std::string> text)
+FileText::FileText(std::string_view s) {
+    grow(s.size());
+    if (!s.empty())
+        std::memcpy(bytes_.get(), s.data(), s.size());
+    setSize(s.size());
+}
+
+FileText FileText::withRoom(std::size_t capacity) {
+    FileText t;
+    t.grow(capacity);
+    t.setSize(0);
+    return t;
+}
+
+void FileText::setSize(std::size_t n) {
+    size_ = std::min(n, capacity_);
+    if (bytes_)
+        bytes_[size_] = '\0';
+}
+
+void FileText::grow(std::size_t capacity) {
+    if (bytes_ && capacity <= capacity_)
+        return;
+    auto bigger = std::make_unique_for_overwrite<char[]>(capacity + 1);
+    if (size_ > 0)
+        std::memcpy(bigger.get(), bytes_.get(), size_);
+    bigger[size_] = '\0';
+    bytes_ = std::move(bigger);
+    capacity_ = capacity;
+}
+
+Document::Document(std::shared_ptr<const FileText> text)
     : text_(std::move(text)), arena_(firstBlock(text_)) {}
 
 Value* Document::newItems(std::size_t n) {

@@ -18,6 +18,30 @@ namespace vexa::detail {
 
 using Json = nlohmann::ordered_json;
 
+// A machine file's text, read or written without first filling its buffer, and always followed
+// by a zero byte (which ends every scan of the reader).
+class FileText {
+public:
+    FileText() = default;
+    explicit FileText(std::string_view s);
+    // Room for `capacity` bytes, of which none is used yet.
+    static FileText withRoom(std::size_t capacity);
+
+    const char* data() const { return bytes_ ? bytes_.get() : ""; }
+    char* data() { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+    std::string_view view() const { return {data(), size_}; }
+    // Uses the first `n` bytes (at most the capacity).
+    void setSize(std::size_t n);
+    // Room for `capacity` bytes, keeping those in use.
+    void grow(std::size_t capacity);
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0, capacity_ = 0;
+};
+
 struct Member;
 
 struct Value {
@@ -91,14 +115,14 @@ public:
     // An empty document (a null root) whose texts are all its own.
     Document();
     // A document whose texts may point into `text`, which it keeps.
-    explicit Document(std::shared_ptr<const std::string> text);
+    explicit Document(std::shared_ptr<const FileText> text);
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
     Value root;
 
     // The text the document's values may point into (empty for a document built in code).
-    const std::shared_ptr<const std::string>& sourceText() const { return text_; }
+    const std::shared_ptr<const FileText>& sourceText() const { return text_; }
 
     // Storage in the arena, freed with the document.
     Value* newItems(std::size_t n);
@@ -129,7 +153,7 @@ public:
     Value fromJson(const Json& j);
 
 private:
-    std::shared_ptr<const std::string> text_;
+    std::shared_ptr<const FileText> text_;
     std::pmr::monotonic_buffer_resource arena_;
 };
 

@@ -35,8 +35,8 @@ constexpr std::array<std::uint8_t, 256> kTextClass = textClasses();
 
 class Reader {
 public:
-    // `text` ends in a zero byte (a std::string's), which stops every scan of a text.
-    Reader(const std::string& text, Document& doc)
+    // `text` ends in a zero byte, which stops every scan of a text.
+    Reader(const FileText& text, Document& doc)
         : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), doc_(doc),
           members_(kMaxDepth + 2), items_(kMaxDepth + 2) {}
 
@@ -484,7 +484,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<Document> readPlainJson(std::shared_ptr<const std::string> text) {
+std::unique_ptr<Document> readPlainJson(std::shared_ptr<const FileText> text) {
     auto doc = std::make_unique<Document>(std::move(text));
     if (!Reader(*doc->sourceText(), *doc).document(doc->root))
         return nullptr;

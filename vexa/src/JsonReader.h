@@ -10,12 +10,11 @@
 #include "Document.h"
 
 #include <memory>
-#include <string>
 
 namespace vexa::detail {
 
-// The document of `text`, exactly as Json::parse(*text) gives it, keeping `text`; null when
+// The document of `text`, exactly as Json::parse gives it, keeping `text`; null when
 // the text holds anything the reader leaves to the general parser.
-std::unique_ptr<Document> readPlainJson(std::shared_ptr<const std::string> text);
+std::unique_ptr<Document> readPlainJson(std::shared_ptr<const FileText> text);
 
 } // namespace vexa::detail

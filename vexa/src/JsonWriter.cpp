@@ -9,14 +9,14 @@ namespace {
 // The output buffer, written through a pointer; room is made before each piece.
 class Out {
 public:
-    explicit Out(std::string& s) : s_(s), start_(s.size()) {
-        s_.resize(s_.size() + std::max<std::size_t>(s_.capacity() - s_.size(), 4096));
-        p_ = s_.data() + start_;
-        end_ = s_.data() + s_.size();
+    explicit Out(FileText& s) : s_(s) {
+        s_.grow(std::max<std::size_t>(s_.capacity(), s_.size() + 4096));
+        p_ = s_.data() + s_.size();
+        end_ = s_.data() + s_.capacity();
     }
     Out(const Out&) = delete;
     Out& operator=(const Out&) = delete;
-    ~Out() { s_.resize(static_cast<std::size_t>(p_ - s_.data())); }
+    ~Out() { s_.setSize(static_cast<std::size_t>(p_ - s_.data())); }
 
     // Room for `n` more bytes.
     void room(std::size_t n) {
@@ -24,9 +24,10 @@ public:
         if (static_cast<std::size_t>(end_ - p_) >= n)
             return;
         const auto used = static_cast<std::size_t>(p_ - s_.data());
-        s_.resize(std::max(s_.size() * 2, used + n + 4096));
+        s_.setSize(used);
+        s_.grow(std::max(s_.capacity() * 2, used + n + 4096));
         p_ = s_.data() + used;
-        end_ = s_.data() + s_.size();
+        end_ = s_.data() + s_.capacity();
     }
     // Appends `n` bytes for which room was made (short ones without a call).
     void put(const char* data, std::size_t n) {
@@ -58,8 +59,7 @@ public:
     }
 
 private:
-    std::string& s_;
-    std::size_t start_;
+    FileText& s_;
     char* p_ = nullptr;
     char* end_ = nullptr;
 };
@@ -172,10 +172,16 @@ void write(const Value& v, Out& out, std::size_t level, const Source& source) {
 
 } // namespace
 
-void writeJson(const Document& doc, std::string& out) {
+void writeJson(const Document& doc, FileText& out) {
     Out o(out);
     const auto& text = doc.sourceText();
     write(doc.root, o, 0, Source{text ? text->data() : nullptr});
+}
+
+void writeJson(const Document& doc, std::string& out) {
+    FileText text;
+    writeJson(doc, text);
+    out += text.view();
 }
 
 } // namespace vexa::detail

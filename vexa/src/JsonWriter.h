@@ -12,6 +12,7 @@ namespace vexa::detail {
 
 // Appends the text of `doc` to `out`. Members read from the document's text and unchanged since
 // (Member::verbatim) are copied from there.
+void writeJson(const Document& doc, FileText& out);
 void writeJson(const Document& doc, std::string& out);
 
 } // namespace vexa::detail

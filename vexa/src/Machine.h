@@ -165,9 +165,9 @@ Machine rebuildMachine(std::unique_ptr<Document> doc, const Machine& base, const
 
 // Parses the text of a machine file; throws MachineError with the line and column of a
 // syntax error, or with the field of a broken rule. The machine's document keeps the text.
-Machine parseMachine(std::shared_ptr<const std::string> text);
+Machine parseMachine(std::shared_ptr<const FileText> text);
 
 // The document as it is written to the file.
-std::string renderMachine(const Machine& m);
+FileText renderMachine(const Machine& m);
 
 } // namespace vexa::detail

@@ -769,7 +769,7 @@ Machine rebuildMachine(std::unique_ptr<Document> doc, const Machine& base, const
 namespace {
 
 // "line L, column C" of the byte at `at` of `text`.
-std::string lineAndColumn(const std::string& text, std::size_t at) {
+std::string lineAndColumn(std::string_view text, std::size_t at) {
     at = std::min(at, text.size());
     std::size_t line = 1, column = 1;
     for (std::size_t i = 0; i < at; ++i) {
@@ -795,11 +795,11 @@ std::string parserReason(std::string reason) {
 
 } // namespace
 
-Machine parseMachine(std::shared_ptr<const std::string> source) {
+Machine parseMachine(std::shared_ptr<const FileText> source) {
     // The usual file in one pass; the general parser for the rest and for every error.
     if (std::unique_ptr<Document> plain = readPlainJson(source))
         return buildMachine(std::move(plain));
-    const std::string& text = *source;
+    const std::string_view text = source->view();
     Json doc;
     try {
         doc = Json::parse(text);
@@ -824,13 +824,15 @@ Machine parseMachine(std::shared_ptr<const std::string> source) {
     return buildMachine(std::move(general));
 }
 
-std::string renderMachine(const Machine& m) {
-    std::string text;
+FileText renderMachine(const Machine& m) {
     const auto& source = m.doc->sourceText();
     // About the size of the text read, with room for what a change adds.
-    text.reserve(source ? source->size() + source->size() / 8 + 4096 : 64 * 1024);
+    FileText text =
+        FileText::withRoom(source ? source->size() + source->size() / 8 + 4096 : 64 * 1024);
     writeJson(*m.doc, text);
-    text += '\n';
+    text.grow(text.size() + 1);
+    text.data()[text.size()] = '\n';
+    text.setSize(text.size() + 1);
     return text;
 }
 

@@ -37,7 +37,7 @@ Identity identityOf(const struct stat& st) {
 struct CacheEntry {
     Identity identity;
     // The file's text as read or written; the parsed machine's document may point into it.
-    std::shared_ptr<const std::string> text;
+    std::shared_ptr<const FileText> text;
     bool trusted = false;
     SnapshotPtr snapshot;
     // Set up before the text was read: while it has seen no change, the copy is current even
@@ -119,7 +119,7 @@ bool makeFolders(const std::string& folder, std::string& error) {
     return true;
 }
 
-bool writeAll(int fd, const std::string& text) {
+bool writeAll(int fd, std::string_view text) {
     const char* p = text.data();
     std::size_t left = text.size();
     while (left > 0) {
@@ -140,7 +140,7 @@ bool writeAll(int fd, const std::string& text) {
 // either the old or the new file. `identity` receives the new file's identity, `watch` a watch
 // on the new file set up right after the rename (the caller holds the writers' lock, so no
 // other writer can come in between).
-bool replaceFile(const std::string& path, const std::string& text, Identity& identity,
+bool replaceFile(const std::string& path, std::string_view text, Identity& identity,
                  FileWatch& watch, std::string& error) {
     const std::string folder = folderOf(path);
     std::string tmp = folder + "/." + baseName(path) + ".XXXXXX";
@@ -246,7 +246,7 @@ std::string identityKey(const Identity& id) {
 }
 
 // Reads the whole file; `identity` is that of the file actually read.
-bool readWholeFile(const std::string& path, Identity& identity, std::string& text,
+bool readWholeFile(const std::string& path, Identity& identity, FileText& text,
                    std::string& problem) {
     ++textReadCount();
     // O_NONBLOCK: a FIFO (or a device) in the file's place must not hang the caller in open();
@@ -265,10 +265,11 @@ bool readWholeFile(const std::string& path, Identity& identity, std::string& tex
         return false;
     }
     identity = identityOf(st);
-    text.resize(static_cast<std::size_t>(st.st_size));
+    // The buffer is not filled first: read() fills it.
+    text = FileText::withRoom(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    while (got < text.capacity()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.capacity() - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -276,11 +277,11 @@ bool readWholeFile(const std::string& path, Identity& identity, std::string& tex
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    text.resize(got);
+    text.setSize(got);
     return true;
 }
 
-SnapshotPtr parseText(const std::string& path, const std::shared_ptr<const std::string>& text) {
+SnapshotPtr parseText(const std::string& path, const std::shared_ptr<const FileText>& text) {
     ++readCount();
     try {
         auto s = std::make_shared<Snapshot>();
@@ -339,7 +340,8 @@ SnapshotPtr load(const std::string& path, bool fresh, bool report) {
         return it->second.snapshot;
     }
     Identity read = now;
-    std::string text, problem;
+    FileText text;
+    std::string problem;
     FileWatch watch(path);
     if (!readWholeFile(path, read, text, problem)) {
         auto s = problemSnapshot(path, problem);
@@ -348,7 +350,7 @@ SnapshotPtr load(const std::string& path, bool fresh, bool report) {
             reportOnce(*s, "unreadable");
         return s;
     }
-    if (it != cache().end() && it->second.text && text == *it->second.text) {
+    if (it != cache().end() && it->second.text && text.view() == it->second.text->view()) {
         // Same text, same machine: the parsed copy stays.
         it->second.identity = read;
         it->second.trusted = settled(read);
@@ -357,7 +359,7 @@ SnapshotPtr load(const std::string& path, bool fresh, bool report) {
             reportOnce(*it->second.snapshot, identityKey(read));
         return it->second.snapshot;
     }
-    auto shared = std::make_shared<const std::string>(std::move(text));
+    auto shared = std::make_shared<const FileText>(std::move(text));
     SnapshotPtr s = parseText(path, shared);
     if (cache().size() > 32)
         cache().clear();
@@ -367,8 +369,8 @@ SnapshotPtr load(const std::string& path, bool fresh, bool report) {
     return s;
 }
 
-std::string renderSample() {
-    return renderMachine(parseMachine(std::make_shared<const std::string>(sampleMachineJson())));
+FileText renderSample() {
+    return renderMachine(parseMachine(std::make_shared<const FileText>(sampleMachineJson())));
 }
 
 bool writeSample(const std::string& path, bool onlyWhenMissing, std::string& error) {
@@ -385,7 +387,7 @@ bool writeSample(const std::string& path, bool onlyWhenMissing, std::string& err
     removeStaleTemporaries(path);
     Identity identity;
     FileWatch watch;
-    if (!replaceFile(path, renderSample(), identity, watch, error))
+    if (!replaceFile(path, renderSample().view(), identity, watch, error))
         return false;
     std::lock_guard guard(cacheMutex());
     cache().erase(path);
@@ -474,8 +476,8 @@ _Error updateMachine(const Change& change, SnapshotPtr& after) {
     Identity identity;
     FileWatch watch;
     std::string error;
-    std::string text = renderMachine(*next);
-    if (!replaceFile(path, text, identity, watch, error)) {
+    FileText text = renderMachine(*next);
+    if (!replaceFile(path, text.view(), identity, watch, error)) {
         forget();
         std::fprintf(stderr, "vexa: %s\n", error.c_str());
         return kErrSave;
@@ -484,7 +486,7 @@ _Error updateMachine(const Change& change, SnapshotPtr& after) {
     s->path = path;
     s->machine = std::move(next);
     std::lock_guard guard(cacheMutex());
-    cache()[path] = {identity, std::make_shared<const std::string>(std::move(text)), false, s,
+    cache()[path] = {identity, std::make_shared<const FileText>(std::move(text)), false, s,
                      std::move(watch)};
     after = s;
     return 0;
