@@ -69,7 +69,7 @@ void checkSame(const Machine& a, const Machine& b) {
                       x.generation == y.generation && x.system == y.system &&
                       x.sizeNotReported == y.sizeNotReported && x.encrypted == y.encrypted &&
                       x.state == y.state && x.driveNumber == y.driveNumber);
-        RW_FUZZ_CHECK(samePartitions(x.partitions, y.partitions));
+        RW_FUZZ_CHECK(samePartitions(partitionsOf(x), partitionsOf(y)));
         RW_FUZZ_CHECK(x.readFails == y.readFails && samePatches(x.patches, y.patches));
         RW_FUZZ_CHECK(x.array == y.array && x.masterDisk == y.masterDisk);
     }

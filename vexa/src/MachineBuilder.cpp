@@ -182,14 +182,16 @@ const Value& section(const Value& doc, std::string_view key) {
     return *v;
 }
 
-std::vector<sim::Partition> readPartitions(const Value* v, const Path& path) {
-    std::vector<sim::Partition> parts;
+// The partitions of a disk: checked, and with `out` also read into it. `v` is the disk's
+// "partitions" member, or null.
+void readPartitions(const Value* v, const Path& path, std::vector<sim::Partition>* out) {
     if (!v)
-        return parts;
+        return;
     const Path where = path / "partitions";
     if (!v->isList())
         fail(where.str(), "must be a list of partitions");
-    parts.reserve(v->size);
+    if (out)
+        out->reserve(v->size);
     for (std::size_t i = 0; i < v->size; ++i) {
         const Value& p = v->items[i];
         const Path at = where[i];
@@ -200,7 +202,8 @@ std::vector<sim::Partition> readPartitions(const Value* v, const Path& path) {
             const Path ldWhere = at / "logicalDisks";
             if (!lds->isList())
                 fail(ldWhere.str(), "must be a list of logical disks");
-            part.logicalDisks.reserve(lds->size);
+            if (out)
+                part.logicalDisks.reserve(lds->size);
             for (std::size_t k = 0; k < lds->size; ++k) {
                 const Value& ld = lds->items[k];
                 const Path ldAt = ldWhere[k];
@@ -210,14 +213,18 @@ std::vector<sim::Partition> readPartitions(const Value* v, const Path& path) {
                 static constexpr std::array<std::string_view, 3> kKeys{"label", "deviceId",
                                                                        "fileSystem"};
                 const Fields f(ld, kKeys);
-                part.logicalDisks.push_back({readString(f.at(0), kKeys[0], ldAt),
-                                             readString(f.at(1), kKeys[1], ldAt),
-                                             readString(f.at(2), kKeys[2], ldAt)});
+                for (std::size_t key = 0; key < kKeys.size(); ++key)
+                    if (f.at(key) && !f.at(key)->isText())
+                        fail((ldAt / kKeys[key]).str(), "must be a text");
+                if (out)
+                    part.logicalDisks.push_back({readString(f.at(0), kKeys[0], ldAt),
+                                                 readString(f.at(1), kKeys[1], ldAt),
+                                                 readString(f.at(2), kKeys[2], ldAt)});
             }
         }
-        parts.push_back(std::move(part));
+        if (out)
+            out->push_back(std::move(part));
     }
-    return parts;
 }
 
 std::int32_t kindByName(std::string_view name) {
@@ -264,7 +271,7 @@ struct Entry {
 
 class Builder {
 public:
-    explicit Builder(std::unique_ptr<Document> doc) { m_.doc = std::move(doc); }
+    explicit Builder(std::shared_ptr<Document> doc) { m_.doc = std::move(doc); }
 
     // `base` and `edited`: the machine the document was edited from, and what the edit touched;
     // the ports and the disks it did not touch are taken from `base` as they are.
@@ -448,7 +455,10 @@ private:
             readU32(f.at(kDriveNumber), kKeys[kDriveNumber], path, static_cast<std::uint32_t>(i));
         if (check)
             noteDriveNumber(d, i);
-        d.partitions = readPartitions(f.at(kPartitions), path);
+        // Checked now, read when asked for (partitionsOf); the value stays in the document.
+        readPartitions(f.at(kPartitions), path, nullptr);
+        if (f.at(kPartitions))
+            d.partitions = *f.at(kPartitions);
         d.patches = readPatches(f.at(kPatch), path, vexa::layout::kObjectRecordSize);
     }
 
@@ -758,11 +768,18 @@ VexaHandle Machine::freshHandle() const {
     return h;
 }
 
-Machine buildMachine(std::unique_ptr<Document> doc) {
+std::vector<sim::Partition> partitionsOf(const Disk& d) {
+    std::vector<sim::Partition> parts;
+    if (d.partitions.isList())
+        readPartitions(&d.partitions, Path("disks"), &parts);
+    return parts;
+}
+
+Machine buildMachine(std::shared_ptr<Document> doc) {
     return Builder(std::move(doc)).build();
 }
 
-Machine rebuildMachine(std::unique_ptr<Document> doc, const Machine& base, const Edited& edited) {
+Machine rebuildMachine(std::shared_ptr<Document> doc, const Machine& base, const Edited& edited) {
     return Builder(std::move(doc)).build(&base, &edited);
 }
 

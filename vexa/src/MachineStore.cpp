@@ -447,24 +447,22 @@ _Error updateMachine(const Change& change, SnapshotPtr& after) {
     after = current;
     if (!current->machine)
         return kErrMachine;
-    // The change edits the machine's own document, taken from it instead of copied: a change
-    // checks everything before it edits anything, so a refused one gets it back untouched. Once
-    // the document has been edited, the machine it came from is dropped from the cache unless
-    // the change is saved, so that the next call reads the file again.
+    // The change edits the machine's own document in place instead of a copy: a change checks
+    // everything before it edits anything, so a refused one leaves it untouched. Once the
+    // document has been edited, the machine it came from is dropped from the cache unless the
+    // change is saved, so that the next call reads the file again.
     const Machine& base = *current->machine;
-    std::unique_ptr<Document> doc = std::move(base.doc);
+    const std::shared_ptr<Document> doc = base.doc;
     Edited edited;
-    if (const _Error e = change(base, *doc, edited); e != 0) {
-        base.doc = std::move(doc);
+    if (const _Error e = change(base, *doc, edited); e != 0)
         return e;
-    }
     auto forget = [&path] {
         std::lock_guard guard(cacheMutex());
         cache().erase(path);
     };
     std::shared_ptr<const Machine> next;
     try {
-        next = std::make_shared<const Machine>(rebuildMachine(std::move(doc), base, edited));
+        next = std::make_shared<const Machine>(rebuildMachine(doc, base, edited));
     } catch (const MachineError& e) {
         // The change would break a rule of the file: refused as a whole, nothing written.
         forget();

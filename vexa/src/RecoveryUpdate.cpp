@@ -77,8 +77,6 @@ std::size_t indexOf(const Machine& m, const Volume* v) {
 // The volume's object in the machine's document, read only; none when the document is not at
 // hand.
 const Value* volumeDocument(const Machine& m, const Volume* v) {
-    if (!m.doc)
-        return nullptr;
     const Value* volumes = m.doc->root.find("volumes");
     const std::size_t i = indexOf(m, v);
     if (!volumes || !volumes->isList() || i >= volumes->size)

@@ -19,7 +19,7 @@ std::optional<std::vector<Partition>> partitionsOfDrive(std::uint32_t driveNumbe
     const std::size_t* disk = s->machine->diskByDriveNumber.find(driveNumber);
     if (!disk)
         return std::nullopt;
-    return s->machine->disks[*disk].partitions;
+    return vd::partitionsOf(s->machine->disks[*disk]);
 }
 
 std::string machinePath() {
