@@ -75,7 +75,13 @@ private:
     static std::size_t hashOf(std::uint32_t k) {
         return static_cast<std::size_t>(k) * 0x9E3779B97F4A7C15ull >> 17;
     }
-    static std::size_t hashOf(std::string_view k) { return std::hash<std::string_view>{}(k); }
+    // FNV-1a: ids are short.
+    static std::size_t hashOf(std::string_view k) {
+        std::uint64_t h = 0xcbf29ce484222325ull;
+        for (const char c : k)
+            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
 
     Slot& slotOf(const Key& key) {
         const std::size_t mask = slots_.size() - 1;
@@ -94,6 +100,59 @@ private:
     }
 
     std::vector<Slot> slots_;
+    std::size_t size_ = 0;
+};
+
+// A map of handles: those from `Base` on, as a machine numbers its objects, in a plain table
+// indexed by the handle (room for twice the objects reserved); any other in a FlatMap.
+template <typename Mapped, std::uint32_t Base> class HandleMap {
+public:
+    // Before the first entry: room for `expected` entries.
+    void reserve(std::size_t expected) {
+        if (size_ == 0)
+            dense_.assign(expected * 2 + 64, Slot{});
+    }
+
+    std::pair<Mapped*, bool> emplace(std::uint32_t key, const Mapped& value) {
+        if (Slot* s = denseSlot(key)) {
+            if (s->used)
+                return {&s->value, false};
+            *s = {value, true};
+            ++size_;
+            return {&s->value, true};
+        }
+        auto added = sparse_.emplace(key, value);
+        size_ += added.second ? 1 : 0;
+        return added;
+    }
+    const Mapped* find(std::uint32_t key) const {
+        if (const Slot* s = const_cast<HandleMap*>(this)->denseSlot(key))
+            return s->used ? &s->value : nullptr;
+        return sparse_.find(key);
+    }
+    bool contains(std::uint32_t key) const { return find(key) != nullptr; }
+    std::size_t size() const { return size_; }
+
+    template <typename F> void forEach(F&& f) const {
+        for (std::size_t i = 0; i < dense_.size(); ++i)
+            if (dense_[i].used)
+                f(static_cast<std::uint32_t>(Base + i), dense_[i].value);
+        sparse_.forEach(f);
+    }
+
+private:
+    struct Slot {
+        Mapped value{};
+        bool used = false;
+    };
+    Slot* denseSlot(std::uint32_t key) {
+        if (key < Base || key - Base >= dense_.size())
+            return nullptr;
+        return &dense_[key - Base];
+    }
+
+    std::vector<Slot> dense_;
+    FlatMap<std::uint32_t, Mapped> sparse_;
     std::size_t size_ = 0;
 };
 

@@ -121,7 +121,7 @@ struct Machine {
     std::vector<Array> arrays;
     std::vector<Volume> volumes;
     Faults faults;
-    FlatMap<VexaHandle, ObjectRef> byHandle;
+    HandleMap<ObjectRef, kFirstHandle> byHandle;
     FlatMap<std::uint32_t, std::size_t> diskByDriveNumber;
     VexaHandle highestHandle = 0;
 

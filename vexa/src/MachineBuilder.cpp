@@ -651,7 +651,8 @@ private:
         auto pathOf = [](const Entry& e) {
             return (Path(sectionName(e.type))[e.indexInSection] / "handle").str();
         };
-        FlatMap<VexaHandle, const Entry*> used(entries.size());
+        HandleMap<const Entry*, kFirstHandle> used;
+        used.reserve(entries.size());
         for (const Entry& e : entries) {
             if (!e.explicitHandle)
                 continue;
