@@ -19,19 +19,6 @@ bool plainText(std::string_view s) {
     return true;
 }
 
-const Value* Value::find(std::string_view key) const {
-    if (kind != Kind::Object)
-        return nullptr;
-    for (std::uint32_t i = 0; i < size; ++i)
-        if (members[i].name() == key)
-            return &members[i].value;
-    return nullptr;
-}
-
-Value* Value::find(std::string_view key) {
-    return const_cast<Value*>(static_cast<const Value&>(*this).find(key));
-}
-
 Document::Document() : arena_(firstBlock(nullptr)) {}
 
 FileText::FileText(std::string_view s) {

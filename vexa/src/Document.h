@@ -107,6 +107,20 @@ inline std::span<Member> Value::object() const {
     return {members, size};
 }
 
+inline const Value* Value::find(std::string_view key) const {
+    if (kind != Kind::Object)
+        return nullptr;
+    for (std::uint32_t i = 0; i < size; ++i)
+        if (members[i].keySize == key.size() &&
+            std::char_traits<char>::compare(members[i].key, key.data(), key.size()) == 0)
+            return &members[i].value;
+    return nullptr;
+}
+
+inline Value* Value::find(std::string_view key) {
+    return const_cast<Value*>(static_cast<const Value&>(*this).find(key));
+}
+
 // Whether `s` is printable ASCII without '"' or '\' (written as it stands).
 bool plainText(std::string_view s);
 

@@ -629,23 +629,25 @@ private:
     void assignHandles() {
         std::vector<Entry> entries;
         entries.reserve(m_.ports.size() + m_.disks.size() + m_.arrays.size() + m_.volumes.size());
-        std::size_t vi = 0, pi = 0, di = 0, ai = 0;
         for (const Member& section : root().object()) {
             const Value& list = section.value;
             if (!list.isList())
                 continue;
+            // The section's objects were read from this list, one for each item.
+            auto add = [&](Type type, auto& objects) {
+                for (std::size_t i = 0; i < list.size; ++i)
+                    entries.push_back(
+                        {type, i, &objects[i].handle, field(list.items[i], "handle")});
+            };
             const std::string_view key = section.name();
-            for (std::size_t i = 0; i < list.size; ++i) {
-                const Value* h = field(list.items[i], "handle");
-                if (key == "ports")
-                    entries.push_back({Type::Port, i, &m_.ports[pi++].handle, h});
-                else if (key == "disks")
-                    entries.push_back({Type::Disk, i, &m_.disks[di++].handle, h});
-                else if (key == "arrays")
-                    entries.push_back({Type::Array, i, &m_.arrays[ai++].handle, h});
-                else if (key == "volumes")
-                    entries.push_back({Type::Volume, i, &m_.volumes[vi++].handle, h});
-            }
+            if (key == "ports")
+                add(Type::Port, m_.ports);
+            else if (key == "disks")
+                add(Type::Disk, m_.disks);
+            else if (key == "arrays")
+                add(Type::Array, m_.arrays);
+            else if (key == "volumes")
+                add(Type::Volume, m_.volumes);
         }
         // The handle's owner, by its entry; its field path is written out only for a message.
         auto pathOf = [](const Entry& e) {
