@@ -485,6 +485,9 @@ private:
 } // namespace
 
 std::unique_ptr<Document> readPlainJson(std::shared_ptr<const FileText> text) {
+    // Places in the text are kept in 32 bits.
+    if (text->size() >= std::numeric_limits<std::uint32_t>::max())
+        return nullptr;
     auto doc = std::make_unique<Document>(std::move(text));
     if (!Reader(*doc->sourceText(), *doc).document(doc->root))
         return nullptr;
