@@ -86,7 +86,7 @@ private:
     }
 
     // Past the ordinary bytes of a text (class 0), sixteen at a time where the processor can.
-    static const char* skipOrdinary(const char* p, const char* end) {
+    [[gnu::always_inline]] static const char* skipOrdinary(const char* p, const char* end) {
 #if defined(__SSE2__)
         const __m128i quote = _mm_set1_epi8('"'), escape = _mm_set1_epi8('\\'),
                       control = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F);
@@ -119,11 +119,24 @@ private:
     bool value(Value& out, int depth, bool& canonical) {
         if (p_ == end_)
             return false;
-        switch (*p_) {
-        case '{':
+        if (*p_ == '{')
             return object(out, depth + 1, canonical);
-        case '[':
+        if (*p_ == '[')
             return list(out, depth + 1, canonical);
+        return scalar(out, canonical);
+    }
+
+    // A member's or an item's value: lists and objects through value(), the rest in place.
+    [[gnu::always_inline]] bool element(Value& out, int depth, bool& canonical) {
+        if (p_ < end_ && (*p_ == '{' || *p_ == '['))
+            return value(out, depth, canonical);
+        return scalar(out, canonical);
+    }
+
+    [[gnu::always_inline]] bool scalar(Value& out, bool& canonical) {
+        if (p_ == end_)
+            return false;
+        switch (*p_) {
         case '"': {
             out.kind = Value::Kind::Text;
             std::string_view s;
@@ -271,7 +284,7 @@ private:
             seen |= bit;
             m.key = key.data();
             m.keySize = static_cast<std::uint32_t>(key.size());
-            if (!value(m.value, depth, member))
+            if (!element(m.value, depth, member))
                 return false;
             m.end = offset();
             m.verbatim = member;
@@ -328,7 +341,7 @@ private:
         while (true) {
             lineBreak(inner, canonical);
             Value item;
-            if (!value(item, depth, canonical))
+            if (!element(item, depth, canonical))
                 return false;
             gathered.push_back(item);
             if (p_ < end_ && *p_ == ',') {
@@ -355,7 +368,7 @@ private:
 
     // A text of printable ASCII with the one-character escapes: a view into the text when it
     // has no escape, else the decoded text kept in the document's arena.
-    bool quoted(std::string_view& out, bool& plain, bool& escaped) {
+    [[gnu::always_inline]] bool quoted(std::string_view& out, bool& plain, bool& escaped) {
         const char* start = p_ + 1; // past '"'
         const char* p = start;
         bool del = false;
@@ -373,6 +386,13 @@ private:
             return true;
         }
         p_ = p;
+        return escapedText(start, out, plain, escaped);
+    }
+
+    // The rest of a text from its first byte that is no ordinary one (`p_`): escapes decoded
+    // into a scratch text, then kept in the document's arena.
+    [[gnu::noinline]] bool escapedText(const char* start, std::string_view& out, bool& plain,
+                                       bool& escaped) {
         if (p_ >= end_ || *p_ != '\\')
             return false;
         // Escapes: decoded into a scratch text, then kept.
@@ -430,7 +450,7 @@ private:
 
     // -?(0|[1-9][0-9]*), fitting 64 bits: a negative one signed, the others unsigned, as the
     // general parser stores them.
-    bool number(Value& out) {
+    [[gnu::always_inline]] bool number(Value& out) {
         const char* p = p_;
         const bool negative = *p == '-';
         if (negative)
