@@ -172,17 +172,27 @@ private:
     // At a line break followed by exactly `blanks` blanks and then a byte that is no white
     // space: steps past them. Otherwise leaves the place alone.
     bool lineIndent(std::size_t blanks) {
-        if (static_cast<std::size_t>(end_ - p_) <= blanks + 1 || *p_ != '\n')
+        const char* p = p_;
+        if (*p != '\n' || static_cast<std::size_t>(end_ - p) <= blanks + 1)
             return false;
-        const char* b = p_ + 1;
+        const char* b = p + 1;
         if constexpr (std::endian::native == std::endian::little) {
+            // The blanks of `n` bytes of a word (n < 8).
+            static constexpr std::array<std::uint64_t, 8> kMasks = {
+                0,
+                0xFFull,
+                0xFFFFull,
+                0xFFFFFFull,
+                0xFFFFFFFFull,
+                0xFFFFFFFFFFull,
+                0xFFFFFFFFFFFFull,
+                0xFFFFFFFFFFFFFFull,
+            };
             constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
             if (blanks < 8 && end_ - b >= 8) {
-                // The blanks and the byte after them in one word.
                 std::uint64_t word;
                 std::memcpy(&word, b, sizeof word);
-                const std::uint64_t mask = blanks == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * blanks);
-                if (((word ^ kBlanks) & mask) != 0)
+                if (((word ^ kBlanks) & kMasks[blanks]) != 0)
                     return false;
             } else {
                 for (std::size_t i = 0; i + 8 <= blanks; i += 8)
@@ -190,7 +200,7 @@ private:
                         return false;
                 if (blanks >= 8 && std::memcmp(b + blanks - 8, "        ", 8) != 0)
                     return false;
-                for (std::size_t i = blanks & ~std::size_t{7}; blanks < 8 && i < blanks; ++i)
+                for (std::size_t i = 0; blanks < 8 && i < blanks; ++i)
                     if (b[i] != ' ')
                         return false;
             }
