@@ -232,6 +232,11 @@ SnapshotPtr problemSnapshot(const std::string& path, const std::string& problem)
     return s;
 }
 
+std::string identityKey(const Identity& id) {
+    return std::to_string(id.dev) + ":" + std::to_string(id.ino) + ":" + std::to_string(id.size) +
+           ":" + std::to_string(id.mtimeSec) + "." + std::to_string(id.mtimeNsec);
+}
+
 void reportOnce(const Snapshot& s, const std::string& key) {
     if (s.machine || !reported().insert(key + "\n" + s.problem).second)
         return;
@@ -240,9 +245,11 @@ void reportOnce(const Snapshot& s, const std::string& key) {
     std::fflush(stderr);
 }
 
-std::string identityKey(const Identity& id) {
-    return std::to_string(id.dev) + ":" + std::to_string(id.ino) + ":" + std::to_string(id.size) +
-           ":" + std::to_string(id.mtimeSec) + "." + std::to_string(id.mtimeNsec);
+// The same for the machine of a file with identity `id`; the key is written out only for a
+// machine that cannot be used.
+void reportOnce(const Snapshot& s, const Identity& id) {
+    if (!s.machine)
+        reportOnce(s, identityKey(id));
 }
 
 // Reads the whole file; `identity` is that of the file actually read.
@@ -312,7 +319,7 @@ SnapshotPtr watchedSnapshot(const std::string& path, bool report) {
     if (it == cache().end() || !it->second.watch.unchanged())
         return nullptr;
     if (report)
-        reportOnce(*it->second.snapshot, identityKey(it->second.identity));
+        reportOnce(*it->second.snapshot, it->second.identity);
     return it->second.snapshot;
 }
 
@@ -336,7 +343,7 @@ SnapshotPtr load(const std::string& path, bool fresh, bool report) {
     const bool cached = it != cache().end() && it->second.identity == now;
     if (cached && ((!fresh && it->second.trusted) || it->second.watch.unchanged())) {
         if (report)
-            reportOnce(*it->second.snapshot, identityKey(now));
+            reportOnce(*it->second.snapshot, now);
         return it->second.snapshot;
     }
     Identity read = now;
@@ -356,7 +363,7 @@ SnapshotPtr load(const std::string& path, bool fresh, bool report) {
         it->second.trusted = settled(read);
         it->second.watch = std::move(watch);
         if (report)
-            reportOnce(*it->second.snapshot, identityKey(read));
+            reportOnce(*it->second.snapshot, read);
         return it->second.snapshot;
     }
     auto shared = std::make_shared<const FileText>(std::move(text));
@@ -365,7 +372,7 @@ SnapshotPtr load(const std::string& path, bool fresh, bool report) {
         cache().clear();
     cache()[path] = {read, std::move(shared), settled(read), s, std::move(watch)};
     if (report)
-        reportOnce(*s, identityKey(read));
+        reportOnce(*s, read);
     return s;
 }
 
