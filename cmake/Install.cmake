@@ -12,7 +12,8 @@ set_target_properties(Vexalib PROPERTIES INSTALL_RPATH "")
 # Where the wizard library finds its language modules once installed, and the machine-wide
 # settings folder.
 target_compile_definitions(rw_strings PRIVATE RW_LIB_TO_MODULES="${RW_LIB_TO_MODULES}"
-                           RW_BIN_TO_MODULES="${RW_BIN_TO_MODULES}")
+                           RW_BIN_TO_MODULES="${RW_BIN_TO_MODULES}"
+                           RW_PRIVATE_TO_MODULES="${RW_PRIVATE_TO_MODULES}")
 target_compile_definitions(rw_platform PUBLIC RW_SYSCONFDIR="${CMAKE_INSTALL_FULL_SYSCONFDIR}")
 
 # --- public headers -------------------------------------------------------------------------

@@ -35,6 +35,8 @@ rw_relative(RW_LIB_TO_PRIVATE ${CMAKE_INSTALL_LIBDIR} ${RW_INSTALL_PRIVATE_LIBDI
 rw_relative(RW_LIB_TO_MODULES ${CMAKE_INSTALL_LIBDIR} ${RW_INSTALL_MODULE_DIR})
 # ... and at <its folder>/${RW_BIN_TO_MODULES} when it is linked into raidwiz itself.
 rw_relative(RW_BIN_TO_MODULES ${CMAKE_INSTALL_BINDIR} ${RW_INSTALL_MODULE_DIR})
+# ... or at <its folder>/${RW_PRIVATE_TO_MODULES} when that program is raidwiz-qt.
+rw_relative(RW_PRIVATE_TO_MODULES ${RW_INSTALL_PRIVATE_LIBDIR} ${RW_INSTALL_MODULE_DIR})
 
 # RW_RELOCATABLE_RPATH (on): run paths relative to $ORIGIN. Off, for a distribution's packages:
 # only the private folder is named, as an absolute path (the public library folder is the

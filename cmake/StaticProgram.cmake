@@ -39,3 +39,16 @@ function(rw_static_archives out)
   endforeach()
   set(${out} "${paths}" PARENT_SCOPE)
 endfunction()
+
+# rw_link_system_library(<target> <INTERFACE|PUBLIC> <imported-target> <archive-names...>): links
+# a system library: its shared form (the imported target) into any program, the static
+# archives lib<name>.a into one with RW_STATIC_PROGRAM set (the shared form there too when an
+# archive is missing).
+function(rw_link_system_library target scope shared)
+  rw_static_archives(archives ${ARGN})
+  if(NOT archives)
+    set(archives ${shared})
+  endif()
+  rw_link_choice(${target} ${scope} SHARED ${shared} STATIC ${archives})
+endfunction()
+

@@ -9,6 +9,7 @@
 #include "host/wizardOutcome.h"
 #include "host/volumeList.h"
 #include "lib/TandoWiz.h"
+#include "strings/languageSelection.h"
 #include "vexa/Backend.h"
 
 #include <cstdlib>
@@ -69,8 +70,13 @@ int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
     UiSession& session = *opening.session;
     console.setSession(&session);
 
-    if (options.installDir)
+    if (options.installDir) {
         TandoWizSetInstallDir(options.installDir->c_str());
+        // The console's own texts (its window) are read through this program's part of the
+        // language selection: the wizard library's own when it is linked in, apart from it when
+        // the program uses the shared library (RW_STATIC_PROGRAM off).
+        rw::setInstallDir(*options.installDir);
+    }
     // With a person at the wizard the exit status says how it ended; a script's transcript
     // already does.
     OutcomeWatch watch(session.frontEnd());

@@ -182,16 +182,22 @@ std::string installDir() {
     if (slash == std::string::npos)
         return ".";
     const std::string libraryFolder = slash == 0 ? "/" : own.substr(0, slash);
-#if defined(RW_LIB_TO_MODULES) && defined(RW_BIN_TO_MODULES)
+#if defined(RW_LIB_TO_MODULES) && defined(RW_BIN_TO_MODULES) && defined(RW_PRIVATE_TO_MODULES)
     // Installed, the modules are data of their own (share/raidwiz), found from the library's
-    // folder, or from the program's when the library is linked into it; in the build tree,
-    // where that folder does not exist, they lie beside the library or program.
-    const char* relative = res::linkedIntoProgram() ? RW_BIN_TO_MODULES : RW_LIB_TO_MODULES;
-    std::error_code ec;
-    const std::filesystem::path shared =
-        (std::filesystem::path(libraryFolder) / relative).lexically_normal();
-    if (std::filesystem::is_directory(shared, ec))
-        return shared.string();
+    // folder, or, when the library is linked into a program, from the program's: raidwiz in
+    // the program folder, raidwiz-qt in the private one. In the build tree, where none of these
+    // folders exists, they lie beside the library or program.
+    const bool inProgram = res::linkedIntoProgram();
+    for (const char* relative : {inProgram ? RW_BIN_TO_MODULES : RW_LIB_TO_MODULES,
+                                 inProgram ? RW_PRIVATE_TO_MODULES : ""}) {
+        if (*relative == '\0')
+            continue;
+        std::error_code ec;
+        const std::filesystem::path shared =
+            (std::filesystem::path(libraryFolder) / relative).lexically_normal();
+        if (std::filesystem::is_directory(shared, ec))
+            return shared.string();
+    }
 #endif
     return libraryFolder;
 }
