@@ -106,6 +106,10 @@ TEST(JsonWriter, WritesTheEditsOfAReadDocument) {
              Value& disk = d.edit(d.root, "disks")->items[0];
              d.erase(disk, "serial");
          }},
+        {"a member set on a list, which becomes an object",
+         [](Document& d) { d.set(*d.edit(d.root, "ports"), "x", Document::number(1)); }},
+        {"an item pushed on an object, which becomes a list",
+         [](Document& d) { d.push(*d.edit(d.root, "system"), Document::number(2)); }},
         {"deep in a list of lists",
          [](Document& d) {
              Value& disk = d.edit(d.root, "disks")->items[0];

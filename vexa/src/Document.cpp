@@ -143,6 +143,11 @@ Value* Document::edit(Value& object, std::string_view key) {
 }
 
 void Document::set(Value& object, std::string_view key, const Value& v) {
+    if (object.kind != Value::Kind::Object) {
+        // Only objects have members: anything else becomes one first.
+        object = Value();
+        object.kind = Value::Kind::Object;
+    }
     if (Value* existing = edit(object, key)) {
         *existing = v;
         return;
@@ -170,6 +175,10 @@ bool Document::erase(Value& object, std::string_view key) {
 }
 
 void Document::push(Value& list, const Value& v) {
+    if (list.kind != Value::Kind::List) {
+        list = Value();
+        list.kind = Value::Kind::List;
+    }
     Value* grown = newItems(list.size + 1);
     if (list.size > 0)
         std::memcpy(static_cast<void*>(grown), list.items, list.size * sizeof(Value));

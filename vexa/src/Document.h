@@ -152,7 +152,8 @@ public:
     Member member(std::string_view key, const Value& v);
 
     // Edits. set() replaces the value of `key`, or appends the member when the object has none
-    // (as the general document's operator[] does); erase() removes it.
+    // (as the general document's operator[] does); erase() removes it. set() on a value that is
+    // no object, and push() on one that is no list, first make it an empty one.
     void set(Value& object, std::string_view key, const Value& v);
     bool erase(Value& object, std::string_view key);
     void push(Value& list, const Value& v);
