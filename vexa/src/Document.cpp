@@ -1,8 +1,15 @@
 #include "Document.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace vexa::detail {
+
+// Values and members are copied with memcpy and never destroyed one by one: the arena frees
+// them all at once.
+static_assert(std::is_trivially_copyable_v<Value> && std::is_trivially_destructible_v<Value>);
+static_assert(std::is_trivially_copyable_v<Member> && std::is_trivially_destructible_v<Member>);
+
 namespace {
 
 // The first block of the arena: a machine file's values take about as many bytes as its text.
