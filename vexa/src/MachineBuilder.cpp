@@ -722,16 +722,19 @@ private:
                     changed = true;
                     continue;
                 }
-                // The keys are unique already: copied in order, the handle after the id.
+                // The members up to the id, the handle, the rest (every object has an id).
+                std::uint32_t id = 0;
+                while (id < o.size && o.members[id].name() != "id")
+                    ++id;
+                if (id == o.size)
+                    continue;
                 Member* out = doc.newMembers(o.size + 1);
-                std::uint32_t n = 0;
-                for (const Member& m : o.object()) {
-                    out[n++] = m;
-                    if (m.name() == "id")
-                        out[n++] = handleMember(handle);
-                }
+                std::memcpy(static_cast<void*>(out), o.members, (id + 1) * sizeof(Member));
+                out[id + 1] = handleMember(handle);
+                std::memcpy(static_cast<void*>(out + id + 2), o.members + id + 1,
+                            (o.size - id - 1) * sizeof(Member));
                 o.members = out;
-                o.size = n;
+                ++o.size;
                 changed = true;
             }
             if (changed)
