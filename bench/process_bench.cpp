@@ -173,21 +173,32 @@ std::string readText(const std::string& path);
 // varies). The kernel's share (starting the process, mapping libraries, fsync) is not in it.
 double instructions(const Command& c, const std::string& valgrind, const std::string& dir) {
     Command counted = c;
-    counted.argv.insert(counted.argv.begin(),
-                        {valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null"});
+    // raidwiz hands a Qt run to raidwiz-qt with exec: the count follows it into raidwiz-qt
+    // (callgrind reports the program that ends the process; raidwiz's short part before the
+    // exec is not in it). Every count reported is added up.
+    counted.argv.insert(counted.argv.begin(), {valgrind, "--tool=callgrind", "--trace-children=yes",
+                                               "--callgrind-out-file=/dev/null"});
     counted.errors = dir + "/callgrind.txt";
     runOnce(counted);
     const std::string report = readText(counted.errors);
-    const auto at = report.find("refs:");
-    if (at == std::string::npos) {
+    double total = 0;
+    bool found = false;
+    for (auto at = report.find("refs:"); at != std::string::npos;
+         at = report.find("refs:", at + 5)) {
+        std::string digits;
+        for (std::size_t i = at + 5; i < report.size() && report[i] != '\n'; ++i)
+            if (report[i] >= '0' && report[i] <= '9')
+                digits += report[i];
+        if (digits.empty())
+            continue;
+        total += std::stod(digits);
+        found = true;
+    }
+    if (!found) {
         std::cerr << "rw_process_bench: no instruction count for " << c.name << "\n";
         std::exit(1);
     }
-    std::string digits;
-    for (std::size_t i = at + 5; i < report.size() && report[i] != '\n'; ++i)
-        if (report[i] >= '0' && report[i] <= '9')
-            digits += report[i];
-    return std::stod(digits);
+    return total;
 }
 
 std::string programFolder() {

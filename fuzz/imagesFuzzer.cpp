@@ -26,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto bitmapInfo = rw::res::readBitmapInfo(file);
     if (const auto bitmap = rw::qt::decodeBmpFile(file)) {
         checkPixels(*bitmap);
+        for (const std::uint32_t pixel : bitmap->argb)
+            RW_FUZZ_CHECK((pixel >> 24) == 0xFF); // shown as an opaque image
         RW_FUZZ_CHECK(bitmapInfo.has_value());
         RW_FUZZ_CHECK(bitmapInfo->width == bitmap->width);
     }

@@ -2,17 +2,14 @@
 
 #include "present/formatResource.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace rw {
 
 double roundCapacityGb(std::uint32_t capacityMb) {
     const std::uint64_t tenths = static_cast<std::uint64_t>(capacityMb) * 10 / 1024;
-    // Printed with one decimal and read back, so that the value carries exactly that decimal.
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(tenths) / 10.0);
-    return std::strtod(text, nullptr);
+    // The value carries exactly that one decimal: `tenths` and 10 are exact doubles, and their
+    // quotient is rounded once, to the double nearest the decimal (what printing the value
+    // with one decimal and reading it back gives).
+    return static_cast<double>(tenths) / 10.0;
 }
 
 std::string capacityText(std::uint32_t capacityMb) {

@@ -6,9 +6,9 @@
 #include "records/Records.h"
 #include "strings/strLoad.h"
 
+#include <array>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace rw {
 
@@ -32,7 +32,8 @@ void describeDrive(res::Module* module, int formatId, VexaHandle drive, char* ou
         return;
     const double capacityGb = roundCapacityGb(disk->capacityMb());
 
-    std::vector<char> format(kFormatRoom, '\0');
+    // Filled by the loader up to its terminator, which is all that is read of it.
+    std::array<char, kFormatRoom> format;
     if (loader.loadInto(module, formatId, format.data(), kFormatRoom) <= 0)
         return;
     format.back() = '\0';

@@ -10,6 +10,7 @@ namespace rw {
 class ArrayRecord : public ObjectRecordView {
 public:
     explicit ArrayRecord(const ObjectBuffer& bytes) : ObjectRecordView(bytes) {}
+    explicit ArrayRecord(const ObjectRead& read) : ObjectRecordView(read) {}
 
     std::string arrayName() const { return text(objectField::arrayName); }
     std::uint32_t arrayState() const { return u32(objectField::arrayState); } // 1 normal

@@ -10,6 +10,7 @@ namespace rw {
 class DiskRecord : public ObjectRecordView {
 public:
     explicit DiskRecord(const ObjectBuffer& bytes) : ObjectRecordView(bytes) {}
+    explicit DiskRecord(const ObjectRead& read) : ObjectRecordView(read) {}
 
     std::string serialNumber() const { return text(objectField::serialNumber); } // blanks kept
     std::string model() const { return text(objectField::model); }

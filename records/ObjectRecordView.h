@@ -10,6 +10,14 @@ namespace rw {
 
 namespace objectField = vexa::layout::object;
 
+// The typed readers' way to read a record straight into a view's own bytes, without a buffer
+// of their own to copy from: the read's result goes to `result`.
+struct ObjectRead {
+    Vexa& vexa;
+    VexaHandle handle;
+    _Error& result;
+};
+
 class ObjectRecordView {
 public:
     // The object's own handle (offset 4).
@@ -18,6 +26,9 @@ public:
 
 protected:
     explicit ObjectRecordView(const ObjectBuffer& bytes) : bytes_(bytes) {}
+    explicit ObjectRecordView(const ObjectRead& read) {
+        read.result = readObjectRecord(read.vexa, read.handle, bytes_);
+    }
     std::uint32_t u32(vexa::layout::Field f) const {
         return vexa::layout::readU32(bytes_.data(), f);
     }

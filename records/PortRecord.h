@@ -10,6 +10,7 @@ namespace rw {
 class PortRecord : public ObjectRecordView {
 public:
     explicit PortRecord(const ObjectBuffer& bytes) : ObjectRecordView(bytes) {}
+    explicit PortRecord(const ObjectRead& read) : ObjectRecordView(read) {}
 
     std::uint8_t portFlags() const { return u8(objectField::portFlags); }
     bool external() const { return (portFlags() & vexa::layout::kExternalPort) != 0; }

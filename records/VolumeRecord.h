@@ -10,6 +10,7 @@ namespace rw {
 class VolumeRecord : public ObjectRecordView {
 public:
     explicit VolumeRecord(const ObjectBuffer& bytes) : ObjectRecordView(bytes) {}
+    explicit VolumeRecord(const ObjectRead& read) : ObjectRecordView(read) {}
 
     std::string volumeName() const { return text(objectField::volumeName); }
     std::uint32_t volumeState() const { return u32(objectField::volumeState); } // 1 normal

@@ -18,11 +18,13 @@ _Error readSystemRecord(Vexa& vexa, SystemBuffer& record) {
 
 namespace {
 
+// The record is read into the bytes of the one it returns: no copy of its 1477 bytes.
 template <class Record> std::optional<Record> readAs(Vexa& vexa, VexaHandle handle) {
-    ObjectBuffer bytes;
-    if (readObjectRecord(vexa, handle, bytes) != 0)
-        return std::nullopt;
-    return Record(bytes);
+    _Error result = 0;
+    std::optional<Record> record(std::in_place, ObjectRead{vexa, handle, result});
+    if (result != 0)
+        record.reset();
+    return record;
 }
 
 } // namespace

@@ -24,20 +24,27 @@ struct DriveGroup {
     bool canPair() const { return otherDrives >= 2 || (otherDrives == 1 && systemDrives >= 1); }
 };
 
+// A drive's record and its port's record, each read straight into its place (no copy of either
+// record). The port is read only when the drive's record was.
 struct DriveAndPort {
-    DiskRecord disk;
-    PortRecord port;
+    std::optional<DiskRecord> disk;
+    std::optional<PortRecord> port;
+    // Both records were read.
+    explicit operator bool() const { return disk && port; }
 };
 
-// A drive's record and its port's record, or nothing when either cannot be read.
-std::optional<DriveAndPort> readDriveAndPort(Vexa& vexa, VexaHandle drive) {
-    std::optional<DiskRecord> disk = readDisk(vexa, drive);
-    if (!disk)
-        return std::nullopt;
-    std::optional<PortRecord> port = readPort(vexa, disk->portHandle());
-    if (!port)
-        return std::nullopt;
-    return DriveAndPort{*disk, *port};
+DriveAndPort readDriveAndPort(Vexa& vexa, VexaHandle drive) {
+    DriveAndPort records;
+    _Error result = 0;
+    records.disk.emplace(ObjectRead{vexa, drive, result});
+    if (result != 0) {
+        records.disk.reset();
+        return records;
+    }
+    records.port.emplace(ObjectRead{vexa, records.disk->portHandle(), result});
+    if (result != 0)
+        records.port.reset();
+    return records;
 }
 
 } // namespace
@@ -56,11 +63,11 @@ bool recoveryVolumePossible() {
             DriveGroup groups[2];
             for (std::uint32_t i = 0; i < drives.visited(); ++i) {
                 // Any drive whose records cannot be read is left uncounted, the last one too.
-                const std::optional<DriveAndPort> drive = readDriveAndPort(vexa, drives.handles[i]);
+                const DriveAndPort drive = readDriveAndPort(vexa, drives.handles[i]);
                 if (!drive)
                     continue;
-                DriveGroup& group = groups[drive->disk.encryptionState() == 0 ? 0 : 1];
-                if (drive->disk.systemDisk())
+                DriveGroup& group = groups[drive.disk->encryptionState() == 0 ? 0 : 1];
+                if (drive.disk->systemDisk())
                     ++group.systemDrives;
                 else
                     ++group.otherDrives;
@@ -140,13 +147,13 @@ std::vector<CandidateDrive> candidateDrives(bool includeAll) {
         return candidates;
     for (std::uint32_t i = 0; i < drives.visited(); ++i) {
         const VexaHandle drive = drives.handles[i];
-        const std::optional<DriveAndPort> records = readDriveAndPort(vexa, drive);
+        const DriveAndPort records = readDriveAndPort(vexa, drive);
         if (!records)
             continue;
-        if (!includeAll && (records->disk.systemDisk() || drive == data.masterHandle))
+        if (!includeAll && (records.disk->systemDisk() || drive == data.masterHandle))
             continue;
         candidates.push_back(
-            {drive, records->port.subPort(), records->disk.encryptionState() == 1});
+            {drive, records.port->subPort(), records.disk->encryptionState() == 1});
     }
     return candidates;
 }
@@ -159,12 +166,12 @@ int defaultDriveIndex(std::span<const VexaHandle> drives, bool forMaster) {
         Vexa vexa(false);
         for (std::size_t at = 0; at < drives.size(); ++at) {
             const int i = static_cast<int>(at);
-            const std::optional<DriveAndPort> records = readDriveAndPort(vexa, drives[at]);
+            const DriveAndPort records = readDriveAndPort(vexa, drives[at]);
             if (!records)
                 continue;
-            const bool system = records->disk.systemDisk();
-            const bool external = records->port.external();
-            const bool preferred = records->port.recoveryPreferred();
+            const bool system = records.disk->systemDisk();
+            const bool external = records.port->external();
+            const bool preferred = records.port->recoveryPreferred();
             if (system && systemItem == kEmpty)
                 systemItem = i;
             else if (!external && internalItem == kEmpty)

@@ -5,11 +5,15 @@
 #include "platform/resources/Module.h"
 #include "platform/resources/ModuleFiles.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <dirent.h>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace rw {
 
@@ -70,25 +74,78 @@ std::optional<std::string> fillPattern(const char* pattern, const char* code) {
     return name;
 }
 
+// The names of the entries of `folder` ("." and ".." left out), or nothing when it cannot be
+// listed or holds more than a language folder would (a system's library folder, say), where
+// looking for each code is cheaper than reading the whole list.
+std::optional<std::vector<std::string>> folderEntries(const std::string& folder) {
+    constexpr std::size_t kMostEntries = 256;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return std::nullopt;
+    std::optional<std::vector<std::string>> names(std::in_place);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        if (names->size() == kMostEntries) {
+            names.reset();
+            break;
+        }
+        names->emplace_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+// The folder below which modules lie when none is set: the folder of the library's own file,
+// or the modules' own data folder beside it when installed.
+std::string defaultInstallDir() {
+    const std::string& own = res::ownModulePath();
+    const std::size_t slash = own.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    const std::string libraryFolder = slash == 0 ? "/" : own.substr(0, slash);
+#if defined(RW_LIB_TO_MODULES) && defined(RW_BIN_TO_MODULES) && defined(RW_PRIVATE_TO_MODULES)
+    // Installed, the modules are data of their own (share/raidwiz), found from the library's
+    // folder, or, when the library is linked into a program, from the program's: raidwiz in
+    // the program folder, raidwiz-qt in the private one. In the build tree, where none of these
+    // folders exists, they lie beside the library or program.
+    const bool inProgram = res::linkedIntoProgram();
+    for (const char* relative : {inProgram ? RW_BIN_TO_MODULES : RW_LIB_TO_MODULES,
+                                 inProgram ? RW_PRIVATE_TO_MODULES : ""}) {
+        if (*relative == '\0')
+            continue;
+        std::error_code ec;
+        const std::filesystem::path shared =
+            (std::filesystem::path(libraryFolder) / relative).lexically_normal();
+        if (std::filesystem::is_directory(shared, ec))
+            return shared.string();
+    }
+#endif
+    return libraryFolder;
+}
+
 } // namespace
 
 InstalledLanguages findInstalledLanguages() {
     InstalledLanguages list;
     const std::string folder = installDir();
     ++languageProbes;
+    // One listing of the installation folder says which code folders can hold a module at all;
+    // only those are looked at. A folder that cannot be listed has each code looked for.
+    const std::optional<std::vector<std::string>> entries = folderEntries(folder);
     for (const char* const* code = kLanguageCodes; **code; ++code) {
+        if (entries && std::none_of(entries->begin(), entries->end(), [&](const std::string& e) {
+                return text::equalsIgnoringAsciiCase(e, *code);
+            }))
+            continue;
         const std::string path = folder + "/" + *code + "/Shell_" + *code + ".rc";
-        // One look for a module that is not there (most of them), instead of the path lookups
-        // of loading one.
+        // One look for a module that is not there, instead of the path lookups of reading one.
         if (::access(path.c_str(), F_OK) != 0)
             continue;
-        res::Module* module = res::loadModule(path);
-        if (!module)
-            continue;
-        const res::DialogTemplate* layout = module->dialog(kConsoleLayout);
-        if (layout && list.count < kMaxInstalledLanguages)
-            list.ids[list.count++] = layout->language;
-        res::freeModule(module);
+        const std::optional<std::uint16_t> language = res::dialogLanguage(path, kConsoleLayout);
+        if (language && list.count < kMaxInstalledLanguages)
+            list.ids[list.count++] = *language;
     }
     return list;
 }
@@ -177,29 +234,9 @@ void setInstallDir(std::string folder) {
 std::string installDir() {
     if (!installFolder.empty())
         return installFolder;
-    const std::string& own = res::ownModule()->path();
-    const std::size_t slash = own.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    const std::string libraryFolder = slash == 0 ? "/" : own.substr(0, slash);
-#if defined(RW_LIB_TO_MODULES) && defined(RW_BIN_TO_MODULES) && defined(RW_PRIVATE_TO_MODULES)
-    // Installed, the modules are data of their own (share/raidwiz), found from the library's
-    // folder, or, when the library is linked into a program, from the program's: raidwiz in
-    // the program folder, raidwiz-qt in the private one. In the build tree, where none of these
-    // folders exists, they lie beside the library or program.
-    const bool inProgram = res::linkedIntoProgram();
-    for (const char* relative : {inProgram ? RW_BIN_TO_MODULES : RW_LIB_TO_MODULES,
-                                 inProgram ? RW_PRIVATE_TO_MODULES : ""}) {
-        if (*relative == '\0')
-            continue;
-        std::error_code ec;
-        const std::filesystem::path shared =
-            (std::filesystem::path(libraryFolder) / relative).lexically_normal();
-        if (std::filesystem::is_directory(shared, ec))
-            return shared.string();
-    }
-#endif
-    return libraryFolder;
+    // Where this code's file lies does not change while it runs: worked out once.
+    static const std::string folder = defaultInstallDir();
+    return folder;
 }
 
 } // namespace rw

@@ -1,5 +1,6 @@
 #include "frontends/qt/ImageDecoding.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -23,6 +24,8 @@ class Bytes {
 public:
     Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     std::size_t size() const { return size_; }
+    // The bytes themselves, for loops over a range that has() has checked.
+    const std::uint8_t* data() const { return data_; }
     bool has(std::size_t at, std::size_t n) const { return at <= size_ && n <= size_ - at; }
     std::uint8_t u8(std::size_t at) const { return has(at, 1) ? data_[at] : 0; }
     std::uint16_t u16(std::size_t at) const {
@@ -126,13 +129,28 @@ public:
         p_.argb.assign(static_cast<std::size_t>(h.width) * static_cast<std::size_t>(h.height),
                        background);
     }
-    // `row` counts in storage order (0 = the first row in the file).
-    void set(int x, int row, std::uint32_t color) {
-        if (x < 0 || x >= h_.width || row < 0 || row >= h_.height)
-            return;
+    // The pixels of row `row`, counted in storage order (0 = the first row in the file), or
+    // null for a row outside the image.
+    std::uint32_t* line(int row) {
+        if (row < 0 || row >= h_.height)
+            return nullptr;
         const int y = h_.topDown ? row : h_.height - 1 - row;
-        p_.argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(h_.width) +
-                static_cast<std::size_t>(x)] = color;
+        return p_.argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(h_.width);
+    }
+    // Sets `count` pixels of row `row` from column `x` (0 or more) on, the i-th to colour(i);
+    // what lies outside the image is left out. Returns the column after them, at most the
+    // width: everything from there on lies outside too.
+    template <typename Colour> int run(int x, int row, unsigned count, const Colour& colour) {
+        const int end = advance(x, count);
+        if (std::uint32_t* out = line(row))
+            for (int i = x; i < end; ++i)
+                out[i] = colour(static_cast<unsigned>(i - x));
+        return std::max(x, end);
+    }
+    // The column `count` pixels after `x`, at most the width.
+    int advance(int x, unsigned count) const {
+        return static_cast<int>(std::min<long long>(h_.width, static_cast<long long>(x) +
+                                                                  static_cast<long long>(count)));
     }
     Pixels take() { return std::move(p_); }
 
@@ -143,9 +161,17 @@ private:
 
 struct Palette {
     std::vector<std::uint32_t> colors;
-    std::uint32_t at(unsigned index) const {
-        return index < colors.size() ? colors[index] : kOpaque;
+    // Every index a pixel of 8 bits or fewer can hold: the colours, then opaque black.
+    std::uint32_t table[256] = {};
+    void push(std::uint32_t color) {
+        table[colors.size()] = color;
+        colors.push_back(color);
     }
+    void complete() {
+        for (std::size_t i = colors.size(); i < 256; ++i)
+            table[i] = kOpaque;
+    }
+    std::uint32_t at(unsigned index) const { return table[index & 0xFFu]; }
 };
 
 bool readPalette(const Bytes& b, const DibHeader& h, std::size_t& end, Palette& palette) {
@@ -153,6 +179,7 @@ bool readPalette(const Bytes& b, const DibHeader& h, std::size_t& end, Palette& 
     if (h.compression == kBitFields && h.headerSize == 40)
         at += 12; // the three colour masks
     end = at;
+    palette.complete();
     if (h.bitsPerPixel > 8)
         return true;
     const std::size_t most = std::size_t{1} << h.bitsPerPixel;
@@ -163,7 +190,8 @@ bool readPalette(const Bytes& b, const DibHeader& h, std::size_t& end, Palette& 
     if (!b.has(at, count * entry))
         return false;
     for (std::size_t i = 0; i < count; ++i)
-        palette.colors.push_back(bgr(b, at + i * entry));
+        palette.push(bgr(b, at + i * entry));
+    palette.complete();
     end = at + count * entry;
     return true;
 }
@@ -172,31 +200,35 @@ bool decodeRgb(const Bytes& pixels, const DibHeader& h, const Palette& palette, 
     const std::size_t stride = rowStride(h.width, h.bitsPerPixel);
     if (!pixels.has(0, stride * static_cast<std::size_t>(h.height)))
         return false;
+    const auto width = static_cast<std::size_t>(h.width);
     for (int row = 0; row < h.height; ++row) {
-        const std::size_t base = stride * static_cast<std::size_t>(row);
-        for (int x = 0; x < h.width; ++x) {
-            const auto ux = static_cast<std::size_t>(x);
-            std::uint32_t color = 0;
-            switch (h.bitsPerPixel) {
-            case 1:
-                color = palette.at((unsigned{pixels.u8(base + ux / 8)} >> (7 - ux % 8)) & 1u);
-                break;
-            case 4:
-                color = palette.at((unsigned{pixels.u8(base + ux / 2)} >> (ux % 2 == 0 ? 4u : 0u)) &
-                                   0x0Fu);
-                break;
-            case 8:
-                color = palette.at(pixels.u8(base + ux));
-                break;
-            case 24:
-                color = bgr(pixels, base + ux * 3);
-                break;
-            default: // 32: BGRA
-                color = (static_cast<std::uint32_t>(pixels.u8(base + ux * 4 + 3)) << 24) |
-                        (bgr(pixels, base + ux * 4) & 0x00FFFFFFu);
-                break;
-            }
-            canvas.set(x, row, color);
+        // Every row lies within the bytes checked above.
+        const std::uint8_t* in = pixels.data() + stride * static_cast<std::size_t>(row);
+        std::uint32_t* out = canvas.line(row);
+        switch (h.bitsPerPixel) {
+        case 1:
+            for (std::size_t x = 0; x < width; ++x)
+                out[x] = palette.at((unsigned{in[x / 8]} >> (7 - x % 8)) & 1u);
+            break;
+        case 4:
+            for (std::size_t x = 0; x < width; ++x)
+                out[x] = palette.at((unsigned{in[x / 2]} >> (x % 2 == 0 ? 4u : 0u)) & 0x0Fu);
+            break;
+        case 8:
+            for (std::size_t x = 0; x < width; ++x)
+                out[x] = palette.at(in[x]);
+            break;
+        case 24:
+            for (std::size_t x = 0; x < width; ++x)
+                out[x] = kOpaque | (static_cast<std::uint32_t>(in[x * 3 + 2]) << 16) |
+                         (static_cast<std::uint32_t>(in[x * 3 + 1]) << 8) | in[x * 3];
+            break;
+        default: // 32: BGRA
+            for (std::size_t x = 0; x < width; ++x)
+                out[x] = (static_cast<std::uint32_t>(in[x * 4 + 3]) << 24) |
+                         (static_cast<std::uint32_t>(in[x * 4 + 2]) << 16) |
+                         (static_cast<std::uint32_t>(in[x * 4 + 1]) << 8) | in[x * 4];
+            break;
         }
     }
     return true;
@@ -213,10 +245,12 @@ bool decodeRle(const Bytes& data, const DibHeader& h, const Palette& palette, Ca
         const unsigned value = data.u8(at + 1);
         at += 2;
         if (count > 0) {
-            for (unsigned i = 0; i < count; ++i) {
-                const unsigned index =
-                    four ? ((i % 2 == 0) ? (value >> 4) : (value & 0x0F)) : value;
-                canvas.set(x++, row, palette.at(index));
+            if (four) {
+                const std::uint32_t even = palette.at(value >> 4), odd = palette.at(value & 0x0F);
+                x = canvas.run(x, row, count, [&](unsigned i) { return i % 2 == 0 ? even : odd; });
+            } else {
+                const std::uint32_t color = palette.at(value);
+                x = canvas.run(x, row, count, [&](unsigned) { return color; });
             }
             continue;
         }
@@ -230,7 +264,7 @@ bool decodeRle(const Bytes& data, const DibHeader& h, const Palette& palette, Ca
         case 2: // delta
             if (!data.has(at, 2))
                 return false;
-            x += data.u8(at);
+            x = canvas.advance(x, data.u8(at));
             row += data.u8(at + 1);
             at += 2;
             break;
@@ -238,12 +272,13 @@ bool decodeRle(const Bytes& data, const DibHeader& h, const Palette& palette, Ca
             const std::size_t bytes = four ? (value + 1) / 2 : value;
             if (!data.has(at, bytes))
                 return false;
-            for (unsigned i = 0; i < value; ++i) {
-                const unsigned index = four ? ((i % 2 == 0) ? (data.u8(at + i / 2) >> 4)
-                                                            : (data.u8(at + i / 2) & 0x0F))
-                                            : data.u8(at + i);
-                canvas.set(x++, row, palette.at(index));
-            }
+            const std::uint8_t* in = data.data() + at;
+            if (four)
+                x = canvas.run(x, row, value, [&](unsigned i) {
+                    return palette.at(i % 2 == 0 ? in[i / 2] >> 4 : in[i / 2] & 0x0Fu);
+                });
+            else
+                x = canvas.run(x, row, value, [&](unsigned i) { return palette.at(in[i]); });
             at += bytes + (bytes % 2);
             break;
         }

@@ -23,7 +23,9 @@ struct Pixels {
     }
 };
 
-// A whole .bmp file (file header, information header, palette, pixel data).
+// A whole .bmp file (file header, information header, palette, pixel data). Every pixel is
+// opaque (alpha 0xFF): a bitmap has no transparency, and the fourth byte of a 32-bit one is
+// unused.
 std::optional<Pixels> decodeBmpFile(const std::vector<std::uint8_t>& file);
 
 // Every bitmap-coded image of an .ico file, in file order (entries stored as PNG are skipped:

@@ -93,25 +93,35 @@ void PageArea::showPage(int index) {
 }
 
 int PageArea::measureBand(int width) const {
-    // The band is as high as its bitmap, or higher when the texts of some page need it.
-    int band = kMinimumBand;
-    const QFontMetrics title(titleFont_), subtitle(subtitleFont_);
-    const int room = std::max(40, width - kSubtitleLeft - kBitmapRoom);
+    // Word-wrapped measuring shapes every header text again: the answer is kept for as long as
+    // the width and the texts stay the same (layout passes ask for it many times).
+    std::vector<std::string> texts;
     for (int i = 0; i < sheet_.pageCount(); ++i) {
         const ui::Page* p = sheet_.page(i);
         if (p == nullptr || hidesHeader(*p))
             continue;
+        texts.push_back(p->headerTitle());
+        texts.push_back(p->headerSubtitle());
+    }
+    if (band_.height >= 0 && band_.width == width && band_.texts == texts)
+        return band_.height;
+    // The band is as high as its bitmap, or higher when the texts of some page need it.
+    int band = kMinimumBand;
+    const QFontMetrics title(titleFont_), subtitle(subtitleFont_);
+    const int room = std::max(40, width - kSubtitleLeft - kBitmapRoom);
+    for (std::size_t i = 0; i + 1 < texts.size(); i += 2) {
         const int t =
-            title
-                .boundingRect(QRect(0, 0, room, 1000), Qt::TextWordWrap, fromUtf8(p->headerTitle()))
+            title.boundingRect(QRect(0, 0, room, 1000), Qt::TextWordWrap, fromUtf8(texts[i]))
                 .height();
-        const int s = subtitle
-                          .boundingRect(QRect(0, 0, room, 1000), Qt::TextWordWrap,
-                                        fromUtf8(p->headerSubtitle()))
-                          .height();
+        const int s =
+            subtitle.boundingRect(QRect(0, 0, room, 1000), Qt::TextWordWrap, fromUtf8(texts[i + 1]))
+                .height();
         band = std::max(band, kTitleTop + t + kSubtitleGap + s + kBandBottomMargin);
     }
-    return std::max(band, header_.isNull() ? 0 : header_.height());
+    band_.width = width;
+    band_.texts = std::move(texts);
+    band_.height = std::max(band, header_.isNull() ? 0 : header_.height());
+    return band_.height;
 }
 
 int PageArea::bandHeight() const {
@@ -221,12 +231,13 @@ void PageArea::paintEvent(QPaintEvent*) {
         const QRect area = watermarkRect();
         const int x = area.x() + std::max(0, (area.width() - image.width()) / 2);
         const int rows = std::min(image.height(), area.height());
-        for (int y = 0; y < rows; ++y) {
-            painter.fillRect(QRect(area.x(), y, x - area.x(), 1),
-                             QColor::fromRgba(image.pixel(0, y)));
-            painter.fillRect(QRect(x + image.width(), y, area.right() + 1 - x - image.width(), 1),
-                             QColor::fromRgba(image.pixel(image.width() - 1, y)));
-        }
+        // The first and last columns stretched sideways: each row keeps its own colour.
+        const int left = x - area.x(), right = area.right() + 1 - x - image.width();
+        if (left > 0 && rows > 0)
+            painter.drawImage(QRect(area.x(), 0, left, rows), image, QRect(0, 0, 1, rows));
+        if (right > 0 && rows > 0)
+            painter.drawImage(QRect(x + image.width(), 0, right, rows), image,
+                              QRect(image.width() - 1, 0, 1, rows));
         if (area.height() > image.height())
             painter.fillRect(
                 QRect(area.x(), image.height(), area.width(), area.height() - image.height()),

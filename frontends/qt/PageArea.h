@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <string>
 #include <vector>
 
 namespace rw::ui {
@@ -68,6 +69,13 @@ private:
     QImage header_;
     std::vector<PageView*> views_;
     int shown_ = -1;
+    // The last band measured: the width and the header texts it was measured for.
+    struct Band {
+        int width = 0;
+        std::vector<std::string> texts;
+        int height = -1;
+    };
+    mutable Band band_;
 };
 
 } // namespace rw::qt

@@ -4,6 +4,7 @@
 
 #include "frontends/qt/ConsoleWindow.h"
 #include "frontends/qt/QtFrontEnd.h"
+#include "frontends/qt/QtImages.h"
 #include "frontends/qt/Recorder.h"
 
 #include <QApplication>
@@ -38,8 +39,10 @@ QIcon applicationIcon() {
     if (!themed.isNull())
         return themed;
 #ifdef RW_QT_PROGRAM_TO_ICONS
-    return QIcon(QCoreApplication::applicationDirPath() +
-                 QStringLiteral("/" RW_QT_PROGRAM_TO_ICONS "/hicolor/256x256/apps/raidwiz.png"));
+    // Read when a window shows it, not when the application starts.
+    return fileIconOnDemand(
+        QCoreApplication::applicationDirPath() +
+        QStringLiteral("/" RW_QT_PROGRAM_TO_ICONS "/hicolor/256x256/apps/raidwiz.png"));
 #else
     return QIcon();
 #endif

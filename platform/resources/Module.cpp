@@ -1,6 +1,7 @@
 #include "platform/resources/Module.h"
 
 #include "platform/resources/ModuleFiles.h"
+#include "platform/resources/ScriptParser.h"
 
 #include <algorithm>
 #include <cstring>
@@ -75,6 +76,11 @@ Module* currentModule = nullptr; // null: the library's own
 
 } // namespace
 
+const std::string& ownModulePath() {
+    static const std::string path = libraryFilePath();
+    return path;
+}
+
 Module* ownModule() {
     static Module* const own = makeOwnModule().release();
     return own;
@@ -105,6 +111,29 @@ Module* loadModule(const std::string& path, std::string* error) {
     if (error)
         error->clear();
     return module;
+}
+
+std::optional<std::uint16_t> dialogLanguage(const std::string& path, int dialogId) {
+    const std::string key = absoluteModulePath(path);
+    const std::vector<LoadedModule>& modules = loadedModules();
+    const auto it = std::find_if(modules.begin(), modules.end(),
+                                 [&](const LoadedModule& m) { return m.key == key; });
+    if (it != modules.end()) {
+        const DialogTemplate* layout = it->module->dialog(dialogId);
+        return layout ? std::optional<std::uint16_t>(layout->language) : std::nullopt;
+    }
+    ResourceSet resources;
+    std::string message;
+    ParseKeep keep;
+    keep.strings = false;
+    keep.dialogs = false;
+    keep.dialog = dialogId;
+    if (!loadScriptFile(path, resources, message, keep))
+        return std::nullopt;
+    const auto layout = resources.dialogs.find(dialogId);
+    if (layout == resources.dialogs.end())
+        return std::nullopt;
+    return layout->second.language;
 }
 
 void freeModule(Module* module) {

@@ -41,12 +41,20 @@ private:
 // The library's own module (the English resources built into the library). Its path is the
 // file of the wizard library itself.
 Module* ownModule();
+// The path of ownModule(), known without reading the module's resources.
+const std::string& ownModulePath();
 
 // Loads a satellite or console language module (a resource script). Returns null and fills
 // `error` ("file:line: what was expected") when the file is missing or does not parse.
 Module* loadModule(const std::string& path, std::string* error = nullptr);
 // Releases a module loaded by loadModule; ownModule() is never released.
 void freeModule(Module* module);
+
+// The language of dialog `dialogId` in the module at `path`: what loadModule(path) followed by
+// dialog(dialogId)->language and freeModule gives, nothing when the module does not load or
+// lacks the dialog. A module that is not loaded is read and checked whole, as loadModule
+// reads it, but only that dialog is kept, and only until the answer is known.
+std::optional<std::uint16_t> dialogLanguage(const std::string& path, int dialogId);
 
 // The process's current resource module: where page layouts and texts are taken from.
 // Starts as ownModule().

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/resources/Module.h"
+#include "platform/resources/ScriptParser.h"
 
 #include <memory>
 #include <string>
@@ -14,8 +15,9 @@ std::string absoluteModulePath(const std::string& path);
 
 // Reads and parses the resource script at `path`; the files it names are read relative to the
 // script's folder. On failure `error` holds "file:line: what was expected" (or "file: ..."
-// when the script itself cannot be read).
-bool loadScriptFile(const std::string& path, ResourceSet& out, std::string& error);
+// when the script itself cannot be read). `keep` chooses what of it `out` receives.
+bool loadScriptFile(const std::string& path, ResourceSet& out, std::string& error,
+                    const ParseKeep& keep = {});
 
 // The library's own module: the built-in script, with the path of the library's file.
 std::unique_ptr<Module> makeOwnModule();

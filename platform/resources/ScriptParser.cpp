@@ -56,7 +56,7 @@ std::string describe(const Token& t) {
     case TokenKind::String:
         return "a string";
     default:
-        return "'" + t.text + "'";
+        return "'" + std::string(t.text) + "'";
     }
 }
 
@@ -104,8 +104,9 @@ ControlKind buttonKind(std::uint32_t style) {
 
 class Parser {
 public:
-    Parser(std::string_view text, const ResourceFileReader& readFile, ResourceSet& out)
-        : lex_(text), readFile_(readFile), out_(out) {}
+    Parser(std::string_view text, const ResourceFileReader& readFile, ResourceSet& out,
+           const ParseKeep& keep)
+        : lex_(text), readFile_(readFile), out_(out), keep_(keep) {}
 
     void parseScript() {
         while (true) {
@@ -133,13 +134,13 @@ private:
     const Token& peek() {
         const Token& t = lex_.peek();
         if (t.kind == TokenKind::Error)
-            fail(t.line, t.text);
+            fail(t.line, std::string(t.text));
         return t;
     }
     Token next() {
         Token t = lex_.next();
         if (t.kind == TokenKind::Error)
-            fail(t.line, t.text);
+            fail(t.line, std::string(t.text));
         lastLine_ = t.line;
         return t;
     }
@@ -191,7 +192,7 @@ private:
         if (t.kind != TokenKind::String)
             fail(t.line,
                  "expected a quoted string for " + std::string(what) + ", found " + describe(t));
-        return next().text;
+        return std::string(next().text);
     }
     void expectBegin(std::string_view what) {
         const Token& t = peek();
@@ -235,7 +236,7 @@ private:
             return true;
         }
         if (isWord(t, "CHARACTERISTICS") || isWord(t, "VERSION")) {
-            const std::string word = next().text;
+            const std::string word(next().text);
             expectNumber(word);
             return true;
         }
@@ -252,13 +253,26 @@ private:
             const int line = peek().line;
             const int id = expectInt("the string id", 0, kMaxResourceId);
             takePunct(',');
-            std::string text = expectString("string " + std::to_string(id));
+            const Token& first = peek();
+            if (first.kind != TokenKind::String)
+                fail(first.line, "expected a quoted string for string " + std::to_string(id) +
+                                     ", found " + describe(first));
+            std::string text;
+            if (keep_.strings)
+                text = next().text;
+            else
+                next();
             // Adjacent strings are one text.
-            while (peek().kind == TokenKind::String)
-                text += next().text;
-            if (!claim(stringLanguages_, id, language, line, "string id"))
+            while (peek().kind == TokenKind::String) {
+                if (keep_.strings)
+                    text += next().text;
+                else
+                    next();
+            }
+            if (!claim(stringLanguages_, id, language, line, "string id") || !keep_.strings)
                 continue;
-            out_.strings[id] = std::move(text);
+            // A claimed id is new to the table, and ids mostly come in ascending order.
+            out_.strings.emplace_hint(out_.strings.end(), id, std::move(text));
         }
     }
 
@@ -299,7 +313,7 @@ private:
         const Token& t = peek();
         if (t.kind != TokenKind::String)
             fail(t.line, "expected a quoted file name after " + std::string(type));
-        return next().text;
+        return std::string(next().text);
     }
 
     std::vector<std::uint8_t> readReferencedFile(const std::string& name, int line,
@@ -375,7 +389,7 @@ private:
                 parseFont(dialog);
                 haveFont = true;
             } else if (isWord(t, "MENU") || isWord(t, "CLASS")) {
-                const std::string word = next().text;
+                const std::string word(next().text);
                 const Token& arg = peek();
                 if (arg.kind != TokenKind::String && arg.kind != TokenKind::Number &&
                     arg.kind != TokenKind::Word)
@@ -389,11 +403,15 @@ private:
         if (haveFont)
             dialog.style |= DS_SETFONT;
 
+        const bool kept = keep_.dialogs || keep_.dialog == id;
         const std::string what = "dialog " + std::to_string(id);
         expectBegin(what);
-        while (!atBlockEnd(what))
-            dialog.controls.push_back(parseControl());
-        if (claim(dialogLanguages_, id, dialog.language, line, "dialog id"))
+        while (!atBlockEnd(what)) {
+            ControlTemplate control = parseControl();
+            if (kept)
+                dialog.controls.push_back(std::move(control));
+        }
+        if (claim(dialogLanguages_, id, dialog.language, line, "dialog id") && kept)
             out_.dialogs[id] = std::move(dialog);
     }
 
@@ -455,8 +473,8 @@ private:
         if (t.kind == TokenKind::Word) {
             const std::optional<std::uint32_t> value = styleByName(t.text);
             if (!value)
-                fail(t.line,
-                     "expected a style name or number, found unknown name '" + t.text + "'");
+                fail(t.line, "expected a style name or number, found unknown name '" +
+                                 std::string(t.text) + "'");
             next();
             return *value;
         }
@@ -466,7 +484,7 @@ private:
     std::string parseControlText() {
         const Token& t = peek();
         if (t.kind == TokenKind::String)
-            return next().text;
+            return std::string(next().text);
         if (t.kind == TokenKind::Number)
             return std::to_string(next().number);
         fail(t.line, "expected a quoted string for the control text, found " + describe(t));
@@ -536,7 +554,7 @@ private:
         if (cls.kind != TokenKind::String && cls.kind != TokenKind::Word)
             fail(cls.line, "expected a control class, found " + describe(cls));
         const int classLine = cls.line;
-        const std::string className = next().text;
+        const std::string className(next().text);
         static constexpr std::pair<std::string_view, ControlKind> kClasses[] = {
             {"Button", ControlKind::Button},
             {"Static", ControlKind::Static},
@@ -568,6 +586,7 @@ private:
     ScriptLexer lex_;
     const ResourceFileReader& readFile_;
     ResourceSet& out_;
+    const ParseKeep& keep_;
     std::uint16_t language_ = 0x0409;
     int lastLine_ = 1; // line of the last token taken
     static constexpr int kMaxStyleDepth = 32;
@@ -579,10 +598,11 @@ private:
 } // namespace
 
 bool parseResourceScript(std::string_view text, const std::string& scriptName,
-                         const ResourceFileReader& readFile, ResourceSet& out, std::string& error) {
+                         const ResourceFileReader& readFile, ResourceSet& out, std::string& error,
+                         const ParseKeep& keep) {
     ResourceSet parsed;
     try {
-        Parser parser(text, readFile, parsed);
+        Parser parser(text, readFile, parsed, keep);
         parser.parseScript();
     } catch (const ParseError& e) {
         error = scriptName + ":" + std::to_string(e.line) + ": " + e.what;

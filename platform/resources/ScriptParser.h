@@ -17,8 +17,17 @@ namespace rw::res {
 using ResourceFileReader =
     std::function<std::optional<std::vector<std::uint8_t>>(const std::string& name)>;
 
+// What a parse keeps of the resources it reads. The whole script is read and checked whatever
+// is kept, so a script that one parse refuses every parse refuses, with the same message.
+struct ParseKeep {
+    bool strings = true;
+    bool dialogs = true;
+    int dialog = -1; // with `dialogs` false: the one dialog kept all the same (-1: none)
+};
+
 // True on success; on failure `error` holds the message and `out` is left empty.
 bool parseResourceScript(std::string_view text, const std::string& scriptName,
-                         const ResourceFileReader& readFile, ResourceSet& out, std::string& error);
+                         const ResourceFileReader& readFile, ResourceSet& out, std::string& error,
+                         const ParseKeep& keep = {});
 
 } // namespace rw::res

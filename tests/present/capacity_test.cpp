@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace rw {
 namespace {
 
@@ -31,6 +34,30 @@ INSTANTIATE_TEST_SUITE_P(
                       CapacityCase{238475, 232.8, "232.8"},
                       // 4294967295 MiB: six significant digits.
                       CapacityCase{4294967295u, 4194303.9, "4.1943e+06"}));
+
+// The value is the decimal with one place that the tenths make: the same double as printing the
+// tenths with one decimal and reading the text back gives, over the whole range of capacities.
+TEST(Capacity, IsTheDoubleOfItsOneDecimalText) {
+    const auto printedAndRead = [](std::uint32_t mb) {
+        const std::uint64_t tenths = static_cast<std::uint64_t>(mb) * 10 / 1024;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", static_cast<double>(tenths) / 10.0);
+        return std::strtod(text, nullptr);
+    };
+    std::uint64_t checked = 0;
+    for (std::uint64_t mb = 0; mb <= 0xFFFFFFFFu; mb += 40009) {
+        for (std::uint32_t near : {0u, 1u, 102u, 103u, 1023u}) {
+            const std::uint64_t value = mb + near;
+            if (value > 0xFFFFFFFFu)
+                continue;
+            const auto m = static_cast<std::uint32_t>(value);
+            ASSERT_EQ(roundCapacityGb(m), printedAndRead(m)) << m;
+            ++checked;
+        }
+    }
+    ASSERT_EQ(roundCapacityGb(0xFFFFFFFFu), printedAndRead(0xFFFFFFFFu));
+    EXPECT_GT(checked, 500000u);
+}
 
 } // namespace
 } // namespace rw

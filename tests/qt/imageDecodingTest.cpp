@@ -6,7 +6,11 @@
 #include "resources/resourceIds.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +122,12 @@ TEST(ImageDecoding, UncompressedDepthsAndRowOrder) {
     ASSERT_TRUE(beyond);
     EXPECT_EQ(beyond->at(0, 0), kGreen);
     EXPECT_EQ(beyond->at(1, 0), kBlack);
+    // 32 bits: the fourth byte is unused, every pixel opaque whatever it holds.
+    const auto full =
+        decodeBmpFile(bmpFile(dib(2, 1, 32, 0, {}, {0, 0, 255, 0, 255, 0, 0, 0x80}), 0));
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->at(0, 0), kRed);
+    EXPECT_EQ(full->at(1, 0), kBlue);
 }
 
 TEST(ImageDecoding, DamagedFilesGiveNoImage) {
@@ -242,6 +252,8 @@ TEST(ImageDecoding, ShippedArtworkDecodesToItsSizesAndColours) {
 
     // Where Qt's own reader knows the coding, both agree on every pixel.
     const QImage ours = rw::qt::bitmapImage(watermark);
+    EXPECT_EQ(ours.format(), QImage::Format_RGB32) << "opaque, painted by copying rows";
+    EXPECT_EQ(rw::qt::bitmapImage(header).pixel(10, 64), 0xFFAABED4u);
     const QImage theirs =
         QImage::fromData(QByteArray(reinterpret_cast<const char*>(watermark->file.data()),
                                     static_cast<qsizetype>(watermark->file.size())),
@@ -258,6 +270,40 @@ TEST(ImageDecoding, ShippedArtworkDecodesToItsSizesAndColours) {
     ASSERT_EQ(icons.size(), 2u);
     EXPECT_EQ(icons[0].width, 32);
     EXPECT_EQ(icons[1].width, 16);
+}
+
+// The application's icon is read from its file when a window first asks for it, and is then the
+// icon Qt's own file reading makes.
+TEST(FileIconOnDemand, IsReadWhenFirstAskedAndIsThenTheFilesOwnIcon) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("icon.png"));
+    const QIcon onDemand = rw::qt::fileIconOnDemand(path); // the file is not there yet
+
+    QImage picture(48, 48, QImage::Format_ARGB32);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x)
+            picture.setPixel(x, y, qRgba(x * 5, y * 5, 128, x < 8 ? 0 : 255));
+    ASSERT_TRUE(picture.save(path, "PNG"));
+
+    ASSERT_FALSE(onDemand.isNull()) << "read when first asked, not when made";
+    const QIcon direct(path);
+    EXPECT_EQ(onDemand.availableSizes(), direct.availableSizes());
+    for (const int side : {16, 32, 48, 64}) {
+        EXPECT_EQ(onDemand.actualSize(QSize(side, side)), direct.actualSize(QSize(side, side)));
+        EXPECT_EQ(onDemand.pixmap(side).toImage(), direct.pixmap(side).toImage()) << side;
+        EXPECT_EQ(onDemand.pixmap(QSize(side, side), 2.0).toImage(),
+                  direct.pixmap(QSize(side, side), 2.0).toImage())
+            << side << " at twice the density";
+    }
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(onDemand.pixmap(32).toImage(), direct.pixmap(32).toImage()) << "read once";
+
+    // A file that is not there gives what Qt's own reading gives: an icon without pictures.
+    const QString missing = dir.filePath(QStringLiteral("none.png"));
+    EXPECT_EQ(rw::qt::fileIconOnDemand(missing).isNull(), QIcon(missing).isNull());
+    EXPECT_TRUE(rw::qt::fileIconOnDemand(missing).availableSizes().isEmpty());
+    EXPECT_TRUE(rw::qt::fileIconOnDemand(missing).pixmap(32).isNull());
 }
 
 } // namespace

@@ -129,6 +129,35 @@ TEST_F(WizardFrame, DarkPaletteKeepsTheBandWhiteWithDarkTextsAndPagesFollowThePa
     EXPECT_TRUE(player.errors().empty()) << player.errors().front();
 }
 
+// The band's height is kept between layout passes; a header text set while the wizard is open
+// is measured again, and the old height comes back with the old text.
+TEST_F(WizardFrame, HeaderTextSetWhileOpenIsMeasuredAgain) {
+    useMachine(fourDrives());
+    QtPlayer player(frontEnd_);
+    player.play("next")
+        .then([&] {
+            auto& s = sheet();
+            rw::qt::PageArea& area = *s.pageArea();
+            ui::Page* page = s.sheet().activePage();
+            ASSERT_NE(page, nullptr);
+            const int before = area.bandHeight();
+            const std::string subtitle = page->headerSubtitle();
+            std::string longer;
+            for (int i = 0; i < 12; ++i)
+                longer += "A subtitle long enough to take several more lines. ";
+            page->setHeaderSubtitle(longer);
+            EXPECT_GT(area.bandHeight(), before) << "the longer subtitle takes more lines";
+            EXPECT_GT(area.sizeHint().height(), 0);
+            page->setHeaderSubtitle(subtitle);
+            EXPECT_EQ(area.bandHeight(), before);
+        })
+        .play("cancel");
+    player.start();
+    TandoWizCreate(&console_);
+    player.stop();
+    EXPECT_TRUE(player.errors().empty()) << player.errors().front();
+}
+
 struct BandCase {
     const char* name;
     const char* language;
@@ -207,6 +236,11 @@ TEST_F(WizardFrame, WatermarkFillsItsAreaUncut) {
         EXPECT_EQ(image.pixel(x + watermark.width() / 2, watermark.height() - 1),
                   watermark.pixel(watermark.width() / 2, watermark.height() - 1));
         EXPECT_EQ(image.pixel(x + 10, 0), watermark.pixel(10, 0));
+        // Beside the picture each row carries its own edge colour out to the area's sides.
+        for (int y = 0; y < std::min(watermark.height(), image.height()); y += 3) {
+            ASSERT_EQ(image.pixel(wm.left(), y), watermark.pixel(0, y)) << y;
+            ASSERT_EQ(image.pixel(wm.right(), y), watermark.pixel(watermark.width() - 1, y)) << y;
+        }
     };
     player.then(check).play("cancel");
     player.start();

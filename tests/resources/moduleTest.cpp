@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -82,6 +83,74 @@ TEST(LoadedModules, SamePathSharesOneModuleUntilEveryReferenceIsReleased) {
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(*third->findString(1), "neu");
     freeModule(third);
+}
+
+// The console's language probe reads a module without keeping it: it answers what loading
+// the module and asking its dialog answers, for scripts that load and scripts that do not.
+TEST(LoadedModules, DialogLanguageAnswersAsTheLoadedModuleDoes) {
+    rw::test::TempFolder folder;
+    const std::string scripts[] = {
+        "LANGUAGE 7, 1\n102 DIALOGEX 0,0,1,1\nBEGIN\nEND\n",
+        "LANGUAGE 7, 1\nSTRINGTABLE { 1 \"a\" }\nLANGUAGE 13, 1\n102 DIALOGEX 0,0,1,1\n"
+        "LANGUAGE 9, 1\nBEGIN\n LTEXT \"x\", 1, 1, 1, 1, 1\nEND\n",
+        // The first definition of an id keeps it; another language's is passed over.
+        "LANGUAGE 12, 1\n102 DIALOGEX 0,0,1,1\nBEGIN\nEND\nLANGUAGE 7, 1\n"
+        "102 DIALOGEX 0,0,1,1\nBEGIN\nEND\n",
+        "LANGUAGE 12, 1\n103 DIALOGEX 0,0,1,1\nBEGIN\nEND\n", // no dialog 102
+        // Broken after the dialog, or by a second string 1 in one language: does not load.
+        "LANGUAGE 16, 1\n102 DIALOGEX 0,0,1,1\nBEGIN\nEND\nSTRINGTABLE { 1 \"open }\n",
+        "102 DIALOGEX 0,0,1,1\nBEGIN\nEND\nSTRINGTABLE { 1 \"a\" 1 \"b\" }\n",
+        "",
+    };
+    int index = 0;
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        const std::string path = folder.write("m" + std::to_string(index++) + ".rc", script);
+        Module* loaded = loadModule(path);
+        const DialogTemplate* layout = loaded ? loaded->dialog(102) : nullptr;
+        const std::optional<std::uint16_t> expected =
+            layout ? std::optional<std::uint16_t>(layout->language) : std::nullopt;
+        freeModule(loaded);
+        EXPECT_EQ(dialogLanguage(path, 102), expected);
+    }
+    EXPECT_EQ(dialogLanguage(folder.file("missing.rc"), 102), std::nullopt);
+
+    // A loaded module answers from what it holds, as loading it again would hand it out.
+    const std::string path = folder.write("held.rc", scripts[0]);
+    Module* held = loadModule(path);
+    ASSERT_NE(held, nullptr);
+    folder.write("held.rc", "LANGUAGE 9, 1\n102 DIALOGEX 0,0,1,1\nBEGIN\nEND\n");
+    EXPECT_EQ(dialogLanguage(path, 102), std::optional<std::uint16_t>(0x0407));
+    freeModule(held);
+    EXPECT_EQ(dialogLanguage(path, 102), std::optional<std::uint16_t>(0x0409));
+}
+
+// A module's path is its file's absolute path with every link resolved, however it is named;
+// a path that names no file is made absolute and normal.
+TEST(LoadedModules, ModulePathsAreResolvedAsTheFileSystemResolvesThem) {
+    rw::test::TempFolder folder;
+    const std::string real = folder.write("real/DEU/Shell_DEU.rc", "");
+    std::filesystem::create_directory_symlink(folder.file("real"), folder.file("linked"));
+    std::filesystem::create_symlink(real, folder.file("real/alias.rc"));
+    std::filesystem::create_symlink(folder.file("real/none.rc"), folder.file("real/dangling.rc"));
+    const std::string paths[] = {
+        real,
+        folder.file("linked/DEU/Shell_DEU.rc"),
+        folder.file("real/alias.rc"),
+        folder.file("linked/DEU/../alias.rc"),
+        folder.file("real/dangling.rc"),
+        folder.file("linked/DEU/missing.rc"),
+        folder.file("nowhere/at/all.rc"),
+        folder.file("real/DEU/"),
+        "no-such-module.rc",
+        "./no-such-module.rc",
+        "/no-such-module.rc",
+    };
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(absoluteModulePath(path), std::filesystem::weakly_canonical(path).string());
+    }
+    EXPECT_EQ(absoluteModulePath(folder.file("linked/alias.rc")), real);
 }
 
 TEST(CurrentModule, StartsAsOwnAndNeverDanglesAfterRelease) {

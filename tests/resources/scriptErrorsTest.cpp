@@ -29,6 +29,22 @@ TEST_P(ScriptErrors, NameLineAndWhatWasExpected) {
     EXPECT_TRUE(out.strings.empty()); // nothing half-parsed is handed out
 }
 
+// A parse that keeps only one dialog (as the console's language probe does) still reads the
+// whole script: it refuses what a full parse refuses, with the same message.
+TEST_P(ScriptErrors, KeepingLessRefusesTheSameScriptWithTheSameMessage) {
+    const ErrorCase& c = GetParam();
+    ParseKeep keep;
+    keep.strings = false;
+    keep.dialogs = false;
+    keep.dialog = 130;
+    ResourceSet out;
+    std::string error;
+    const ResourceFileReader none = [](const std::string&) { return std::nullopt; };
+    EXPECT_FALSE(parseResourceScript(c.script, "x.rc", none, out, error, keep));
+    EXPECT_EQ(error, c.error);
+    EXPECT_TRUE(out.dialogs.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptErrors,
     ::testing::Values(

@@ -60,6 +60,23 @@ TEST_F(LanguageChoice, InstalledConsoleLanguagesInTableOrder) {
     EXPECT_EQ(list.ids[2], 0x040D);
 }
 
+// The folder's listing only narrows the codes looked at; a folder too full to list (a system's
+// library folder) has every code looked at. Both find the same modules.
+TEST_F(LanguageChoice, ConsoleModulesAreFoundInAFullFolderToo) {
+    installConsole("HEB", 0x0D, 1);
+    installConsole("DEU", 0x07, 1);
+    install.write("FRA/readme.txt", "no module here");
+    for (const int others : {0, 300}) {
+        SCOPED_TRACE(others);
+        for (int i = 0; i < others; ++i)
+            install.write("lib" + std::to_string(i) + ".so", "");
+        const InstalledLanguages list = rw::findInstalledLanguages();
+        ASSERT_EQ(list.count, 2);
+        EXPECT_EQ(list.ids[0], 0x0407);
+        EXPECT_EQ(list.ids[1], 0x040D);
+    }
+}
+
 TEST_F(LanguageChoice, InstalledModulesAreProbedOncePerFolder) {
     installConsole("DEU", 0x07, 1);
     installSatellite("DEU", "STRINGTABLE { 176 \"Deutsch\" }");
