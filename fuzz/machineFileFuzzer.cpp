@@ -69,7 +69,7 @@ void checkSame(const Machine& a, const Machine& b) {
                       x.generation == y.generation && x.system == y.system &&
                       x.sizeNotReported == y.sizeNotReported && x.encrypted == y.encrypted &&
                       x.state == y.state && x.driveNumber == y.driveNumber);
-        RW_FUZZ_CHECK(samePartitions(x.partitions, y.partitions));
+        RW_FUZZ_CHECK(samePartitions(partitionsOf(x), partitionsOf(y)));
         RW_FUZZ_CHECK(x.readFails == y.readFails && samePatches(x.patches, y.patches));
         RW_FUZZ_CHECK(x.array == y.array && x.masterDisk == y.masterDisk);
     }
@@ -98,16 +98,17 @@ void checkSame(const Machine& a, const Machine& b) {
     RW_FUZZ_CHECK(a.faults.partitionServiceDown == b.faults.partitionServiceDown);
 
     RW_FUZZ_CHECK(a.byHandle.size() == b.byHandle.size());
-    for (const auto& [handle, ref] : a.byHandle) {
+    a.byHandle.forEach([&b](VexaHandle handle, const ObjectRef& ref) {
         const ObjectRef* other = b.find(handle);
         RW_FUZZ_CHECK(other != nullptr && other->type == ref.type && other->index == ref.index);
-    }
+    });
+    RW_FUZZ_CHECK(a.highestHandle == b.highestHandle);
     RW_FUZZ_CHECK(a.diskByDriveNumber == b.diskByDriveNumber);
 }
 
 std::optional<Machine> read(const std::string& text) {
     try {
-        return parseMachine(text);
+        return parseMachine(std::make_shared<const FileText>(text));
     } catch (const MachineError& e) {
         RW_FUZZ_CHECK(!e.where.empty() && !e.reason.empty());
         return std::nullopt;
@@ -120,14 +121,17 @@ void checkJson(const std::string& text) {
         general = Json::parse(text);
     } catch (const Json::exception&) {
     }
-    if (const std::optional<Json> plain = readPlainJson(text)) {
+    if (const auto plain = readPlainJson(std::make_shared<const FileText>(text))) {
         RW_FUZZ_CHECK(general.has_value());
-        RW_FUZZ_CHECK(*plain == *general);
-        RW_FUZZ_CHECK(plain->dump() == general->dump());
+        const Json read = plain->toJson(plain->root);
+        RW_FUZZ_CHECK(read == *general);
+        RW_FUZZ_CHECK(read.dump() == general->dump());
     }
     if (general) {
+        Document doc;
+        doc.root = doc.fromJson(*general);
         std::string written;
-        writeJson(*general, written);
+        writeJson(doc, written);
         RW_FUZZ_CHECK(written == general->dump(2, ' ', false, Json::error_handler_t::replace));
     }
 }
@@ -147,16 +151,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Rebuilding from the machine itself, with no disk edited or with every disk edited, gives
     // the machine that reading its document whole gives.
-    checkSame(*first, rebuildMachine(first->doc, *first, Edited{}));
+    // The document is read again from the machine's text so that each rebuild gets its own.
+    auto copyOf = [&first] {
+        auto doc = std::make_unique<Document>();
+        doc->root = doc->fromJson(first->doc->toJson(first->doc->root));
+        return doc;
+    };
+    checkSame(*first, rebuildMachine(copyOf(), *first, Edited{}));
     Edited everyDisk;
     for (std::size_t i = 0; i < first->disks.size(); ++i)
         everyDisk.disks.push_back(i);
-    checkSame(*first, rebuildMachine(first->doc, *first, everyDisk));
+    checkSame(*first, rebuildMachine(copyOf(), *first, everyDisk));
 
-    const std::string saved = renderMachine(*first);
+    const std::string saved(renderMachine(*first).view());
     const std::optional<Machine> second = read(saved);
     RW_FUZZ_CHECK(second.has_value());
     checkSame(*first, *second);
-    RW_FUZZ_CHECK(renderMachine(*second) == saved);
+    RW_FUZZ_CHECK(renderMachine(*second).view() == saved);
     return 0;
 }

@@ -11,6 +11,10 @@
 namespace vexa::detail {
 namespace {
 
+std::unique_ptr<Document> read(const std::string& text) {
+    return readPlainJson(std::make_shared<const FileText>(text));
+}
+
 // Same structure, same order, same kind of every value (unsigned, signed, text, ...).
 void expectSameTree(const Json& a, const Json& b, const std::string& at) {
     ASSERT_EQ(a.type(), b.type()) << at;
@@ -48,9 +52,9 @@ TEST(PlainJsonReader, ReadsWhatTheGeneralParserReads) {
         "[[[[[[[[[[]]]]]]]]]]",
     };
     for (const std::string& text : texts) {
-        const std::optional<Json> read = readPlainJson(text);
-        ASSERT_TRUE(read.has_value()) << text;
-        expectSameTree(*read, Json::parse(text), text);
+        const std::unique_ptr<Document> doc = read(text);
+        ASSERT_TRUE(doc) << text;
+        expectSameTree(doc->toJson(doc->root), Json::parse(text), text);
     }
 }
 
@@ -65,7 +69,7 @@ TEST(PlainJsonReader, LeavesEverythingElseToTheGeneralParser) {
         "{\"a\": -}", "{\"a\": tru}", "{\"a\": nul}", "{} x", "{\"a\": \"tab\there\"}",
         "{\"a\": \"open", "{\"a\": \"\\x\"}", "/* note */ {}", "{\"a\": +1}", "[.5]"};
     for (const std::string& text : texts)
-        EXPECT_FALSE(readPlainJson(text).has_value()) << text;
+        EXPECT_FALSE(read(text)) << text;
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 #include <unordered_set>
 
 namespace vexa::detail {
@@ -109,19 +111,41 @@ std::pair<VexaHandle, VexaHandle> freshHandles(const Machine& m) {
     return {a, b};
 }
 
+// The number n of an id that reads `prefix` + n (n written without leading zeros), or none.
+std::optional<std::size_t> idNumber(std::string_view id, std::string_view prefix) {
+    if (!id.starts_with(prefix) || id.size() == prefix.size() || id.size() > prefix.size() + 18)
+        return std::nullopt;
+    const std::string_view digits = id.substr(prefix.size());
+    if (digits.size() > 1 && digits.front() == '0')
+        return std::nullopt;
+    std::size_t n = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return n;
+}
+
+// The first id `prefix` + n, from n = the number of arrays and volumes on, that no object has.
 std::string freshId(const Machine& m, const std::string& prefix) {
-    std::unordered_set<std::string> ids;
+    std::unordered_set<std::size_t> taken;
+    auto note = [&](const std::string& id) {
+        if (const auto n = idNumber(id, prefix))
+            taken.insert(*n);
+    };
     for (const auto& p : m.ports)
-        ids.insert(p.id);
+        note(p.id);
     for (const auto& d : m.disks)
-        ids.insert(d.id);
+        note(d.id);
     for (const auto& a : m.arrays)
-        ids.insert(a.id);
+        note(a.id);
     for (const auto& v : m.volumes)
-        ids.insert(v.id);
-    for (std::size_t n = m.arrays.size() + m.volumes.size();; ++n)
-        if (!ids.contains(prefix + std::to_string(n)))
-            return prefix + std::to_string(n);
+        note(v.id);
+    std::size_t n = m.arrays.size() + m.volumes.size();
+    while (taken.contains(n))
+        ++n;
+    return prefix + std::to_string(n);
 }
 
 std::string freshArrayName(const Machine& m) {
@@ -164,7 +188,7 @@ _Error querySize(const Machine& m, const Request& r, std::uint8_t* bytes) {
     return 0;
 }
 
-_Error create(const Machine& m, Json& doc, Edited& edited, const Request& r) {
+_Error create(const Machine& m, Document& doc, Edited& edited, const Request& r) {
     if (r.raidLevel != 5 || !acceptableName(m, r.volumeName, nullptr) ||
         !validPolicy(r.updatePolicy))
         return kErrRefused;
@@ -193,34 +217,34 @@ _Error create(const Machine& m, Json& doc, Edited& edited, const Request& r) {
 
     const auto [arrayHandle, volumeHandle] = freshHandles(m);
     const std::string arrayId = freshId(m, "a");
-    Json array = Json::object();
-    array["id"] = arrayId;
-    array["handle"] = arrayHandle;
-    array["name"] = freshArrayName(m);
-    array["state"] = 1;
-    array["members"] = Json::array({master->id, recovery->id});
-    Json volume = Json::object();
-    volume["id"] = freshId(m, "v");
-    volume["handle"] = volumeHandle;
-    volume["name"] = r.volumeName;
-    volume["array"] = arrayId;
-    volume["raidLevel"] = 5;
-    volume["state"] = 1;
-    volume["sizeMb"] = size;
-    volume["updatePolicy"] = r.updatePolicy;
-    volume["master"] = master->id;
-    if (!doc.contains("arrays"))
-        doc["arrays"] = Json::array();
-    if (!doc.contains("volumes"))
-        doc["volumes"] = Json::array();
-    doc["arrays"].push_back(std::move(array));
-    doc["volumes"].push_back(std::move(volume));
+    const Value array =
+        doc.object({{"id", doc.text(arrayId)},
+                    {"handle", Document::number(arrayHandle)},
+                    {"name", doc.text(freshArrayName(m))},
+                    {"state", Document::number(1)},
+                    {"members", doc.list({doc.text(master->id), doc.text(recovery->id)})}});
+    const Value volume = doc.object({{"id", doc.text(freshId(m, "v"))},
+                                     {"handle", Document::number(volumeHandle)},
+                                     {"name", doc.text(r.volumeName)},
+                                     {"array", doc.text(arrayId)},
+                                     {"raidLevel", Document::number(5)},
+                                     {"state", Document::number(1)},
+                                     {"sizeMb", Document::number(size)},
+                                     {"updatePolicy", Document::number(r.updatePolicy)},
+                                     {"master", doc.text(master->id)}});
+    Value& root = doc.root;
+    for (const char* key : {"arrays", "volumes"})
+        if (!root.find(key))
+            doc.set(root, key, doc.list({}));
+    doc.push(*doc.edit(root, "arrays"), array);
+    doc.push(*doc.edit(root, "volumes"), volume);
     // The recovery drive is overwritten; the master keeps its data only when the request
     // names it as the drive whose data the volume keeps.
-    doc["disks"][indexOf(m, recovery)]["partitions"] = Json::array();
+    Value& disks = *doc.edit(root, "disks");
+    doc.set(disks.items[indexOf(m, recovery)], "partitions", doc.list({}));
     edited.disks.push_back(indexOf(m, recovery));
     if (r.objectHandle == 0) {
-        doc["disks"][indexOf(m, master)]["partitions"] = Json::array();
+        doc.set(disks.items[indexOf(m, master)], "partitions", doc.list({}));
         edited.disks.push_back(indexOf(m, master));
     }
     return 0;
@@ -234,17 +258,22 @@ const Volume* modifiedVolume(const Machine& m, VexaHandle handle, const Request&
     return m.volume(r.objectHandle);
 }
 
-_Error rename(const Machine& m, Json& doc, VexaHandle handle, const Request& r) {
+// The object of volume `v` in the document.
+Value& volumeObject(const Machine& m, Document& doc, const Volume& v) {
+    return doc.edit(doc.root, "volumes")->items[indexOf(m, &v)];
+}
+
+_Error rename(const Machine& m, Document& doc, VexaHandle handle, const Request& r) {
     const Volume* v = modifiedVolume(m, handle, r);
     if (!v)
         return kErrNoObject;
     if (r.checkFlags != 0 || !acceptableName(m, r.volumeName, v))
         return kErrRefused;
-    doc["volumes"][indexOf(m, v)]["name"] = r.volumeName;
+    doc.set(volumeObject(m, doc, *v), "name", doc.text(r.volumeName));
     return 0;
 }
 
-_Error toRecovery(const Machine& m, Json& doc, const Volume& v, const Request& r) {
+_Error toRecovery(const Machine& m, Document& doc, const Volume& v, const Request& r) {
     if (v.raidLevel != 1 || !validPolicy(r.updatePolicy))
         return kErrRefused;
     const auto members = r.members();
@@ -256,16 +285,16 @@ _Error toRecovery(const Machine& m, Json& doc, const Volume& v, const Request& r
     const Disk* master = m.disk(r.masterHandle);
     if (master != pair->a && master != pair->b)
         return kErrRefused;
-    Json& vol = doc["volumes"][indexOf(m, &v)];
-    vol["raidLevel"] = 5;
-    vol["updatePolicy"] = r.updatePolicy;
-    vol["master"] = master->id;
+    Value& vol = volumeObject(m, doc, v);
+    doc.set(vol, "raidLevel", Document::number(5));
+    doc.set(vol, "updatePolicy", Document::number(r.updatePolicy));
+    doc.set(vol, "master", doc.text(master->id));
     if (acceptableName(m, r.volumeName, &v))
-        vol["name"] = r.volumeName;
+        doc.set(vol, "name", doc.text(r.volumeName));
     return 0;
 }
 
-_Error toRaid1(const Machine& m, Json& doc, const Volume& v, const Request& r) {
+_Error toRaid1(const Machine& m, Document& doc, const Volume& v, const Request& r) {
     if (v.raidLevel != 5)
         return kErrRefused;
     for (VexaHandle h : r.members()) {
@@ -273,14 +302,14 @@ _Error toRaid1(const Machine& m, Json& doc, const Volume& v, const Request& r) {
         if (!d || d->array != v.array)
             return kErrRefused;
     }
-    Json& vol = doc["volumes"][indexOf(m, &v)];
-    vol["raidLevel"] = 1;
-    vol["updatePolicy"] = r.updatePolicy;
-    vol.erase("master");
+    Value& vol = volumeObject(m, doc, v);
+    doc.set(vol, "raidLevel", Document::number(1));
+    doc.set(vol, "updatePolicy", Document::number(r.updatePolicy));
+    doc.erase(vol, "master");
     return 0;
 }
 
-_Error convert(const Machine& m, Json& doc, VexaHandle handle, const Request& r) {
+_Error convert(const Machine& m, Document& doc, VexaHandle handle, const Request& r) {
     const Volume* v = modifiedVolume(m, handle, r);
     if (!v)
         return kErrNoObject;
@@ -298,7 +327,7 @@ const Volume* recoveryVolume(const Machine& m, VexaHandle handle) {
     return v && v->raidLevel == 5 ? v : nullptr;
 }
 
-_Error swap(const Machine& m, Json& doc, VexaHandle handle) {
+_Error swap(const Machine& m, Document& doc, VexaHandle handle) {
     const Volume* v = recoveryVolume(m, handle);
     if (!v)
         return m.volume(handle) ? kErrRefused : kErrNoObject;
@@ -309,15 +338,16 @@ _Error swap(const Machine& m, Json& doc, VexaHandle handle) {
         if (m.disks[d].state != vexa::layout::kStateNormal)
             return kErrRefused;
     const std::size_t other = a.members[0] == v->master ? a.members[1] : a.members[0];
-    doc["volumes"][indexOf(m, v)]["master"] = m.disks[other].id;
+    doc.set(volumeObject(m, doc, *v), "master", doc.text(m.disks[other].id));
     return 0;
 }
 
-_Error switchPolicy(const Machine& m, Json& doc, VexaHandle handle) {
+_Error switchPolicy(const Machine& m, Document& doc, VexaHandle handle) {
     const Volume* v = recoveryVolume(m, handle);
     if (!v)
         return m.volume(handle) ? kErrRefused : kErrNoObject;
-    doc["volumes"][indexOf(m, v)]["updatePolicy"] = v->updatePolicy == 1 ? 2 : 1;
+    doc.set(volumeObject(m, doc, *v), "updatePolicy",
+            Document::number(v->updatePolicy == 1 ? 2 : 1));
     return 0;
 }
 
@@ -349,9 +379,9 @@ bool carriesVolumeRequest(std::uint32_t code) {
 }
 
 // A change that edits only the arrays and the volumes.
-_Error change(SnapshotPtr& snapshot, const std::function<_Error(const Machine&, Json&)>& edit) {
-    return updateMachine([&edit](const Machine& now, Json& doc, Edited&) { return edit(now, doc); },
-                         snapshot);
+_Error change(SnapshotPtr& snapshot, const std::function<_Error(const Machine&, Document&)>& edit) {
+    return updateMachine(
+        [&edit](const Machine& now, Document& doc, Edited&) { return edit(now, doc); }, snapshot);
 }
 
 _Error carryOut(SnapshotPtr& snapshot, VexaHandle handle, std::uint32_t code, std::uint8_t* bytes,
@@ -381,23 +411,24 @@ _Error carryOut(SnapshotPtr& snapshot, VexaHandle handle, std::uint32_t code, st
             return querySize(m, r, bytes);
         if (r.checkFlags != 0)
             return kErrArgument;
-        return updateMachine([&](const Machine& now, Json& doc,
+        return updateMachine([&](const Machine& now, Document& doc,
                                  Edited& edited) { return create(now, doc, edited, r); },
                              snapshot);
     case ModifyVolume:
         if (!bytes || r.size != vexa::layout::kVolumeRequestSize)
             return kErrArgument;
         if (r.members().empty())
-            return change(snapshot, [&](const Machine& now, Json& doc) {
+            return change(snapshot, [&](const Machine& now, Document& doc) {
                 return rename(now, doc, handle, r);
             });
-        return change(snapshot,
-                      [&](const Machine& now, Json& doc) { return convert(now, doc, handle, r); });
+        return change(snapshot, [&](const Machine& now, Document& doc) {
+            return convert(now, doc, handle, r);
+        });
     case SwapMasterAndRecovery:
         return change(snapshot,
-                      [&](const Machine& now, Json& doc) { return swap(now, doc, handle); });
+                      [&](const Machine& now, Document& doc) { return swap(now, doc, handle); });
     case SwitchUpdatePolicy:
-        return change(snapshot, [&](const Machine& now, Json& doc) {
+        return change(snapshot, [&](const Machine& now, Document& doc) {
             return switchPolicy(now, doc, handle);
         });
     case UpdateRecoveryDrive:

@@ -3,22 +3,20 @@
 // machine (array membership, volume counts, master marks).
 #pragma once
 
+#include "Document.h"
+#include "FlatMap.h"
 #include "vexa/SimulatedMachine.h"
 #include "vexa/Vexa.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace vexa::detail {
-
-using Json = nlohmann::ordered_json;
 
 inline constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 inline constexpr VexaHandle kFirstHandle = 1001;
@@ -60,7 +58,9 @@ struct Disk {
     bool encrypted = false;
     std::uint32_t state = 128;
     std::uint32_t driveNumber = 0;
-    std::vector<sim::Partition> partitions;
+    // Its "partitions" member as the document has it (checked when the disk was read; null
+    // when absent): a view into the machine's document, read by partitionsOf().
+    Value partitions;
     bool readFails = false;
     std::vector<Patch> patches;
     // derived
@@ -110,22 +110,22 @@ struct ObjectRef {
 };
 
 struct Machine {
-    // The file's document, with every handle written in. Lent to a change under the writers'
-    // lock (MachineStore.cpp, updateMachine) instead of copied; readers use the typed objects.
-    mutable Json doc;
+    // The file's document, with every handle written in; never null. A change edits it in place
+    // under the writers' lock (MachineStore.cpp, updateMachine) instead of copying it, and the
+    // machine built after the change shares it: one arena for the document read from the file
+    // and what later changes added, freed when the last machine that uses it goes.
+    std::shared_ptr<Document> doc;
     SystemInfo system;
     std::vector<Port> ports;
     std::vector<Disk> disks;
     std::vector<Array> arrays;
     std::vector<Volume> volumes;
     Faults faults;
-    std::unordered_map<VexaHandle, ObjectRef> byHandle;
-    std::unordered_map<std::uint32_t, std::size_t> diskByDriveNumber;
+    HandleMap<ObjectRef, kFirstHandle> byHandle;
+    FlatMap<std::uint32_t, std::size_t> diskByDriveNumber;
+    VexaHandle highestHandle = 0;
 
-    const ObjectRef* find(VexaHandle h) const {
-        auto it = byHandle.find(h);
-        return it == byHandle.end() ? nullptr : &it->second;
-    }
+    const ObjectRef* find(VexaHandle h) const { return byHandle.find(h); }
     const Disk* disk(VexaHandle h) const {
         const ObjectRef* r = find(h);
         return r && r->type == Type::Disk ? &disks[r->index] : nullptr;
@@ -151,7 +151,7 @@ struct MachineError {
 
 // Builds the machine from a parsed document; throws MachineError when it breaks a rule.
 // The returned machine's `doc` is `doc` with every object's handle written in.
-Machine buildMachine(Json doc);
+Machine buildMachine(std::shared_ptr<Document> doc);
 
 // What a change edited of a machine's document besides the arrays and the volumes (which are
 // always read again): the disks whose fields it changed. A change edits nothing else (not the
@@ -164,13 +164,16 @@ struct Edited {
 // checked, but the ports and the disks the edit did not touch are taken from `base` instead of
 // being read and checked again. When the document does not fit (another number of ports or
 // disks), the whole document is read.
-Machine rebuildMachine(Json doc, const Machine& base, const Edited& edited);
+Machine rebuildMachine(std::shared_ptr<Document> doc, const Machine& base, const Edited& edited);
+
+// The partitions of disk `d` of a machine (whose document must be alive).
+std::vector<sim::Partition> partitionsOf(const Disk& d);
 
 // Parses the text of a machine file; throws MachineError with the line and column of a
-// syntax error, or with the field of a broken rule.
-Machine parseMachine(const std::string& text);
+// syntax error, or with the field of a broken rule. The machine's document keeps the text.
+Machine parseMachine(std::shared_ptr<const FileText> text);
 
 // The document as it is written to the file.
-std::string renderMachine(const Machine& m);
+FileText renderMachine(const Machine& m);
 
 } // namespace vexa::detail

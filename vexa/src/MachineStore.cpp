@@ -36,7 +36,8 @@ Identity identityOf(const struct stat& st) {
 
 struct CacheEntry {
     Identity identity;
-    std::string text;
+    // The file's text as read or written; the parsed machine's document may point into it.
+    std::shared_ptr<const FileText> text;
     bool trusted = false;
     SnapshotPtr snapshot;
     // Set up before the text was read: while it has seen no change, the copy is current even
@@ -118,7 +119,7 @@ bool makeFolders(const std::string& folder, std::string& error) {
     return true;
 }
 
-bool writeAll(int fd, const std::string& text) {
+bool writeAll(int fd, std::string_view text) {
     const char* p = text.data();
     std::size_t left = text.size();
     while (left > 0) {
@@ -139,7 +140,7 @@ bool writeAll(int fd, const std::string& text) {
 // either the old or the new file. `identity` receives the new file's identity, `watch` a watch
 // on the new file set up right after the rename (the caller holds the writers' lock, so no
 // other writer can come in between).
-bool replaceFile(const std::string& path, const std::string& text, Identity& identity,
+bool replaceFile(const std::string& path, std::string_view text, Identity& identity,
                  FileWatch& watch, std::string& error) {
     const std::string folder = folderOf(path);
     std::string tmp = folder + "/." + baseName(path) + ".XXXXXX";
@@ -231,6 +232,11 @@ SnapshotPtr problemSnapshot(const std::string& path, const std::string& problem)
     return s;
 }
 
+std::string identityKey(const Identity& id) {
+    return std::to_string(id.dev) + ":" + std::to_string(id.ino) + ":" + std::to_string(id.size) +
+           ":" + std::to_string(id.mtimeSec) + "." + std::to_string(id.mtimeNsec);
+}
+
 void reportOnce(const Snapshot& s, const std::string& key) {
     if (s.machine || !reported().insert(key + "\n" + s.problem).second)
         return;
@@ -239,13 +245,15 @@ void reportOnce(const Snapshot& s, const std::string& key) {
     std::fflush(stderr);
 }
 
-std::string identityKey(const Identity& id) {
-    return std::to_string(id.dev) + ":" + std::to_string(id.ino) + ":" + std::to_string(id.size) +
-           ":" + std::to_string(id.mtimeSec) + "." + std::to_string(id.mtimeNsec);
+// The same for the machine of a file with identity `id`; the key is written out only for a
+// machine that cannot be used.
+void reportOnce(const Snapshot& s, const Identity& id) {
+    if (!s.machine)
+        reportOnce(s, identityKey(id));
 }
 
 // Reads the whole file; `identity` is that of the file actually read.
-bool readWholeFile(const std::string& path, Identity& identity, std::string& text,
+bool readWholeFile(const std::string& path, Identity& identity, FileText& text,
                    std::string& problem) {
     ++textReadCount();
     // O_NONBLOCK: a FIFO (or a device) in the file's place must not hang the caller in open();
@@ -264,10 +272,11 @@ bool readWholeFile(const std::string& path, Identity& identity, std::string& tex
         return false;
     }
     identity = identityOf(st);
-    text.resize(static_cast<std::size_t>(st.st_size));
+    // The buffer is not filled first: read() fills it.
+    text = FileText::withRoom(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    while (got < text.capacity()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.capacity() - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -275,11 +284,11 @@ bool readWholeFile(const std::string& path, Identity& identity, std::string& tex
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    text.resize(got);
+    text.setSize(got);
     return true;
 }
 
-SnapshotPtr parseText(const std::string& path, const std::string& text) {
+SnapshotPtr parseText(const std::string& path, const std::shared_ptr<const FileText>& text) {
     ++readCount();
     try {
         auto s = std::make_shared<Snapshot>();
@@ -310,7 +319,7 @@ SnapshotPtr watchedSnapshot(const std::string& path, bool report) {
     if (it == cache().end() || !it->second.watch.unchanged())
         return nullptr;
     if (report)
-        reportOnce(*it->second.snapshot, identityKey(it->second.identity));
+        reportOnce(*it->second.snapshot, it->second.identity);
     return it->second.snapshot;
 }
 
@@ -334,11 +343,12 @@ SnapshotPtr load(const std::string& path, bool fresh, bool report) {
     const bool cached = it != cache().end() && it->second.identity == now;
     if (cached && ((!fresh && it->second.trusted) || it->second.watch.unchanged())) {
         if (report)
-            reportOnce(*it->second.snapshot, identityKey(now));
+            reportOnce(*it->second.snapshot, now);
         return it->second.snapshot;
     }
     Identity read = now;
-    std::string text, problem;
+    FileText text;
+    std::string problem;
     FileWatch watch(path);
     if (!readWholeFile(path, read, text, problem)) {
         auto s = problemSnapshot(path, problem);
@@ -347,26 +357,27 @@ SnapshotPtr load(const std::string& path, bool fresh, bool report) {
             reportOnce(*s, "unreadable");
         return s;
     }
-    if (it != cache().end() && text == it->second.text) {
+    if (it != cache().end() && it->second.text && text.view() == it->second.text->view()) {
         // Same text, same machine: the parsed copy stays.
         it->second.identity = read;
         it->second.trusted = settled(read);
         it->second.watch = std::move(watch);
         if (report)
-            reportOnce(*it->second.snapshot, identityKey(read));
+            reportOnce(*it->second.snapshot, read);
         return it->second.snapshot;
     }
-    SnapshotPtr s = parseText(path, text);
+    auto shared = std::make_shared<const FileText>(std::move(text));
+    SnapshotPtr s = parseText(path, shared);
     if (cache().size() > 32)
         cache().clear();
-    cache()[path] = {read, std::move(text), settled(read), s, std::move(watch)};
+    cache()[path] = {read, std::move(shared), settled(read), s, std::move(watch)};
     if (report)
-        reportOnce(*s, identityKey(read));
+        reportOnce(*s, read);
     return s;
 }
 
-std::string renderSample() {
-    return renderMachine(parseMachine(std::string(sampleMachineJson())));
+FileText renderSample() {
+    return renderMachine(parseMachine(std::make_shared<const FileText>(sampleMachineJson())));
 }
 
 bool writeSample(const std::string& path, bool onlyWhenMissing, std::string& error) {
@@ -383,7 +394,7 @@ bool writeSample(const std::string& path, bool onlyWhenMissing, std::string& err
     removeStaleTemporaries(path);
     Identity identity;
     FileWatch watch;
-    if (!replaceFile(path, renderSample(), identity, watch, error))
+    if (!replaceFile(path, renderSample().view(), identity, watch, error))
         return false;
     std::lock_guard guard(cacheMutex());
     cache().erase(path);
@@ -443,24 +454,22 @@ _Error updateMachine(const Change& change, SnapshotPtr& after) {
     after = current;
     if (!current->machine)
         return kErrMachine;
-    // The change edits the machine's own document, taken from it instead of copied: a change
-    // checks everything before it edits anything, so a refused one gets it back untouched. Once
-    // the document has been edited, the machine it came from is dropped from the cache unless
-    // the change is saved, so that the next call reads the file again.
+    // The change edits the machine's own document in place instead of a copy: a change checks
+    // everything before it edits anything, so a refused one leaves it untouched. Once the
+    // document has been edited, the machine it came from is dropped from the cache unless the
+    // change is saved, so that the next call reads the file again.
     const Machine& base = *current->machine;
-    Json doc = std::move(base.doc);
+    const std::shared_ptr<Document> doc = base.doc;
     Edited edited;
-    if (const _Error e = change(base, doc, edited); e != 0) {
-        base.doc = std::move(doc);
+    if (const _Error e = change(base, *doc, edited); e != 0)
         return e;
-    }
     auto forget = [&path] {
         std::lock_guard guard(cacheMutex());
         cache().erase(path);
     };
     std::shared_ptr<const Machine> next;
     try {
-        next = std::make_shared<const Machine>(rebuildMachine(std::move(doc), base, edited));
+        next = std::make_shared<const Machine>(rebuildMachine(doc, base, edited));
     } catch (const MachineError& e) {
         // The change would break a rule of the file: refused as a whole, nothing written.
         forget();
@@ -472,8 +481,8 @@ _Error updateMachine(const Change& change, SnapshotPtr& after) {
     Identity identity;
     FileWatch watch;
     std::string error;
-    std::string text = renderMachine(*next);
-    if (!replaceFile(path, text, identity, watch, error)) {
+    FileText text = renderMachine(*next);
+    if (!replaceFile(path, text.view(), identity, watch, error)) {
         forget();
         std::fprintf(stderr, "vexa: %s\n", error.c_str());
         return kErrSave;
@@ -482,7 +491,8 @@ _Error updateMachine(const Change& change, SnapshotPtr& after) {
     s->path = path;
     s->machine = std::move(next);
     std::lock_guard guard(cacheMutex());
-    cache()[path] = {identity, std::move(text), false, s, std::move(watch)};
+    cache()[path] = {identity, std::make_shared<const FileText>(std::move(text)), false, s,
+                     std::move(watch)};
     after = s;
     return 0;
 }

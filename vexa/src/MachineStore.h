@@ -43,7 +43,7 @@ SnapshotPtr currentSnapshot(bool report);
 // error code, in which case nothing is written. A change that returns an error must not have
 // edited `doc`: it checks everything first.
 // The change also lists in `edited` the disks whose fields it changed (see Edited).
-using Change = std::function<_Error(const Machine& current, Json& doc, Edited& edited)>;
+using Change = std::function<_Error(const Machine& current, Document& doc, Edited& edited)>;
 
 // Runs `change` and saves its result. `after` receives the snapshot in force afterwards.
 _Error updateMachine(const Change& change, SnapshotPtr& after);

@@ -24,18 +24,19 @@ struct Job {
 };
 
 // The update recorded on the volume; a field that is not a pair of whole numbers is no update.
-Job jobOf(const Json& volume) {
+Job jobOf(const Value& volume) {
     Job job;
-    const auto it = volume.find("update");
-    if (it == volume.end() || !it->is_object())
+    const Value* update = volume.find("update");
+    if (!update || !update->isObject())
         return job;
-    const auto started = it->find("startedAtMs"), duration = it->find("durationMs");
-    if (started == it->end() || duration == it->end() || !started->is_number_unsigned() ||
-        !duration->is_number_unsigned())
+    const Value* started = update->find("startedAtMs");
+    const Value* duration = update->find("durationMs");
+    if (!started || !duration || started->kind != Value::Kind::Unsigned ||
+        duration->kind != Value::Kind::Unsigned)
         return job;
     job.present = true;
-    job.startedAtMs = started->get<std::uint64_t>();
-    job.durationMs = duration->get<std::uint64_t>();
+    job.startedAtMs = started->unsignedNumber;
+    job.durationMs = duration->unsignedNumber;
     return job;
 }
 
@@ -54,12 +55,11 @@ Progress progressOf(const Job& job, std::uint64_t now) {
 }
 
 // From the document itself: during a change the machine's document is lent to the change.
-std::uint64_t mbPerSecond(const Json& doc) {
-    const auto system = doc.find("system");
-    if (system != doc.end() && system->is_object()) {
-        const auto rate = system->find("updateMbPerSecond");
-        if (rate != system->end() && rate->is_number_unsigned() && rate->get<std::uint64_t>() > 0)
-            return rate->get<std::uint64_t>();
+std::uint64_t mbPerSecond(const Document& doc) {
+    if (const Value* system = doc.root.find("system")) {
+        const Value* rate = system->find("updateMbPerSecond");
+        if (rate && rate->kind == Value::Kind::Unsigned && rate->unsignedNumber > 0)
+            return rate->unsignedNumber;
     }
     return kDefaultUpdateMbPerSecond;
 }
@@ -76,16 +76,15 @@ std::size_t indexOf(const Machine& m, const Volume* v) {
 
 // The volume's object in the machine's document, read only; none when the document is not at
 // hand.
-const Json* volumeDocument(const Machine& m, const Volume* v) {
-    const Json& doc = m.doc;
-    const auto volumes = doc.find("volumes");
+const Value* volumeDocument(const Machine& m, const Volume* v) {
+    const Value* volumes = m.doc->root.find("volumes");
     const std::size_t i = indexOf(m, v);
-    if (volumes == doc.end() || !volumes->is_array() || i >= volumes->size())
+    if (!volumes || !volumes->isList() || i >= volumes->size)
         return nullptr;
-    return &(*volumes)[i];
+    return &volumes->items[i];
 }
 
-Progress progressOf(const Json* volume, std::uint64_t now) {
+Progress progressOf(const Value* volume, std::uint64_t now) {
     return volume != nullptr ? progressOf(jobOf(*volume), now) : Progress{};
 }
 
@@ -94,7 +93,12 @@ void report(std::uint8_t* bytes, const Progress& p) {
     writeU32(bytes, ur::progress, p.perMille);
 }
 
-_Error start(const Machine& m, Json& doc, VexaHandle handle) {
+// The object of volume `v` in the document lent to a change.
+Value& volumeObject(const Machine& m, Document& doc, const Volume* v) {
+    return doc.edit(doc.root, "volumes")->items[indexOf(m, v)];
+}
+
+_Error start(const Machine& m, Document& doc, VexaHandle handle) {
     _Error error = 0;
     const Volume* v = recoveryVolumeOf(m, handle, error);
     if (v == nullptr)
@@ -108,23 +112,25 @@ _Error start(const Machine& m, Json& doc, VexaHandle handle) {
     for (std::size_t d : a.members)
         if (m.disks[d].state != vexa::layout::kStateNormal)
             return kErrRefused;
-    Json& volume = doc["volumes"][indexOf(m, v)];
+    Value& volume = volumeObject(m, doc, v);
     if (progressOf(jobOf(volume), nowMs()).state == vexa::layout::kUpdateRunning)
         return kErrRefused;
     const std::uint64_t duration = static_cast<std::uint64_t>(v->sizeMb) * 1000 / mbPerSecond(doc);
-    volume["update"] = Json{{"startedAtMs", nowMs()}, {"durationMs", duration}};
+    doc.set(volume, "update",
+            doc.object({{"startedAtMs", Document::number(nowMs())},
+                        {"durationMs", Document::number(duration)}}));
     return 0;
 }
 
-_Error cancel(const Machine& m, Json& doc, VexaHandle handle) {
+_Error cancel(const Machine& m, Document& doc, VexaHandle handle) {
     _Error error = 0;
     const Volume* v = recoveryVolumeOf(m, handle, error);
     if (v == nullptr)
         return error;
-    Json& volume = doc["volumes"][indexOf(m, v)];
+    Value& volume = volumeObject(m, doc, v);
     if (progressOf(jobOf(volume), nowMs()).state != vexa::layout::kUpdateRunning)
         return kErrRefused;
-    volume.erase("update");
+    doc.erase(volume, "update");
     return 0;
 }
 
@@ -146,12 +152,12 @@ _Error updateRecoveryDrive(SnapshotPtr& snapshot, VexaHandle handle, std::uint8_
     // Start and cancel edit the volume only: no disk is listed as edited.
     case vexa::layout::kUpdateStart:
         result = updateMachine(
-            [&](const Machine& now, Json& doc, Edited&) { return start(now, doc, handle); },
+            [&](const Machine& now, Document& doc, Edited&) { return start(now, doc, handle); },
             snapshot);
         break;
     case vexa::layout::kUpdateCancel:
         result = updateMachine(
-            [&](const Machine& now, Json& doc, Edited&) { return cancel(now, doc, handle); },
+            [&](const Machine& now, Document& doc, Edited&) { return cancel(now, doc, handle); },
             snapshot);
         break;
     default:

@@ -16,11 +16,10 @@ std::optional<std::vector<Partition>> partitionsOfDrive(std::uint32_t driveNumbe
     const vd::SnapshotPtr s = vd::currentSnapshot(true);
     if (!s->machine)
         return std::nullopt;
-    const auto& byNumber = s->machine->diskByDriveNumber;
-    const auto it = byNumber.find(driveNumber);
-    if (it == byNumber.end())
+    const std::size_t* disk = s->machine->diskByDriveNumber.find(driveNumber);
+    if (!disk)
         return std::nullopt;
-    return s->machine->disks[it->second].partitions;
+    return vd::partitionsOf(s->machine->disks[*disk]);
 }
 
 std::string machinePath() {
