@@ -1,7 +1,10 @@
 // Tells whether a file has been changed since the watch began, without reading it: the kernel
 // queues an event for every write, attribute change, rename or removal of the watched file.
+// Every watch of the process is a watch descriptor on one inotify instance that stays open to
+// the end of the process (FileWatch.cpp says why).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace vexa::detail {
@@ -23,7 +26,9 @@ public:
     bool unchanged();
 
 private:
-    int fd_ = -1;
+    int wd_ = -1;                 // the watch descriptor; -1: no watch
+    std::uint64_t events_ = 0;    // events seen for it when this watch began
+    std::uint64_t overflows_ = 0; // lost-event reports of the instance when it began
     bool changed_ = false;
 };
 
