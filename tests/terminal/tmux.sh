@@ -3,7 +3,9 @@
 # Source it; call tmux_start first and rely on the EXIT trap to stop the server.
 set -euo pipefail
 
-TMUX_SOCKET="rwtest-$$-${RANDOM}"
+TMUX_BASE="rwtest-$$-${RANDOM}"
+TMUX_STARTS=0
+TMUX_SOCKET="$TMUX_BASE-0"
 TMUX_TIMEOUT=${TMUX_TIMEOUT:-10}
 
 # The server's own settings, read when it starts: panes stay after their program ends, so that
@@ -30,9 +32,13 @@ export VEXA_JOURNAL="$WORK/journal.jsonl"
 
 # tmux_start COLS ROWS COMMAND: the command runs in a shell in the pane (with TERM, LANG and
 # the test's machine).
+# Each start has a server of its own: a server told to stop can still hold its socket for a
+# moment, and a new session asked of it then fails ("server exited unexpectedly").
 tmux_start() {
   local cols=$1 rows=$2
   shift 2
+  TMUX_STARTS=$((TMUX_STARTS + 1))
+  TMUX_SOCKET="$TMUX_BASE-$TMUX_STARTS"
   rwtmux new-session -d -x "$cols" -y "$rows" -s t \
     "export TERM=screen RAIDWIZ_GUARD_DIR='$RAIDWIZ_GUARD_DIR' VEXA_MACHINE='$VEXA_MACHINE' VEXA_JOURNAL='$VEXA_JOURNAL' LANG=${TEST_LANG:-C.UTF-8}; unset LC_ALL LC_MESSAGES; $*"
 }
