@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unistd.h>
 #include <vector>
@@ -110,11 +111,12 @@ std::string defaultInstallDir() {
     // folder, or, when the library is linked into a program, from the program's: raidwiz in
     // the program folder, raidwiz-qt in the private one. In the build tree, where none of these
     // folders exists, they lie beside the library or program.
-    const bool inProgram = res::linkedIntoProgram();
-    for (const char* relative : {inProgram ? RW_BIN_TO_MODULES : RW_LIB_TO_MODULES,
-                                 inProgram ? RW_PRIVATE_TO_MODULES : ""}) {
-        if (*relative == '\0')
-            continue;
+    const char* const fromProgram[] = {RW_BIN_TO_MODULES, RW_PRIVATE_TO_MODULES};
+    const char* const fromLibrary[] = {RW_LIB_TO_MODULES};
+    const std::span<const char* const> relatives = res::linkedIntoProgram()
+                                                       ? std::span<const char* const>(fromProgram)
+                                                       : std::span<const char* const>(fromLibrary);
+    for (const char* relative : relatives) {
         std::error_code ec;
         const std::filesystem::path shared =
             (std::filesystem::path(libraryFolder) / relative).lexically_normal();

@@ -153,24 +153,31 @@ bool loadScriptFile(const std::string& path, ResourceSet& out, std::string& erro
     return parseResourceScript(text, path, reader, out, error, keep);
 }
 
-std::string libraryFilePath() {
+namespace {
+
+// The file name the dynamic loader has for the object that holds this code; nothing when it is
+// the main program (its own entry in the link map has no name).
+const char* loadedObjectName() {
     Dl_info info{};
     link_map* map = nullptr;
     if (dladdr1(&kMarker, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) != 0 && map &&
         map->l_name && map->l_name[0] != '\0')
-        return absoluteModulePath(map->l_name);
-    // The main program's own entry has no name: this code is linked into the program.
+        return map->l_name;
+    return nullptr;
+}
+
+} // namespace
+
+std::string libraryFilePath() {
+    if (const char* name = loadedObjectName())
+        return absoluteModulePath(name);
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : self.string();
 }
 
 bool linkedIntoProgram() {
-    Dl_info info{};
-    link_map* map = nullptr;
-    // The main program's own entry in the link map has no name.
-    return dladdr1(&kMarker, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) != 0 &&
-           map != nullptr && (map->l_name == nullptr || map->l_name[0] == '\0');
+    return loadedObjectName() == nullptr;
 }
 
 std::unique_ptr<Module> makeOwnModule() {
