@@ -58,11 +58,17 @@ void UpdateProgressPanel::poll() {
         finish(End::Lost);
         return;
     }
-    bar_->setValue(status.perMille);
+    showProgress(status.perMille);
+    if (!status.finished && status.running && onProgress_)
+        onProgress_(volume_, status.perMille);
     if (status.finished)
         finish(End::Finished);
     else if (!status.running)
         finish(End::Cancelled); // stopped elsewhere
+}
+
+void UpdateProgressPanel::showProgress(int perMille) {
+    bar_->setValue(perMille);
 }
 
 void UpdateProgressPanel::cancel() {
