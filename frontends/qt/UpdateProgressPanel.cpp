@@ -1,6 +1,6 @@
 #include "frontends/qt/UpdateProgressPanel.h"
 
-#include "frontends/qt/VolumeUpdate.h"
+#include "frontends/session/VolumeProgress.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -12,6 +12,9 @@ namespace rw::qt {
 
 namespace {
 constexpr int kPollMs = 200;
+using frontend::cancelUpdate;
+using frontend::queryUpdate;
+using frontend::UpdateStatus;
 } // namespace
 
 UpdateProgressPanel::UpdateProgressPanel(QWidget* parent) : QWidget(parent) {

@@ -8,7 +8,8 @@ namespace rw::terminal {
 
 struct PlatformTexts {
     std::string back, next, finish, cancel, ok, yes, no;
-    std::string keyLine;  // the keys, on the bottom line
+    std::string keyLine;        // the keys, on the bottom line
+    std::string consoleKeyLine; // the keys of the console's screen
     std::string tooSmall; // "{size}": the size the sheet needs, as "COLSxROWS"
 };
 

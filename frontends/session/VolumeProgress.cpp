@@ -1,9 +1,9 @@
-#include "frontends/qt/VolumeUpdate.h"
+#include "frontends/session/VolumeProgress.h"
 
 #include "vexa/Requests.h"
 #include "vexa/Vexa.h"
 
-namespace rw::qt {
+namespace rw::frontend {
 
 namespace {
 
@@ -34,4 +34,4 @@ bool cancelUpdate(std::uint32_t volume) {
     return ask(volume, vexa::layout::kUpdateCancel).answered;
 }
 
-} // namespace rw::qt
+} // namespace rw::frontend

@@ -1,10 +1,12 @@
-// The driver's update of a recovery drive (UpdateRecoveryDrive), as the console asks for it:
-// start, follow and cancel the copy of an on-request recovery volume's master drive.
+// What a console asks the driver about a volume's copies while it runs: the update of an
+// on-request recovery volume's recovery drive (UpdateRecoveryDrive: start, follow, cancel).
+// Both consoles, the Qt window and the terminal's screen, ask through these calls, so that
+// neither reads the driver's request layout itself.
 #pragma once
 
 #include <cstdint>
 
-namespace rw::qt {
+namespace rw::frontend {
 
 struct UpdateStatus {
     bool answered = false; // the driver answered the request
@@ -18,4 +20,4 @@ UpdateStatus startUpdate(std::uint32_t volume);
 // True when the driver stopped the running update.
 bool cancelUpdate(std::uint32_t volume);
 
-} // namespace rw::qt
+} // namespace rw::frontend
