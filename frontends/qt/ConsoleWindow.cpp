@@ -253,7 +253,8 @@ void ConsoleWindow::refresh() {
     }
     table_->clear();
 
-    const frontend::ConsoleTable rows = frontend::consoleTable(machine_, texts_.shared(), updating_, {});
+    const frontend::ConsoleTable rows =
+        frontend::consoleTable(machine_, texts_.shared(), updating_, {});
     for (const frontend::TableSection& section : rows.sections) {
         auto* group = new QTreeWidgetItem(table_, {fromUtf8(section.title)});
         for (const frontend::TableRow& row : section.rows) {
@@ -305,7 +306,7 @@ void ConsoleWindow::updateActions() {
     toRaid1_->setEnabled(recovery);
     toRecovery_->setEnabled(v != nullptr && v->raidLevel == kRaid1Level);
     update_->setEnabled(v != nullptr && frontend::updateAllowed(*v, updating_.contains(v->handle),
-                                                                 progress_->following()));
+                                                                progress_->following()));
     // Create when the create wizard would open, else with the reason it would not.
     const bool drives = canCreateRecoveryVolume(nullptr, nullptr, 0, 0);
     const bool volumeExists = otherVolumeExists("", kKindCreate);
