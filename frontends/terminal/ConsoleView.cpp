@@ -33,6 +33,15 @@ void ConsoleView::refresh() {
             current_ = static_cast<int>(it - actions_.begin());
             return;
         }
+        // Gone (a volume converted, an update started): the first action on the same volume,
+        // else the first of all, never Quit by chance.
+        current_ = 0;
+        for (std::size_t i = 0; i < actions_.size(); ++i)
+            if (!was->volume.empty() && actions_[i].volume == was->volume) {
+                current_ = static_cast<int>(i);
+                break;
+            }
+        return;
     }
     if (onQuit) {
         current_ = static_cast<int>(actions_.size());
@@ -179,12 +188,17 @@ CellGrid ConsoleView::screen(int cols, int rows) const {
         const std::string label = a < static_cast<int>(actions_.size())
                                       ? actions_[static_cast<std::size_t>(a)].label
                                       : model_.quitLabel();
+        // The highlighted action in reverse video and with a mark, which a terminal without
+        // attributes (and a screen reader) still shows.
+        const bool highlighted = a == current_;
         const std::u32string shown =
-            U" " + visualOrder(fitted(fromUtf8(label), cols - 8), rtl) + U" ";
-        const int at = rtl ? cols - 3 - cellWidth(shown) : 2;
-        grid.put(at, l.actionTop + i, shown, a == current_ ? kReverse : kPlain);
-        if (a == current_)
-            cursor_ = CellRect{rtl ? cols - 4 : 3, l.actionTop + i, 1, 1};
+            U" " + visualOrder(fitted(fromUtf8(label), cols - 10), rtl) + U" ";
+        const int at = rtl ? cols - 4 - cellWidth(shown) : 3;
+        if (highlighted)
+            grid.put(rtl ? cols - 3 : 2, l.actionTop + i, rtl ? U"<" : U">", kBold);
+        grid.put(at, l.actionTop + i, shown, highlighted ? kReverse : kPlain);
+        if (highlighted)
+            cursor_ = CellRect{rtl ? cols - 5 : 4, l.actionTop + i, 1, 1};
     }
     if (firstAction_ > 0)
         grid.put(rtl ? 1 : cols - 2, l.actionTop, unicode_ ? U"▲" : U"^");
@@ -201,10 +215,10 @@ CellGrid ConsoleView::screen(int cols, int rows) const {
         const int room = std::max(1, cols - 6 - cellWidth(bar));
         const std::u32string label = visualOrder(fitted(fromUtf8(p.label), room), rtl);
         if (rtl) {
-            grid.put(cols - 3 - cellWidth(label), l.progressRow, label);
+            grid.put(cols - 4 - cellWidth(label), l.progressRow, label);
             grid.put(2, l.progressRow, visualOrder(bar, false));
         } else {
-            grid.put(2, l.progressRow, label);
+            grid.put(3, l.progressRow, label);
             grid.put(cols - 2 - cellWidth(bar), l.progressRow, bar);
         }
     }
