@@ -30,7 +30,13 @@ bool gHaveSavedModes = false;
 char gRestore[256];
 std::size_t gRestoreLength = 0;
 
-const int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default action ends the process, but those the front end answers itself
+// (SIGINT as Cancel; SIGTERM and SIGHUP cancel the wizard first): the terminal is given back
+// before the signal takes its course.
+const int kCrashSignals[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,    SIGABRT, SIGQUIT, SIGTRAP,
+                             SIGSYS,  SIGXCPU, SIGXFSZ, SIGUSR1,   SIGUSR2, SIGALRM, SIGVTALRM,
+                             SIGPROF, SIGPIPE};
+constexpr std::size_t kCrashSignalCount = std::size(kCrashSignals);
 
 void onInterrupt(int) {
     gInterrupted = 1;
@@ -131,7 +137,7 @@ struct Screen::State {
     PANEL* boxPanel = nullptr;
     struct sigaction oldInt {
     }, oldTerm{}, oldHup{};
-    struct sigaction oldCrash[5]{};
+    struct sigaction oldCrash[kCrashSignalCount]{};
 };
 
 std::string Screen::unusableBecause() {
@@ -159,6 +165,7 @@ Screen::Screen() : state_(new State) {
     addRestore("rmcup");
     addRestore("cnorm");
     addRestore("sgr0");
+    addRestore("rmkx");
     raw();
     noecho();
     nonl();
@@ -171,8 +178,13 @@ Screen::Screen() : state_(new State) {
     install(SIGINT, onInterrupt, &state_->oldInt);
     install(SIGTERM, onTerminate, &state_->oldTerm);
     install(SIGHUP, onTerminate, &state_->oldHup);
-    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
+    for (std::size_t i = 0; i < kCrashSignalCount; ++i) {
         install(kCrashSignals[i], onCrash, &state_->oldCrash[i]);
+        // A signal the process ignores (SIGPIPE, often) stays ignored.
+        if ((state_->oldCrash[i].sa_flags & SA_SIGINFO) == 0 &&
+            state_->oldCrash[i].sa_handler == SIG_IGN)
+            ::sigaction(kCrashSignals[i], &state_->oldCrash[i], nullptr);
+    }
     state_->base = newwin(LINES, COLS, 0, 0);
     keypad(state_->base, TRUE);
     state_->basePanel = new_panel(state_->base);
@@ -193,7 +205,7 @@ Screen::~Screen() {
     ::sigaction(SIGINT, &state_->oldInt, nullptr);
     ::sigaction(SIGTERM, &state_->oldTerm, nullptr);
     ::sigaction(SIGHUP, &state_->oldHup, nullptr);
-    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
+    for (std::size_t i = 0; i < kCrashSignalCount; ++i)
         ::sigaction(kCrashSignals[i], &state_->oldCrash[i], nullptr);
     if (gHaveSavedModes)
         ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedModes);
