@@ -23,6 +23,9 @@ namespace {
 int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
     using namespace rw::host;
     const UiKind* ui = options.ui.empty() ? defaultUi() : findUi(options.ui);
+    if (options.ui.empty())
+        if (const std::string note = defaultUiNote(); !note.empty())
+            std::cerr << note << "\n";
     if (ui == nullptr) {
         if (options.ui.empty())
             std::cerr << "raidwiz: no display and no terminal to show the wizard on; give a "

@@ -149,7 +149,25 @@ std::string Screen::unusableBecause() {
         std::strcmp(term, "unknown") == 0)
         return "this terminal (TERM=" + std::string(term != nullptr ? term : "") +
                ") cannot show the full-screen wizard; use --ui text for a line prompt";
+    if (!terminalDescribed())
+        return "this system has no terminfo entry for TERM=" + std::string(term) +
+               " that can address the cursor; use --ui text for a line prompt, or install "
+               "the terminal's terminfo entry";
     return std::string();
+}
+
+bool Screen::terminalDescribed() {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0')
+        return false;
+    int error = 0;
+    // With an error slot the library reports instead of printing; the entry is let go again.
+    if (setupterm(term, STDOUT_FILENO, &error) != OK)
+        return false;
+    char* cup = tigetstr(const_cast<char*>("cup"));
+    const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    return addressable;
 }
 
 Screen::Screen() : state_(new State) {
