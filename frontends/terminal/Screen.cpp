@@ -1,5 +1,7 @@
 #include "frontends/terminal/Screen.h"
 
+#include "frontends/terminal/EscapeSequence.h"
+
 #include <curses.h>
 #include <langinfo.h>
 #include <panel.h>
@@ -19,6 +21,11 @@
 namespace rw::terminal {
 
 namespace {
+
+// How long an Esc waits for what may follow it, and a control sequence for its remaining
+// characters once it has begun.
+constexpr int kEscapeDelayMs = 25;
+constexpr int kSequenceDelayMs = 100;
 
 volatile std::sig_atomic_t gInterrupted = 0;
 volatile std::sig_atomic_t gTerminated = 0;
@@ -187,7 +194,7 @@ Screen::Screen() : state_(new State) {
     raw();
     noecho();
     nonl();
-    set_escdelay(25);
+    set_escdelay(kEscapeDelayMs);
     typeahead(-1); // paint at once even while keys wait: they are all read afterwards
     keypad(stdscr, TRUE);
     mousemask(BUTTON1_CLICKED | BUTTON1_PRESSED, nullptr);
@@ -280,6 +287,38 @@ void Screen::show(const CellGrid& base, const CellGrid* box, int col, int row, C
     doupdate();
 }
 
+Key Screen::afterEscape() {
+    // Esc on its own (nothing follows within the escape delay), Esc and a key at once (Alt
+    // with that key), or a control sequence the terminal sent for a key, read whole.
+    wtimeout(state_->base, kEscapeDelayMs);
+    wint_t next = 0;
+    const int more = wget_wch(state_->base, &next);
+    if (more == OK && EscapeSequence::introduces(static_cast<char32_t>(next))) {
+        EscapeSequence sequence(static_cast<char32_t>(next));
+        // The rest of a sequence is on its way: wait a little longer for it.
+        wtimeout(state_->base, kSequenceDelayMs);
+        for (;;) {
+            wint_t c = 0;
+            const int got = wget_wch(state_->base, &c);
+            if (got == ERR)
+                return Key{}; // cut short: nothing is acted on
+            if (got == KEY_CODE_YES) {
+                ungetch(static_cast<int>(c));
+                return Key{};
+            }
+            if (sequence.feed(static_cast<char32_t>(c)))
+                return sequence.key();
+        }
+    }
+    if (more == OK && next > 0x20 && next != 0x7F)
+        return Key{KeyCode::Alt, static_cast<char32_t>(next)};
+    if (more == OK)
+        unget_wch(static_cast<wchar_t>(next));
+    else if (more == KEY_CODE_YES)
+        ungetch(static_cast<int>(next));
+    return Key{KeyCode::Escape};
+}
+
 Key Screen::readKey() {
     if (gInterrupted) {
         gInterrupted = 0;
@@ -355,19 +394,8 @@ Key Screen::readKey() {
     case 8:
     case 127:
         return Key{KeyCode::Backspace};
-    case 27: {
-        // Esc on its own, or Esc and a key at once: Alt with that key.
-        wtimeout(state_->base, 25);
-        wint_t next = 0;
-        const int more = wget_wch(state_->base, &next);
-        if (more == OK && next > 0x20 && next != 0x7F)
-            return Key{KeyCode::Alt, static_cast<char32_t>(next)};
-        if (more == OK)
-            unget_wch(static_cast<wchar_t>(next));
-        else if (more == KEY_CODE_YES)
-            ungetch(static_cast<int>(next));
-        return Key{KeyCode::Escape};
-    }
+    case 27:
+        return afterEscape();
     default:
         if (ch < 0x20)
             return Key{};

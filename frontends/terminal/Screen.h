@@ -42,6 +42,8 @@ public:
     static int terminated();
 
 private:
+    Key afterEscape();
+
     bool unicode_ = false;
     struct State;
     State* state_;
