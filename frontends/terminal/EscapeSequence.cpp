@@ -84,7 +84,8 @@ int EscapeSequence::parameter(std::size_t index, int otherwise) const {
         ++start;
     }
     const std::size_t end = parameters_.find(';', start);
-    const std::string field = parameters_.substr(start, end == std::string::npos ? end : end - start);
+    const std::string field =
+        parameters_.substr(start, end == std::string::npos ? end : end - start);
     if (field.empty() || field.find_first_not_of("0123456789") != std::string::npos)
         return otherwise;
     return std::atoi(field.c_str());

@@ -40,9 +40,9 @@ std::size_t gRestoreLength = 0;
 // Every signal whose default action ends the process, but those the front end answers itself
 // (SIGINT as Cancel; SIGTERM and SIGHUP cancel the wizard first): the terminal is given back
 // before the signal takes its course.
-const int kCrashSignals[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,    SIGABRT, SIGQUIT, SIGTRAP,
-                             SIGSYS,  SIGXCPU, SIGXFSZ, SIGUSR1,   SIGUSR2, SIGALRM, SIGVTALRM,
-                             SIGPROF, SIGPIPE};
+const int kCrashSignals[] = {SIGSEGV, SIGBUS,    SIGFPE,  SIGILL,  SIGABRT, SIGQUIT,
+                             SIGTRAP, SIGSYS,    SIGXCPU, SIGXFSZ, SIGUSR1, SIGUSR2,
+                             SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE};
 constexpr std::size_t kCrashSignalCount = std::size(kCrashSignals);
 
 void onInterrupt(int) {
@@ -144,7 +144,7 @@ struct Screen::State {
     PANEL* boxPanel = nullptr;
     struct sigaction oldInt {
     }, oldTerm{}, oldHup{};
-    struct sigaction oldCrash[kCrashSignalCount]{};
+    struct sigaction oldCrash[kCrashSignalCount] {};
 };
 
 std::string Screen::unusableBecause() {

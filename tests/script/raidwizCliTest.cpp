@@ -358,13 +358,17 @@ TEST(RaidwizTest, InteractiveFrontEndsRefuseAVolumeOfTheWrongKind) {
         const char* reason; // empty: the wizard opens (and is cancelled)
     };
     const Case cases[] = {
-        {machines::recoveryAlone(), {"--ui", "text", "to-recovery", "Backup"},
+        {machines::recoveryAlone(),
+         {"--ui", "text", "to-recovery", "Backup"},
          "'Backup' is already a recovery volume"},
-        {machines::recoveryAlone(), {"--ui", "terminal", "to-recovery", "Backup"},
+        {machines::recoveryAlone(),
+         {"--ui", "terminal", "to-recovery", "Backup"},
          "'Backup' is already a recovery volume"},
-        {machines::raid1Alone(), {"--ui", "text", "modify", "Mirror"},
+        {machines::raid1Alone(),
+         {"--ui", "text", "modify", "Mirror"},
          "'Mirror' is a RAID 1 volume, not a recovery volume"},
-        {machines::raid1Alone(), {"--ui", "text", "to-raid1", "Mirror"},
+        {machines::raid1Alone(),
+         {"--ui", "text", "to-raid1", "Mirror"},
          "'Mirror' is a RAID 1 volume, not a recovery volume"},
         {machines::recoveryAlone(), {"--ui", "text", "modify", "Backup"}, ""},
         {machines::recoveryAlone(), {"--ui", "text", "to-raid1", "Backup"}, ""},
