@@ -4,7 +4,7 @@
 // them). A run ended by SIGTERM or SIGHUP is cancelled and the process ends by that signal.
 #include "frontends/session/ConsoleRules.h"
 #include "frontends/session/ConsoleTable.h"
-#include "frontends/session/VolumeProgress.h"
+#include "frontends/session/VolumeUpdate.h"
 #include "frontends/terminal/TerminalFrontEnd.h"
 #include "host/frontEndTable.h"
 #include "host/wizardOutcome.h"
@@ -148,19 +148,25 @@ public:
         if (follow_.what == Follow::None)
             return std::nullopt;
         const auto now = std::chrono::steady_clock::now();
-        if (now - lastPoll_ < std::chrono::milliseconds(150))
+        if (now - lastPoll_ < std::chrono::milliseconds(frontend::kUpdatePollMs))
             return std::nullopt;
         lastPoll_ = now;
         const frontend::UpdateStatus u = frontend::queryUpdate(follow_.volume);
         const std::string name = follow_.name;
-        if (!u.answered)
-            return endFollow(texts_.format(ct::kUpdateLost, {name}));
-        follow_.perMille = u.perMille;
-        if (u.finished)
+        if (u.answered)
+            follow_.perMille = u.perMille;
+        const auto end = frontend::updateEnd(u);
+        if (!end)
+            return std::nullopt;
+        switch (*end) {
+        case frontend::UpdateEnd::Finished:
             return endFollow(texts_.format(ct::kUpdateDone, {name}));
-        if (!u.running)
+        case frontend::UpdateEnd::Cancelled:
             return endFollow(texts_.format(ct::kUpdateCancelled, {name}));
-        return std::nullopt;
+        case frontend::UpdateEnd::Lost:
+            break;
+        }
+        return endFollow(texts_.format(ct::kUpdateLost, {name}));
     }
 
 private:

@@ -7,7 +7,7 @@
 #include "frontends/qt/UpdateProgressPanel.h"
 #include "frontends/session/ConsoleRules.h"
 #include "frontends/session/ConsoleTable.h"
-#include "frontends/session/VolumeProgress.h"
+#include "frontends/session/VolumeUpdate.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 #include "present/driveLists.h"
@@ -36,10 +36,7 @@ namespace ct = consoleText;
 
 using frontend::kRaid1Level;
 using frontend::kRecoveryLevel;
-using frontend::queryUpdate;
 using frontend::readMachine;
-using frontend::startUpdate;
-using frontend::UpdateStatus;
 
 constexpr int kVolumeRole = Qt::UserRole + 1;
 constexpr int kCreateFinished = 12325;
@@ -247,7 +244,7 @@ void ConsoleWindow::refresh() {
     for (const VolumeInfo& v : machine_.volumes) {
         if (v.raidLevel != kRecoveryLevel)
             continue;
-        const UpdateStatus u = queryUpdate(v.handle);
+        const frontend::UpdateStatus u = frontend::queryUpdate(v.handle);
         if (u.answered && u.running)
             updating_[v.handle] = u.perMille;
     }
@@ -394,7 +391,7 @@ void ConsoleWindow::updateSelectedVolume() {
         return;
     const std::uint32_t handle = v->handle;
     const std::string name = v->name;
-    const UpdateStatus started = startUpdate(handle);
+    const frontend::UpdateStatus started = frontend::startUpdate(handle);
     if (!started.answered) {
         say(text(ct::kUpdateNotStarted).arg(fromUtf8(name)));
         refresh();
