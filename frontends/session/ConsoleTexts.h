@@ -77,18 +77,20 @@ inline constexpr int kCreateNoDrives = 285;
 inline constexpr int kCreateVolumeExists = 286;
 inline constexpr int kUpdateTip = 287;
 inline constexpr int kCancelUpdate = 288;
-inline constexpr int kShowSync = 289;
-inline constexpr int kSynchronising = 290;
-inline constexpr int kSyncRunning = 291;
-inline constexpr int kSyncDone = 292;
-inline constexpr int kSyncLost = 293;
-inline constexpr int kNoSuchVolume = 294;
-inline constexpr int kAlreadyRecovery = 295;
-inline constexpr int kNotRecovery = 296;
-inline constexpr int kCompleted = 297;
-inline constexpr int kNotOpened = 298;
-inline constexpr int kChangeFailed = 299;
-inline constexpr int kShowSyncTip = 300;
+inline constexpr int kTableName = 289;
+inline constexpr int kMoreActions = 290;
+inline constexpr int kShowSync = 301;
+inline constexpr int kSynchronising = 302;
+inline constexpr int kSyncRunning = 303;
+inline constexpr int kSyncDone = 304;
+inline constexpr int kSyncLost = 305;
+inline constexpr int kNoSuchVolume = 306;
+inline constexpr int kAlreadyRecovery = 307;
+inline constexpr int kNotRecovery = 308;
+inline constexpr int kCompleted = 309;
+inline constexpr int kNotOpened = 310;
+inline constexpr int kChangeFailed = 311;
+inline constexpr int kShowSyncTip = 312;
 } // namespace consoleText
 
 class ConsoleTexts {
