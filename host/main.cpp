@@ -6,12 +6,16 @@
 #include "host/frontEndTable.h"
 #include "host/linuxMachineTable.h"
 #include "host/machineTable.h"
-#include "host/wizardOutcome.h"
 #include "host/volumeList.h"
+#include "host/wizardOutcome.h"
 #include "lib/TandoWiz.h"
 #include "strings/languageSelection.h"
 #include "vexa/Backend.h"
+#include "vexa/SimulatedMachine.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -19,6 +23,23 @@
 #include <string>
 
 namespace {
+
+// A wizard over a machine file that is not there would only meet a driver whose every call
+// fails: the console names the file and stops (status 1, the console failed) instead. Only the
+// default file is made from the sample machine on first use; reset makes any other.
+bool machineIsMissing(std::ostream& err) {
+    if (vexa::backendKind() != vexa::BackendKind::Simulated)
+        return false;
+    const char* named = std::getenv("VEXA_MACHINE");
+    if (named == nullptr || *named == '\0')
+        return false;
+    struct stat st {};
+    if (::stat(named, &st) == 0 || errno != ENOENT)
+        return false;
+    err << "raidwiz: the machine file " << named << " does not exist (raidwiz --machine " << named
+        << " reset puts the sample machine there)\n";
+    return true;
+}
 
 int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
     using namespace rw::host;
@@ -67,6 +88,9 @@ int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
         std::cerr << "raidwiz: " << opening.error << "\n";
         return opening.exitStatus != 0 ? opening.exitStatus : 1;
     }
+    // After the front end's own refusals (usage errors, no display), before the wizard.
+    if (machineIsMissing(std::cerr))
+        return 1;
     UiSession& session = *opening.session;
     console.setSession(&session);
 
@@ -138,6 +162,9 @@ int main(int argc, char** argv) {
                 return 2;
             }
         }
+
+        if (options.command == rw::host::Command::Show && machineIsMissing(std::cerr))
+            return 1;
 
         switch (options.command) {
         case rw::host::Command::Show:
