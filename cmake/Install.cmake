@@ -13,7 +13,7 @@ set_target_properties(Vexalib PROPERTIES INSTALL_RPATH "")
 # settings folder.
 target_compile_definitions(rw_strings PRIVATE RW_LIB_TO_MODULES="${RW_LIB_TO_MODULES}"
                            RW_BIN_TO_MODULES="${RW_BIN_TO_MODULES}"
-                           RW_PRIVATE_TO_MODULES="${RW_PRIVATE_TO_MODULES}")
+                           RW_QT_PROGRAM_TO_MODULES="${RW_QT_PROGRAM_TO_MODULES}")
 target_compile_definitions(rw_platform PUBLIC RW_SYSCONFDIR="${CMAKE_INSTALL_FULL_SYSCONFDIR}")
 # The file name of the wizard library, which its own resources keep when it is linked into a
 # program (raidwiz, raidwiz-qt).
@@ -73,8 +73,8 @@ if(TARGET raidwiz-qt)
 endif()
 # The Qt application names its version and finds its installed icon.
 if(TARGET rw_frontend_qt)
-  # From raidwiz-qt's folder, the private one.
-  rw_relative(RW_QT_PROGRAM_TO_ICONS ${RW_INSTALL_PRIVATE_LIBDIR} ${CMAKE_INSTALL_DATADIR}/icons)
+  # From raidwiz-qt's folder.
+  rw_relative(RW_QT_PROGRAM_TO_ICONS ${RW_INSTALL_QT_PROGRAM_DIR} ${CMAKE_INSTALL_DATADIR}/icons)
   target_compile_definitions(rw_frontend_qt PRIVATE RW_VERSION="${PROJECT_VERSION}"
                              RW_QT_PROGRAM_TO_ICONS="${RW_QT_PROGRAM_TO_ICONS}")
 endif()
