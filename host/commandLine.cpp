@@ -153,6 +153,10 @@ std::optional<int> parseCommandLine(int argc, char** argv, ConsoleOptions& optio
     CLI::App* show = addCommand(app, "show");
     addFlag(*show, "show", "--json", options.json);
     CLI::App* reset = addCommand(app, "reset");
+    CLI::App* update = addCommand(app, "update");
+    update->add_option("NAME", name, "the volume's name")->required();
+    addFlag(*update, "update", "--json", options.json);
+    addFlag(*update, "update", "--check", options.check);
 
     try {
         app.parse(argc, argv);
@@ -184,6 +188,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, ConsoleOptions& optio
         options.command = Command::Show;
     } else if (reset->parsed()) {
         options.command = Command::Reset;
+    } else if (update->parsed()) {
+        options.command = Command::Update;
+        options.volumeName = name;
     } else {
         options.command = Command::ConsoleWindow;
         for (const auto& [sub, entry] : wizards)

@@ -143,10 +143,11 @@ std::string completionTables() {
                 own.push_back(longName(option));
         if (!own.empty())
             byCommand << "    " << command.name << ") echo '" << words(own) << "' ;;\n";
-        const char* kind = command.volumes == VolumeKind::Any        ? "any"
-                           : command.volumes == VolumeKind::Recovery ? "recovery"
-                           : command.volumes == VolumeKind::Raid1    ? "RAID 1"
-                                                                     : nullptr;
+        const char* kind = command.volumes == VolumeKind::Any         ? "any"
+                           : command.volumes == VolumeKind::Recovery  ? "recovery"
+                           : command.volumes == VolumeKind::OnRequest ? "on request"
+                           : command.volumes == VolumeKind::Raid1     ? "RAID 1"
+                                                                      : nullptr;
         if (kind)
             volumes << "    " << command.name << ") echo '" << kind << "' ;;\n";
         if (!command.operand.empty())
@@ -178,7 +179,8 @@ std::string completionTables() {
         << "# The options of command $1.\n"
         << "_raidwiz_command_options() {\n  case $1 in\n"
         << byCommand.str() << "  esac\n}\n"
-        << "# The volumes command $1 takes as its operand: any, recovery, RAID 1, or none.\n"
+        << "# The volumes command $1 takes as its operand: any, recovery, on request (recovery\n"
+        << "# volumes updated on request), RAID 1, or none.\n"
         << "_raidwiz_command_volumes() {\n  case $1 in\n"
         << volumes.str() << "  esac\n}\n"
         << "# Whether command $1 takes an operand.\n"

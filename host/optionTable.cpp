@@ -29,6 +29,16 @@ constexpr std::array kCommands{
     CommandDoc{"reset", "", VolumeKind::None, "put the built-in sample machine back",
                "Put the built-in sample machine in place of the machine file (made when it "
                "does not exist)."},
+    CommandDoc{"update", "NAME", VolumeKind::OnRequest,
+               "update the recovery drive of the on-request recovery volume NAME now",
+               "Update the recovery drive of the on-request recovery volume _NAME_ now and "
+               "follow the copy to its end: on a terminal one line that rewrites itself, "
+               "otherwise a line at every tenth, with *--json* one JSON object a line "
+               "(*started*, *progress* with *perMille*, then *finished*, *cancelled*, *lost*, "
+               "or *refused* / *failed* with the *message*). Ctrl-C, SIGTERM and SIGHUP cancel "
+               "the copy through the driver. The units *raidwiz-update@*_NAME_*.service* and "
+               "*.timer* run it nightly (*systemctl enable --now raidwiz-update@Backup.timer*); "
+               "the service reads the driver's settings from _/etc/default/raidwiz_."},
 };
 
 constexpr std::array kOptions{
@@ -85,6 +95,11 @@ constexpr std::array kOptions{
               "With the linux backend: the plan of each change is run (needs root and md)."},
     OptionDoc{"--json", "show", ValueKind::None, "", "as one JSON document",
               "After *show*: the machine as one JSON document instead of tables."},
+    OptionDoc{"--json", "update", ValueKind::None, "", "report as JSON lines",
+              "After *update*: the report as JSON lines."},
+    OptionDoc{"--check", "update", ValueKind::None, "",
+              "say what would be sent to the driver, send nothing",
+              "After *update*: say what would be sent to the driver and send nothing."},
 };
 
 constexpr std::array kEnvironment{

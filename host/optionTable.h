@@ -11,8 +11,9 @@
 
 namespace rw::host {
 
-// Which volumes a command takes as its NAME, for the completion.
-enum class VolumeKind { None, Any, Recovery, Raid1 };
+// Which volumes a command takes as its NAME, for the completion: none, any, recovery volumes,
+// recovery volumes updated on request, RAID 1 volumes.
+enum class VolumeKind { None, Any, Recovery, OnRequest, Raid1 };
 
 struct CommandDoc {
     std::string_view name;    // "modify"

@@ -58,11 +58,13 @@ expect "raidwiz --machine=machine-" "machine-a.json|machine-b.json"
 expect "raidwiz re" "reset"
 expect "raidwiz show --j" "--journal|--json"
 # Each command is offered the volumes it takes: RAID 1 ones to become recovery volumes,
-# recovery volumes to be modified or to become RAID 1; the machine from --machine FILE,
-# --machine=FILE or ~/FILE.
+# recovery volumes to be modified or to become RAID 1, those updated on request to be updated;
+# the machine from --machine FILE, --machine=FILE or ~/FILE.
 expect "raidwiz --machine m.json to-recovery " "Mirror Two"
-expect "raidwiz --machine=m.json modify " "Backup"
-expect "raidwiz --machine ~/m.json to-raid1 " "Backup"
+expect "raidwiz --machine=m.json modify " "Backup|Nightly"
+expect "raidwiz --machine ~/m.json to-raid1 " "Backup|Nightly"
+expect "raidwiz --machine m.json update " "Nightly"
+expect "raidwiz --machine m.json update --c" "--check"
 expect "raidwiz --machine=~/m.json to-recovery M" "Mirror Two"
 expect "raidwiz --machine m.json --ui script to-raid1 B" "Backup"
 # After the volume's name nothing more.

@@ -1,0 +1,47 @@
+#include "frontends/session/VolumeUpdate.h"
+
+#include "vexa/Requests.h"
+#include "vexa/Vexa.h"
+
+namespace rw::frontend {
+
+namespace {
+
+UpdateStatus ask(std::uint32_t volume, std::uint32_t operation) {
+    UpdateStatus status;
+    Vexa vexa(false);
+    UpdateRequest request(operation);
+    if (vexa.applyAction(volume, UpdateRecoveryDrive, request.data()) != 0)
+        return status;
+    status.answered = true;
+    status.running = request.state() == vexa::layout::kUpdateRunning;
+    status.finished = request.state() == vexa::layout::kUpdateFinished;
+    status.perMille = static_cast<int>(request.progress() > 1000 ? 1000 : request.progress());
+    return status;
+}
+
+} // namespace
+
+UpdateStatus queryUpdate(std::uint32_t volume) {
+    return ask(volume, vexa::layout::kUpdateQuery);
+}
+
+UpdateStatus startUpdate(std::uint32_t volume) {
+    return ask(volume, vexa::layout::kUpdateStart);
+}
+
+bool cancelUpdate(std::uint32_t volume) {
+    return ask(volume, vexa::layout::kUpdateCancel).answered;
+}
+
+std::optional<UpdateEnd> updateEnd(const UpdateStatus& status) {
+    if (!status.answered)
+        return UpdateEnd::Lost;
+    if (status.finished)
+        return UpdateEnd::Finished;
+    if (!status.running)
+        return UpdateEnd::Cancelled; // stopped elsewhere
+    return std::nullopt;
+}
+
+} // namespace rw::frontend

@@ -1,0 +1,41 @@
+// The seam between class Vexa and the machine behind it. Each backend (simulated/, linux/,
+// unknown/) implements this interface; Vexa asks BackendChoice for the backend of the process
+// and hands every call to it.
+#pragma once
+
+#include "vexa/Backend.h"
+#include "vexa/Vexa.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vexa::detail {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual VexaHandle getHandle(const char* name) = 0;
+    virtual std::uint32_t getCount(ObjectKind kind, VexaHandle parent, std::int32_t stateMask,
+                                   std::int32_t usageMask) = 0;
+    virtual _Error getHandles(VexaHandle* handles, std::uint32_t* byteCount, ObjectKind kind,
+                              VexaHandle parent, std::int32_t stateMask,
+                              std::int32_t usageMask) = 0;
+    virtual _Error getTable(_TableType type, void* record, VexaHandle handle) = 0;
+    virtual _Error applyAction(VexaHandle handle, ActionCode code, void* request) = 0;
+};
+
+// The simulated machine of the machine file; it takes its look at the file on the first call
+// that needs the machine.
+std::unique_ptr<Backend> makeSimulatedBackend();
+
+// The Linux backend over the machine as it is now.
+std::unique_ptr<Backend> makeLinuxBackend();
+
+// The backend of a VEXA_BACKEND that names none: every call fails.
+std::unique_ptr<Backend> makeUnknownBackend();
+
+// Tells standard error, once per process, that `name` names no backend.
+void reportUnknownBackend(const std::string& name);
+
+} // namespace vexa::detail

@@ -1,0 +1,24 @@
+// UpdateRecoveryDrive over the simulated machine: the copy of an on-request recovery volume's
+// master drive to its recovery drive. The copy takes time in proportion to the volume's size
+// (system field `updateMbPerSecond`); while it runs the volume carries
+// `"update": {"startedAtMs": T, "durationMs": D}` in the machine file, so its progress is the
+// same for every process and after a restart. Start and cancel are saved changes; a query only
+// reads.
+#pragma once
+
+#include "simulated/MachineStore.h"
+
+#include <cstdint>
+
+namespace vexa::detail {
+
+// Carries out the request in `bytes` (an UpdateRequest) on volume `handle`.
+_Error updateRecoveryDrive(SnapshotPtr& snapshot, VexaHandle handle, std::uint8_t* bytes);
+
+// The journal's view of an UpdateRequest as it is after the call.
+Json describeUpdateRequest(const std::uint8_t* bytes);
+
+// Copy speed when the machine file names none: a 1 TB volume takes about ten seconds.
+inline constexpr std::uint64_t kDefaultUpdateMbPerSecond = 100000;
+
+} // namespace vexa::detail
