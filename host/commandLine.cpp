@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #ifndef RW_SYSCONFDIR
 #define RW_SYSCONFDIR "/etc"
@@ -140,11 +141,42 @@ std::optional<int> parseCommandLine(int argc, char** argv, ConsoleOptions& optio
 
     std::map<CLI::App*, script::EntryPoint> wizards;
     std::string name;
+    // The options of a wizard command without a person at it (nonInteractiveCommand.h).
+    struct BatchOptions {
+        std::string name, master, recovery, policy;
+        bool swap = false, ifAbsent = false, check = false, json = false, nonInteractive = false;
+        CLI::Option* nameOption = nullptr;
+        CLI::Option* masterOption = nullptr;
+        CLI::Option* recoveryOption = nullptr;
+        std::vector<CLI::Option*> given;
+    };
+    std::map<CLI::App*, BatchOptions> batch;
     auto wizard = [&](script::EntryPoint entry) {
-        CLI::App* sub = addCommand(app, script::commandName(entry));
+        const std::string command = script::commandName(entry);
+        CLI::App* sub = addCommand(app, command);
         if (script::takesVolumeName(entry))
             sub->add_option("NAME", name, "the volume's name")->required();
         wizards[sub] = entry;
+        BatchOptions& b = batch[sub];
+        const bool create = entry == script::EntryPoint::Create;
+        b.nameOption = addOption(*sub, command, create ? "--name" : "--rename", b.name);
+        b.given.push_back(b.nameOption);
+        if (create || entry == script::EntryPoint::ToRecovery) {
+            b.masterOption = addOption(*sub, command, "--master", b.master);
+            b.given.push_back(b.masterOption);
+        }
+        if (create) {
+            b.recoveryOption = addOption(*sub, command, "--recovery", b.recovery);
+            b.given.push_back(b.recoveryOption);
+            b.given.push_back(addFlag(*sub, command, "--if-absent", b.ifAbsent));
+        }
+        if (entry != script::EntryPoint::ToRaid1)
+            b.given.push_back(addOption(*sub, command, "--policy", b.policy));
+        if (entry == script::EntryPoint::Modify)
+            b.given.push_back(addFlag(*sub, command, "--swap", b.swap));
+        b.given.push_back(addFlag(*sub, command, "--check", b.check));
+        b.given.push_back(addFlag(*sub, command, "--json", b.json));
+        b.given.push_back(addFlag(*sub, command, "--non-interactive", b.nonInteractive));
     };
     wizard(script::EntryPoint::Create);
     wizard(script::EntryPoint::Modify);
@@ -199,6 +231,51 @@ std::optional<int> parseCommandLine(int argc, char** argv, ConsoleOptions& optio
                 options.entry = entry;
             }
         options.volumeName = name;
+        if (options.command == Command::Wizard) {
+            CLI::App* sub = nullptr;
+            for (const auto& [s, entry] : wizards)
+                if (s->parsed())
+                    sub = s;
+            const BatchOptions& b = batch[sub];
+            bool given = false;
+            for (const CLI::Option* o : b.given)
+                given = given || o->count() > 0;
+            if (given) {
+                BatchCommand c;
+                c.ask.entry = options.entry;
+                c.ask.volume = name;
+                if (b.nameOption->count() > 0)
+                    c.ask.name = b.name;
+                if (b.masterOption != nullptr && b.masterOption->count() > 0)
+                    c.masterDrive = b.master;
+                if (b.recoveryOption != nullptr && b.recoveryOption->count() > 0)
+                    c.recoveryDrive = b.recovery;
+                if (!b.policy.empty())
+                    c.ask.policy =
+                        b.policy == "continuous" ? Policy::Continuous : Policy::OnRequest;
+                c.ask.swap = b.swap;
+                c.ifAbsent = b.ifAbsent;
+                c.check = b.check;
+                c.json = b.json;
+                std::string problem;
+                if (c.ifAbsent && (!c.ask.name || !c.masterDrive || !c.recoveryDrive))
+                    problem = "--if-absent needs --name, --master and --recovery";
+                else if (!options.ui.empty() || *scriptOption)
+                    problem = "the options of a command without a person at the wizard do not "
+                              "go with --ui or --script";
+                else if (!options.recordPath.empty())
+                    problem = "--record needs a person at the wizard";
+                for (const char bad : c.ask.name.value_or(""))
+                    if (static_cast<unsigned char>(bad) < 0x20 || bad == 0x7F)
+                        problem = "a name cannot hold control characters (a line break, a tab)";
+                if (!problem.empty()) {
+                    err << "raidwiz: " << problem << "\n"
+                        << "Run with --help for more information.\n";
+                    return 2;
+                }
+                options.batch = std::move(c);
+            }
+        }
     }
     return std::nullopt;
 }

@@ -55,7 +55,7 @@ std::string manualName(const OptionDoc& option) {
 std::string commandOptions(std::string_view command) {
     std::string out;
     for (const auto& option : optionTable())
-        if (option.command == command)
+        if (belongsTo(option, command))
             out += " [" + manualName(option) + "]";
     return out;
 }
@@ -79,7 +79,7 @@ std::string commands() {
     for (const auto& command : commandTable()) {
         out += commandLine(command) + "\n\t" + std::string(command.manual) + "\n";
         for (const auto& option : optionTable())
-            if (option.command == command.name)
+            if (belongsTo(option, command.name))
                 out += "\n\t" + manualName(option) + "\n\t\t" + std::string(option.manual) + "\n";
         out += "\n";
     }
@@ -139,7 +139,7 @@ std::string completionTables() {
         commandNames.push_back(command.name);
         std::vector<std::string_view> own;
         for (const auto& option : optionTable())
-            if (option.command == command.name)
+            if (belongsTo(option, command.name))
                 own.push_back(longName(option));
         if (!own.empty())
             byCommand << "    " << command.name << ") echo '" << words(own) << "' ;;\n";

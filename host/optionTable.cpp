@@ -93,6 +93,44 @@ constexpr std::array kOptions{
     OptionDoc{"--apply", "", ValueKind::None, "",
               "linux backend: run the plans (not with --dry-run)",
               "With the linux backend: the plan of each change is run (needs root and md)."},
+    OptionDoc{"--name", "create", ValueKind::Text, "NAME", "without a person: the name",
+              "Without a person at the wizard: the new volume's name."},
+    OptionDoc{"--rename", "modify to-recovery to-raid1", ValueKind::Text, "NEW",
+              "without a person: the new name",
+              "Without a person at the wizard: the volume's new name."},
+    OptionDoc{"--master", "create to-recovery", ValueKind::Text, "DRIVE",
+              "without a person: the master drive (serial number, device path or port)",
+              "Without a person at the wizard: the master drive, named by its serial number, "
+              "its device path or its port (\"Port 4\")."},
+    OptionDoc{"--recovery", "create", ValueKind::Text, "DRIVE",
+              "without a person: the recovery drive",
+              "Without a person at the wizard: the recovery drive, named as for *--master*."},
+    OptionDoc{"--if-absent", "create", ValueKind::None, "",
+              "0 and \"exists\" when a recovery volume of that name over those drives is there",
+              "With *--name*, *--master* and *--recovery*: when a recovery volume of that name "
+              "over those drives is there already, say \"exists\" and end with 0 instead of "
+              "creating one."},
+    OptionDoc{"--policy", "create modify to-recovery", ValueKind::Choice, "continuous|on-request",
+              "without a person: the update policy",
+              "Without a person at the wizard: the update policy, copied continuously or on "
+              "request."},
+    OptionDoc{"--swap", "modify", ValueKind::None, "",
+              "without a person: swap master and recovery drive",
+              "Without a person at the wizard: the master drive becomes the recovery drive and "
+              "the recovery drive the master."},
+    OptionDoc{"--check", "create modify to-recovery to-raid1", ValueKind::None, "",
+              "dry run: what would be sent to the driver, nothing changed",
+              "A dry run: the wizard goes through to Finish and says what would be sent to the "
+              "driver; nothing is changed."},
+    OptionDoc{"--json", "create modify to-recovery to-raid1", ValueKind::None, "",
+              "without a person: report as JSON",
+              "Without a person at the wizard: the report as JSON."},
+    OptionDoc{"--non-interactive", "create modify to-recovery to-raid1", ValueKind::None, "",
+              "carry the command out without showing the wizard",
+              "Carry the command out without showing the wizard, as any of the options above "
+              "does: the options become the user's steps, every page checks them as in a "
+              "window, and a page's refusal ends with status 4 and its message on standard "
+              "error."},
     OptionDoc{"--json", "show", ValueKind::None, "", "as one JSON document",
               "After *show*: the machine as one JSON document instead of tables."},
     OptionDoc{"--json", "update", ValueKind::None, "", "report as JSON lines",
@@ -161,9 +199,22 @@ std::string_view longName(const OptionDoc& option) {
     return comma == std::string_view::npos ? option.name : option.name.substr(comma + 1);
 }
 
+bool belongsTo(const OptionDoc& option, std::string_view command) {
+    if (command.empty() || option.command.empty())
+        return command.empty() && option.command.empty();
+    std::string_view rest = option.command;
+    while (!rest.empty()) {
+        const auto space = rest.find(' ');
+        if (rest.substr(0, space) == command)
+            return true;
+        rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+    }
+    return false;
+}
+
 const OptionDoc& optionDoc(std::string_view command, std::string_view name) {
     for (const auto& option : kOptions)
-        if (option.command == command && longName(option) == name)
+        if (belongsTo(option, command) && longName(option) == name)
             return option;
     throw std::logic_error("the option " + std::string(name) +
                            (command.empty() ? std::string() : " of " + std::string(command)) +

@@ -29,7 +29,8 @@ enum class ValueKind { None, File, Directory, Choice, Text };
 
 struct OptionDoc {
     std::string_view name;    // "--machine", or "-h,--help" for one with a short form
-    std::string_view command; // "" for an option of the console; else the command it belongs to
+    std::string_view command; // "" for an option of the console; else the commands it belongs
+                              // to, separated by spaces ("create modify")
     ValueKind kind;
     std::string_view value;  // "FILE", "DIR", "qt|terminal|text|script"; "" for a flag
     std::string_view help;   // the line of --help
@@ -55,5 +56,7 @@ const CommandDoc& commandDoc(std::string_view name);
 
 // The long name of an option ("--help" of "-h,--help").
 std::string_view longName(const OptionDoc& option);
+// Whether `option` belongs to `command` ("" for the console's own options).
+bool belongsTo(const OptionDoc& option, std::string_view command);
 
 } // namespace rw::host

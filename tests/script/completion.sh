@@ -57,6 +57,8 @@ expect "raidwiz --machine machine-" "machine-a.json|machine-b.json"
 expect "raidwiz --machine=machine-" "machine-a.json|machine-b.json"
 expect "raidwiz re" "reset"
 expect "raidwiz show --j" "--journal|--json"
+expect "raidwiz create --policy " "continuous|on-request"
+expect "raidwiz --machine m.json modify Backup --s" "--script|--swap"
 # Each command is offered the volumes it takes: RAID 1 ones to become recovery volumes,
 # recovery volumes to be modified or to become RAID 1, those updated on request to be updated;
 # the machine from --machine FILE, --machine=FILE or ~/FILE.
