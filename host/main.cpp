@@ -7,8 +7,8 @@
 #include "host/linuxMachineTable.h"
 #include "host/machineTable.h"
 #include "host/updateCommand.h"
-#include "host/volumeList.h"
 #include "host/wizardOutcome.h"
+#include "host/wizardRefusal.h"
 #include "lib/TandoWiz.h"
 #include "strings/languageSelection.h"
 #include "vexa/Backend.h"
@@ -46,6 +46,9 @@ bool machineIsMissing(std::ostream& err) {
 int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
     using namespace rw::host;
     const UiKind* ui = options.ui.empty() ? defaultUi() : findUi(options.ui);
+    if (options.ui.empty())
+        if (const std::string note = defaultUiNote(); !note.empty())
+            std::cerr << note << "\n";
     if (ui == nullptr) {
         if (options.ui.empty())
             std::cerr << "raidwiz: no display and no terminal to show the wizard on; give a "
@@ -67,13 +70,14 @@ int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
                      "window\n";
         return 2;
     }
-    // As a console offers a wizard only on a volume it lists; the scripted front end calls the
-    // entry point as it is asked.
-    if (options.command == Command::Wizard && std::string(ui->name) != "script" &&
-        rw::script::takesVolumeName(options.entry) && !volumeListed(options.volumeName)) {
-        std::cerr << "raidwiz: there is no volume named '" << options.volumeName << "'\n";
-        return kRefused;
-    }
+    // As a console offers a wizard only on a volume it lists, and of the wizard's kind; the
+    // scripted front end calls the entry point as it is asked.
+    if (options.command == Command::Wizard && std::string(ui->name) != "script")
+        if (const std::string why = commandLineRefusal(options.entry, options.volumeName);
+            !why.empty()) {
+            std::cerr << "raidwiz: " << why << "\n";
+            return kRefused;
+        }
 
     Console console(options.parent);
     UiRequest request;
