@@ -166,12 +166,7 @@ int main(int argc, char** argv) {
         if (options.apply)
             ::setenv("VEXA_APPLY", "1", 1);
         if (vexa::backendKind() == vexa::BackendKind::Linux) {
-            if (options.command == rw::host::Command::Show && options.json) {
-                std::cerr << "raidwiz: show --json describes the simulated machine; the linux "
-                             "backend shows its table only\n";
-                return 2;
-            }
-            if (options.command == rw::host::Command::Show)
+            if (options.command == rw::host::Command::Show && !options.json)
                 return showLinuxMachine(std::cout);
             if (options.command == rw::host::Command::Reset) {
                 std::cerr << "raidwiz: reset puts the simulated machine back; the linux backend "
