@@ -16,7 +16,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -115,9 +117,12 @@ ConsoleWindow::ConsoleWindow(frontend::ConsoleCalls& console, QtFrontEnd& frontE
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setAllColumnsShowFocus(true);
     table_->setContextMenuPolicy(Qt::CustomContextMenu);
-    // Every column as wide as its widest cell: nothing is cut.
+    // Every column as wide as its widest cell (set at each reading, so that a cell that
+    // changes between two readings does not move the columns), the last one also taking the
+    // rest of the width.
     table_->header()->setStretchLastSection(false);
-    table_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->header()->setSectionResizeMode(QHeaderView::Interactive);
+    table_->viewport()->installEventFilter(this);
     setCentralWidget(table_);
 
     const auto wizard = [this](const QString& label, script::EntryPoint entry, bool onVolume) {
@@ -167,6 +172,11 @@ ConsoleWindow::ConsoleWindow(frontend::ConsoleCalls& console, QtFrontEnd& frontE
     for (QToolButton* b : bar->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
         b->setAccessibleName(text(ct::kMoreActions));
 
+    // The message stands at the window's reading side (a status bar's own message does not
+    // follow a right-to-left layout).
+    message_ = new QLabel(this);
+    message_->setObjectName(QStringLiteral("statusMessage"));
+    statusBar()->addWidget(message_, 1);
     progress_ = new UpdateProgressPanel(this);
     statusBar()->addPermanentWidget(progress_);
     progress_->setOnEnd([this](std::uint32_t v, UpdateProgressPanel::End end) {
@@ -223,6 +233,9 @@ int ConsoleWindow::columnWidthNeeded(int column) const {
     const QFontMetrics metrics = table_->fontMetrics();
     const int margin = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 8;
     int widest = table_->header()->sectionSizeHint(column);
+    // A state may become "Updating (100%)" without a new reading.
+    if (column == kState)
+        widest = std::max(widest, metrics.horizontalAdvance(updatingText(1000)) + margin);
     for (int g = 0; g < table_->topLevelItemCount(); ++g) {
         const QTreeWidgetItem* group = table_->topLevelItem(g);
         const int indent = column == 0 ? table_->indentation() : 0;
@@ -235,12 +248,27 @@ int ConsoleWindow::columnWidthNeeded(int column) const {
     return widest;
 }
 
+void ConsoleWindow::fitLastColumn() {
+    const int last = table_->columnCount() - 1;
+    int others = 0;
+    for (int c = 0; c < last; ++c)
+        others += table_->header()->sectionSize(c);
+    table_->header()->resizeSection(
+        last, std::max(columnWidthNeeded(last), table_->viewport()->width() - others));
+}
+
+bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_->viewport() && event->type() == QEvent::Resize)
+        fitLastColumn();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void ConsoleWindow::say(const QString& message) {
-    statusBar()->showMessage(message);
+    message_->setText(message);
 }
 
 QString ConsoleWindow::statusText() const {
-    return statusBar()->currentMessage();
+    return message_->text();
 }
 
 void ConsoleWindow::refresh() {
@@ -262,7 +290,10 @@ void ConsoleWindow::refresh() {
         progress_->showProgress(it->second);
     table_->clear();
 
+    // A value that does not apply leaves its cell empty; "(none)" stands only for a name or a
+    // member list that is missing.
     const QString none = text(ct::kNone);
+    const QString empty;
     const auto state = [this](std::uint32_t s) {
         return s == 1 ? text(ct::kNormal) : text(ct::kStateCode).arg(s);
     };
@@ -290,17 +321,18 @@ void ConsoleWindow::refresh() {
     for (std::size_t i = 0; i < machine_.volumes.size(); ++i) {
         const VolumeInfo& v = machine_.volumes[i];
         const bool recovery = v.raidLevel == kRecoveryLevel;
-        QString policy = none;
+        QString policy = empty;
         if (recovery)
             policy = v.updatePolicy == kOnRequest ? text(ct::kOnRequest) : text(ct::kContinuous);
         QString shownState = state(v.state);
         if (const auto it = updating_.find(v.handle); it != updating_.end())
             shownState = updatingText(it->second);
         auto* item = new QTreeWidgetItem(
-            volumes, {orNone(fromUtf8(v.name)),
-                      recovery ? text(ct::kRecoveryVolume) : text(ct::kRaidVolume).arg(v.raidLevel),
-                      gigabytes(v.sizeMb), shownState, none, policy,
-                      v.arrayName.empty() ? none : text(ct::kMemberOf).arg(fromUtf8(v.arrayName))});
+            volumes,
+            {orNone(fromUtf8(v.name)),
+             recovery ? text(ct::kRecoveryVolume) : text(ct::kRaidVolume).arg(v.raidLevel),
+             gigabytes(v.sizeMb), shownState, empty, policy,
+             v.arrayName.empty() ? empty : text(ct::kMemberOf).arg(fromUtf8(v.arrayName))});
         item->setData(0, kVolumeRole, static_cast<int>(i));
     }
     auto* arrays = new QTreeWidgetItem(table_, {text(ct::kArrays)});
@@ -310,15 +342,16 @@ void ConsoleWindow::refresh() {
             if (const DriveInfo* d = machine_.drive(h))
                 members << portName(*d);
         new QTreeWidgetItem(
-            arrays, {orNone(fromUtf8(a.name)), text(ct::kArray), none, state(a.state), none, none,
-                     text(ct::kArrayDetails)
-                         .arg(a.volumeCount)
-                         .arg(members.isEmpty() ? none : members.join(QStringLiteral(", ")))});
+            arrays,
+            {orNone(fromUtf8(a.name)), text(ct::kArray), empty, state(a.state), empty, empty,
+             text(ct::kArrayDetails)
+                 .arg(a.volumeCount)
+                 .arg(members.isEmpty() ? none : members.join(QStringLiteral(", ")))});
     }
     auto* drives = new QTreeWidgetItem(table_, {text(ct::kDrives)});
     for (const DriveInfo& d : machine_.drives) {
         // The drive's role: master or recovery drive of a recovery volume, member of another.
-        QString role = none;
+        QString role = empty;
         for (const ArrayInfo& a : machine_.arrays) {
             if (std::find(a.members.begin(), a.members.end(), d.handle) == a.members.end())
                 continue;
@@ -330,8 +363,11 @@ void ConsoleWindow::refresh() {
                    : d.master     ? text(ct::kRoleMaster)
                                   : text(ct::kRoleRecovery);
         }
-        QStringList details{orNone(fromUtf8(d.model)),
-                            text(ct::kSerial).arg(orNone(fromUtf8(d.serial).trimmed()))};
+        QStringList details;
+        if (!d.model.empty())
+            details << fromUtf8(d.model);
+        if (const QString serial = fromUtf8(d.serial).trimmed(); !serial.isEmpty())
+            details << text(ct::kSerial).arg(serial);
         if (!d.arrayName.empty())
             details << text(ct::kMemberOf).arg(fromUtf8(d.arrayName));
         if (d.encrypted)
@@ -341,11 +377,12 @@ void ConsoleWindow::refresh() {
             type = text(ct::kExternal).arg(type);
         new QTreeWidgetItem(drives,
                             {portName(d), type, gigabytes(d.capacityMb), driveState(d.state), role,
-                             none, details.join(QStringLiteral("; "))});
+                             empty, details.join(QStringLiteral("; "))});
     }
     table_->expandAll();
-    for (int c = 0; c < table_->columnCount(); ++c)
-        table_->resizeColumnToContents(c);
+    for (int c = 0; c + 1 < table_->columnCount(); ++c)
+        table_->header()->resizeSection(c, columnWidthNeeded(c));
+    fitLastColumn();
     if (!selected.empty())
         selectVolume(selected);
     updateActions();
@@ -405,9 +442,13 @@ QString ConsoleWindow::withoutAmpersands(const QString& label) {
 }
 
 void ConsoleWindow::showContextMenu(const QPoint& at) {
-    QTreeWidgetItem* item = table_->itemAt(at);
-    if (item != nullptr)
-        table_->setCurrentItem(item);
+    // By the mouse the menu is for the row under the pointer; by the menu key for the current
+    // row.
+    const QPoint global = table_->viewport()->mapToGlobal(at);
+    const bool byMouse = QCursor::pos() == global;
+    if (byMouse)
+        if (QTreeWidgetItem* item = table_->itemAt(at))
+            table_->setCurrentItem(item);
     QMenu menu(this);
     menu.addAction(create_);
     if (selectedVolume() != nullptr) {
@@ -416,7 +457,35 @@ void ConsoleWindow::showContextMenu(const QPoint& at) {
         menu.addAction(toRaid1_);
         menu.addAction(update_);
     }
-    menu.exec(table_->viewport()->mapToGlobal(at));
+    menu.exec(contextMenuPlace(menu, global, byMouse));
+}
+
+QPoint ConsoleWindow::contextMenuPlace(QMenu& menu, QPoint at, bool byMouse) const {
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    if (!byMouse) {
+        // The menu key: under the current row, at the table's reading side.
+        const QRect view = table_->viewport()->rect();
+        int y = view.top();
+        if (QTreeWidgetItem* item = table_->currentItem())
+            y = std::clamp(table_->visualItemRect(item).bottom(), view.top(), view.bottom());
+        at = table_->viewport()->mapToGlobal(QPoint(rtl ? view.right() : view.left(), y));
+    }
+    // The menu opens towards the reading direction and stays inside the window.
+    const QSize size = menu.sizeHint();
+    QRect r(rtl ? QPoint(at.x() - size.width() + 1, at.y()) : at, size);
+    const QRect room = frameGeometry();
+    if (r.right() > room.right())
+        r.moveRight(room.right());
+    if (r.left() < room.left())
+        r.moveLeft(room.left());
+    if (r.bottom() > room.bottom())
+        r.moveBottom(room.bottom());
+    if (r.top() < room.top())
+        r.moveTop(room.top());
+    // Qt opens a right-to-left menu asked for at the mouse pointer to the pointer's left.
+    if (rtl && r.topLeft() == QCursor::pos())
+        r.translate(0, 1);
+    return r.topLeft();
 }
 
 void ConsoleWindow::startWizard(script::EntryPoint entry, const std::string& volumeName) {
