@@ -1,9 +1,10 @@
-// The Linux backend behind class Vexa: records and lists from a fresh read of the machine, and
-// every change as a plan that is printed, journalled and, with VEXA_APPLY=1, run.
+// The Linux backend behind class Vexa: records and lists from the process's read of the machine
+// (MachineCache: read again when something changed), and every change as a plan that is
+// printed, journalled and, with VEXA_APPLY=1, run.
 #include "Backend.h"
 #include "Journal.h"
 #include "TableRegistry.h"
-#include "linux/MachineReader.h"
+#include "linux/MachineCache.h"
 #include "linux/MachineView.h"
 #include "linux/Plan.h"
 #include "linux/Runner.h"
@@ -68,14 +69,14 @@ const char* actionName(std::uint32_t code, const std::uint8_t* request) {
 class LinuxBackend : public detail::Backend {
 public:
     explicit LinuxBackend(Settings settings)
-        : settings_(settings), view_(readMachine(settings, blkidProbe)) {}
+        : settings_(settings), view_(MachineCache::view(settings)) {}
 
-    VexaHandle getHandle(const char* name) override { return view_.getHandle(name); }
+    VexaHandle getHandle(const char* name) override { return view_->getHandle(name); }
 
     std::uint32_t getCount(ObjectKind kind, VexaHandle parent, std::int32_t stateMask,
                            std::int32_t usageMask) override {
         std::vector<VexaHandle> list;
-        return view_.list(kind, parent, stateMask, usageMask, list)
+        return view_->list(kind, parent, stateMask, usageMask, list)
                    ? static_cast<std::uint32_t>(list.size())
                    : 0;
     }
@@ -85,7 +86,7 @@ public:
         if (!handles || !byteCount)
             return kErrArgument;
         std::vector<VexaHandle> list;
-        if (!view_.list(kind, parent, stateMask, usageMask, list))
+        if (!view_->list(kind, parent, stateMask, usageMask, list))
             return kErrNoObject;
         const std::size_t n = std::min<std::size_t>(*byteCount / sizeof(VexaHandle), list.size());
         std::copy_n(list.begin(), n, handles);
@@ -94,7 +95,7 @@ public:
     }
 
     _Error getTable(_TableType type, void* record, VexaHandle handle) override {
-        return view_.fill(type, static_cast<std::uint8_t*>(record), handle);
+        return view_->fill(type, static_cast<std::uint8_t*>(record), handle);
     }
 
     _Error applyAction(VexaHandle handle, ActionCode code, void* request) override {
@@ -113,7 +114,7 @@ public:
 
 private:
     Settings settings_;
-    MachineView view_;
+    std::shared_ptr<const MachineView> view_;
 
     // The drives of the request's member table (null slots skipped, each drive once).
     std::vector<const Drive*> members(const std::uint8_t* r) const {
@@ -126,7 +127,7 @@ private:
         for (std::uint32_t i = 0; i < slots; ++i) {
             if ((*table)[i] == 0)
                 continue;
-            const Drive* d = view_.drive((*table)[i]);
+            const Drive* d = view_->drive((*table)[i]);
             if (!d)
                 return {nullptr};
             if (std::find(drives.begin(), drives.end(), d) == drives.end())
@@ -160,9 +161,9 @@ private:
     }
 
     _Error answer(VexaHandle handle, std::uint32_t code, std::uint8_t* r, Json& line) {
-        const Machine& m = view_.machine();
+        const Machine& m = view_->machine();
         if (code == QueryDriveNumber) {
-            const Drive* d = view_.drive(handle);
+            const Drive* d = view_->drive(handle);
             if (!r || L::readU32(r, L::driveNumberRequest::size) != L::kDriveNumberRequestSize)
                 return kErrArgument;
             if (!d)
@@ -171,7 +172,7 @@ private:
             return 0;
         }
         if (code == SwapMasterAndRecovery || code == SwitchUpdatePolicy) {
-            const MdArray* a = view_.volume(handle);
+            const MdArray* a = view_->volume(handle);
             if (!a)
                 return kErrNoObject;
             return carryOut(code == SwapMasterAndRecovery ? planSwap(m, a->device)
@@ -212,7 +213,7 @@ private:
             }
             if (flags != 0)
                 return kErrArgument;
-            const Drive* master = view_.drive(L::readU32(r, R::masterHandle));
+            const Drive* master = view_->drive(L::readU32(r, R::masterHandle));
             if (L::readU32(r, R::raidLevel) != 5 || !master ||
                 (master != drives[0] && master != drives[1]) || (policy != 1 && policy != 2))
                 return kErrRefused;
@@ -224,7 +225,7 @@ private:
         if (flags != 0)
             return kErrArgument;
         const VexaHandle volume = L::readU32(r, R::objectHandle);
-        const MdArray* a = view_.volume(volume);
+        const MdArray* a = view_->volume(volume);
         if (!a || (handle != 0 && handle != volume))
             return kErrNoObject;
         if (drives.empty())
@@ -233,7 +234,7 @@ private:
             return kErrRefused;
         const std::uint32_t level = L::readU32(r, R::raidLevel);
         if (level == 5) {
-            const Drive* master = view_.drive(L::readU32(r, R::masterHandle));
+            const Drive* master = view_->drive(L::readU32(r, R::masterHandle));
             if (!master || (policy != 1 && policy != 2) || drives.size() != 2 ||
                 std::find(drives.begin(), drives.end(), master) == drives.end())
                 return kErrRefused;
@@ -247,7 +248,7 @@ private:
     // Shows the plan, then runs it only when md is there, changes are asked for, and the
     // process may change block devices.
     _Error carryOut(const Planned& planned, Json& line) {
-        const Machine& m = view_.machine();
+        const Machine& m = view_->machine();
         std::string text;
         if (planned.plan) {
             line["plan"] = toJson(*planned.plan);
@@ -311,7 +312,7 @@ Settings settingsFromEnvironment() {
 }
 
 Machine currentMachine() {
-    return readMachine(settingsFromEnvironment(), blkidProbe);
+    return MachineCache::view(settingsFromEnvironment())->machine();
 }
 
 } // namespace vexa::lnx
