@@ -1,13 +1,13 @@
 // The Linux backend behind class Vexa: records and lists from the process's read of the machine
 // (MachineCache: read again when something changed), and every change as a plan that is
 // printed, journalled and, with VEXA_APPLY=1, run.
-#include "Backend.h"
-#include "Journal.h"
-#include "TableRegistry.h"
 #include "linux/MachineCache.h"
 #include "linux/MachineView.h"
 #include "linux/Plan.h"
 #include "linux/Runner.h"
+#include "shared/Backend.h"
+#include "shared/Journal.h"
+#include "shared/TableRegistry.h"
 #include "vexa/LinuxMachine.h"
 #include "vexa/RecordLayout.h"
 
