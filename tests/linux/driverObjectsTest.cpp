@@ -69,13 +69,23 @@ std::optional<std::uint32_t> driveNumberOf(const std::string& name) {
     return std::nullopt;
 }
 
-// Where the partition lookup places the first partition of drive `number`: its mount point or
-// its device name.
-std::string firstPartitionPlace(std::uint32_t number) {
-    const auto partitions = vexa::partitionsOfDrive(number);
-    if (!partitions || partitions->empty() || (*partitions)[0].logicalDisks.empty())
-        return {};
-    return (*partitions)[0].logicalDisks[0].deviceId;
+// Where the partition lookup places the first partition of the loop device `name`, by the
+// drive number a new driver object gives it: its mount point or its device name. Drive numbers
+// are places in the list of drives, so a device that others attach or detach meanwhile moves
+// them: asked again until the number stays the same around the lookup.
+std::optional<std::string> firstPartitionPlace(const std::string& name) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const auto number = driveNumberOf(name);
+        if (!number)
+            return std::nullopt;
+        const auto partitions = vexa::partitionsOfDrive(*number);
+        if (driveNumberOf(name) != number)
+            continue;
+        if (!partitions || partitions->empty() || (*partitions)[0].logicalDisks.empty())
+            return std::string();
+        return (*partitions)[0].logicalDisks[0].deviceId;
+    }
+    return std::nullopt;
 }
 
 class DriverObjects : public testing::Test {
@@ -122,22 +132,17 @@ TEST_F(DriverObjects, SeeTheMachineChangeBetweenThem) {
     const std::string name = loop_.substr(5);
     ASSERT_TRUE(sh("partx -a " + loop_));
     ASSERT_TRUE(sh("mkfs.ext4 -q -E nodiscard " + loop_ + "p1"));
-    const auto number = driveNumberOf(name);
-    ASSERT_TRUE(number) << name << " attached but not listed by the next driver object";
-    EXPECT_EQ(firstPartitionPlace(*number), name + "p1");
+    EXPECT_EQ(firstPartitionPlace(name), name + "p1")
+        << name << " attached but not seen by the next driver object";
 
     ASSERT_TRUE(sh("mkdir " + dir_ + "/mnt"));
     ASSERT_TRUE(sh("mount " + loop_ + "p1 " + dir_ + "/mnt"));
     mounted_ = true;
-    const auto whileMounted = driveNumberOf(name);
-    ASSERT_TRUE(whileMounted);
-    EXPECT_EQ(firstPartitionPlace(*whileMounted), dir_ + "/mnt");
+    EXPECT_EQ(firstPartitionPlace(name), dir_ + "/mnt");
 
     ASSERT_TRUE(sh("umount " + dir_ + "/mnt"));
     mounted_ = false;
-    const auto unmounted = driveNumberOf(name);
-    ASSERT_TRUE(unmounted);
-    EXPECT_EQ(firstPartitionPlace(*unmounted), name + "p1");
+    EXPECT_EQ(firstPartitionPlace(name), name + "p1");
 
     sh("partx -d " + loop_);
     ASSERT_TRUE(sh("losetup -d " + loop_));
