@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <map>
+#include <vector>
 
 #ifndef RW_SYSCONFDIR
 #define RW_SYSCONFDIR "/etc"
@@ -82,11 +83,53 @@ Environment:
 
     std::map<CLI::App*, script::EntryPoint> wizards;
     std::string name;
+    // The options of a wizard command without a person at it (nonInteractiveCommand.h).
+    struct BatchOptions {
+        std::string name, master, recovery, policy;
+        bool swap = false, ifAbsent = false, check = false, json = false, nonInteractive = false;
+        CLI::Option* nameOption = nullptr;
+        CLI::Option* masterOption = nullptr;
+        CLI::Option* recoveryOption = nullptr;
+        std::vector<CLI::Option*> given;
+    };
+    std::map<CLI::App*, BatchOptions> batch;
     auto wizard = [&](script::EntryPoint entry, const char* help) {
         CLI::App* sub = app.add_subcommand(script::commandName(entry), help);
         if (script::takesVolumeName(entry))
             sub->add_option("NAME", name, "the volume's name")->required();
         wizards[sub] = entry;
+        BatchOptions& b = batch[sub];
+        const bool create = entry == script::EntryPoint::Create;
+        b.nameOption = create
+                           ? sub->add_option("--name", b.name, "without a person: the name")
+                           : sub->add_option("--rename", b.name, "without a person: the new name");
+        b.given.push_back(b.nameOption->type_name("N"));
+        if (create || entry == script::EntryPoint::ToRecovery) {
+            b.masterOption = sub->add_option("--master", b.master,
+                                             "without a person: the master drive (serial "
+                                             "number, device path or port)");
+            b.given.push_back(b.masterOption->type_name("DRIVE"));
+        }
+        if (create) {
+            b.recoveryOption =
+                sub->add_option("--recovery", b.recovery, "without a person: the recovery drive");
+            b.given.push_back(b.recoveryOption->type_name("DRIVE"));
+            b.given.push_back(sub->add_flag("--if-absent", b.ifAbsent,
+                                            "0 and \"exists\" when a recovery volume of that "
+                                            "name over those drives is there"));
+        }
+        if (entry != script::EntryPoint::ToRaid1)
+            b.given.push_back(
+                sub->add_option("--policy", b.policy, "without a person: the update policy")
+                    ->check(CLI::IsMember({"continuous", "on-request"})));
+        if (entry == script::EntryPoint::Modify)
+            b.given.push_back(sub->add_flag("--swap", b.swap,
+                                            "without a person: swap master and recovery drive"));
+        b.given.push_back(sub->add_flag(
+            "--check", b.check, "dry run: what would be sent to the driver, nothing changed"));
+        b.given.push_back(sub->add_flag("--json", b.json, "without a person: report as JSON"));
+        b.given.push_back(sub->add_flag("--non-interactive", b.nonInteractive,
+                                        "carry the command out without showing the wizard"));
     };
     wizard(script::EntryPoint::Create, "create a recovery volume");
     wizard(script::EntryPoint::Modify, "modify the recovery volume NAME");
@@ -144,6 +187,51 @@ Environment:
                 options.entry = entry;
             }
         options.volumeName = name;
+        if (options.command == Command::Wizard) {
+            CLI::App* sub = nullptr;
+            for (const auto& [s, entry] : wizards)
+                if (s->parsed())
+                    sub = s;
+            const BatchOptions& b = batch[sub];
+            bool given = false;
+            for (const CLI::Option* o : b.given)
+                given = given || o->count() > 0;
+            if (given) {
+                BatchCommand c;
+                c.ask.entry = options.entry;
+                c.ask.volume = name;
+                if (b.nameOption->count() > 0)
+                    c.ask.name = b.name;
+                if (b.masterOption != nullptr && b.masterOption->count() > 0)
+                    c.masterDrive = b.master;
+                if (b.recoveryOption != nullptr && b.recoveryOption->count() > 0)
+                    c.recoveryDrive = b.recovery;
+                if (!b.policy.empty())
+                    c.ask.policy =
+                        b.policy == "continuous" ? Policy::Continuous : Policy::OnRequest;
+                c.ask.swap = b.swap;
+                c.ifAbsent = b.ifAbsent;
+                c.check = b.check;
+                c.json = b.json;
+                std::string problem;
+                if (c.ifAbsent && (!c.ask.name || !c.masterDrive || !c.recoveryDrive))
+                    problem = "--if-absent needs --name, --master and --recovery";
+                else if (!options.ui.empty() || *scriptOption)
+                    problem = "the options of a command without a person at the wizard do not "
+                              "go with --ui or --script";
+                else if (!options.recordPath.empty())
+                    problem = "--record needs a person at the wizard";
+                for (const char bad : c.ask.name.value_or(""))
+                    if (static_cast<unsigned char>(bad) < 0x20 || bad == 0x7F)
+                        problem = "a name cannot hold control characters (a line break, a tab)";
+                if (!problem.empty()) {
+                    err << "raidwiz: " << problem << "\n"
+                        << "Run with --help for more information.\n";
+                    return 2;
+                }
+                options.batch = std::move(c);
+            }
+        }
     }
     return std::nullopt;
 }

@@ -106,6 +106,17 @@ int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
     return tellOutcome ? watch.exitStatus() : *status;
 }
 
+// A wizard command without a person at it: the wizard runs on the steps the options make, in
+// the built-in English texts, so that its messages and drive lines are the same on every
+// machine.
+int runBatch(const rw::host::ConsoleOptions& options) {
+    ::setenv("LC_ALL", "C", 1);
+    if (options.installDir)
+        TandoWizSetInstallDir(options.installDir->c_str());
+    rw::host::Console console(options.parent);
+    return rw::host::runBatchCommand(console, *options.batch, std::cout, std::cerr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -160,6 +171,8 @@ int main(int argc, char** argv) {
         case rw::host::Command::ConsoleWindow:
             break;
         }
+        if (options.batch)
+            return runBatch(options);
         return runWizard(options, argc, argv);
     } catch (const std::exception& e) {
         std::cerr << "raidwiz: " << e.what() << "\n";

@@ -49,13 +49,13 @@ std::string mdStateOf(const std::string& mdstat) {
 ChangeStamp ChangeStamp::take(const Settings& settings) {
     ChangeStamp s;
     const auto events = readAll(settings.sysRoot + "/kernel/uevent_seqnum", 64);
-    const auto mounts = readAll(settings.procRoot + "/self/mountinfo", std::string::npos);
+    const auto mounts = readWhole(settings.procRoot + "/self/mountinfo");
     if (!events || events->empty() || !mounts || exists(udevQueueOf(settings.udevDataDir)))
         return s;
     s.events_ = *events;
     s.mounts_ = *mounts;
-    s.swaps_ = readAll(settings.procRoot + "/swaps", std::string::npos).value_or(kAbsent);
-    const auto mdstat = readAll(settings.procRoot + "/mdstat", std::string::npos);
+    s.swaps_ = readWhole(settings.procRoot + "/swaps").value_or(kAbsent);
+    const auto mdstat = readWhole(settings.procRoot + "/mdstat");
     s.md_ = mdstat ? mdStateOf(*mdstat) : kAbsent;
     s.complete_ = true;
     return s;

@@ -1,6 +1,7 @@
 // The Linux backend behind class Vexa: records and lists from the process's read of the machine
 // (MachineCache: read again when something changed), and every change as a plan that is
 // printed, journalled and, with VEXA_APPLY=1, run.
+#include "base/shownText.h"
 #include "linux/MachineCache.h"
 #include "linux/MachineView.h"
 #include "linux/Plan.h"
@@ -255,7 +256,7 @@ private:
             text = describe(*planned.plan);
         } else {
             line["refusal"] = planned.refusal;
-            text = "refused: " + planned.refusal + "\n";
+            text = "refused: " + rw::text::shownText(planned.refusal) + "\n";
         }
         _Error result = 0;
         std::string error;
@@ -284,7 +285,7 @@ private:
             line["stepsDone"] = report.stepsDone;
             if (!report.ok) {
                 line["error"] = report.error;
-                std::fprintf(stderr, "vexa: %s\n", report.error.c_str());
+                std::fprintf(stderr, "vexa: %s\n", rw::text::shownText(report.error).c_str());
                 return kErrStepFailed;
             }
             std::fprintf(stderr, "vexa: done\n");
@@ -292,8 +293,8 @@ private:
         }
         if (!error.empty())
             line["error"] = error;
-        std::fprintf(stderr, "vexa: %s%s%s", text.c_str(),
-                     error.empty() ? "" : "vexa: ", error.empty() ? "" : (error + "\n").c_str());
+        std::fprintf(stderr, "vexa: %s%s%s", text.c_str(), error.empty() ? "" : "vexa: ",
+                     error.empty() ? "" : (rw::text::shownText(error) + "\n").c_str());
         return result;
     }
 };

@@ -30,7 +30,10 @@ std::uint32_t diskState(const Drive& d) {
 bool selected(const Drive& d, std::int32_t stateMask, std::int32_t usageMask) {
     if (stateMask != -1 && (diskState(d) & static_cast<std::uint32_t>(stateMask)) == 0)
         return false;
-    const std::uint32_t usage = d.mdArray.empty() ? kUsageFree : kUsageMember;
+    // A drive that no plan may touch is neither free nor a member: it is listed, never offered.
+    const std::uint32_t usage = !d.mdArray.empty()   ? kUsageMember
+                                : d.unusable.empty() ? kUsageFree
+                                                     : 0;
     return usageMask == -1 || (usage & static_cast<std::uint32_t>(usageMask)) != 0;
 }
 

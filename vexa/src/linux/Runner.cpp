@@ -14,12 +14,7 @@ namespace vexa::lnx {
 namespace {
 
 std::string shown(const Step& s) {
-    if (s.isWrite())
-        return "write \"" + s.value + "\" to " + s.path;
-    std::string text;
-    for (const std::string& a : s.argv)
-        text += (text.empty() ? "" : " ") + a;
-    return text;
+    return stepLine(s);
 }
 
 std::string doneSoFar(const Plan& plan, std::size_t done) {
