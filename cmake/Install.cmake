@@ -133,6 +133,10 @@ install(CODE "
 ")
 install(FILES ${RW_UPDATE_SERVICE} ${PROJECT_SOURCE_DIR}/dist/systemd/raidwiz-update@.timer
         DESTINATION ${RW_SYSTEMD_UNITDIR})
+# The Ansible collection raidwiztando.storage, where ansible-core looks for collections.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/dist/ansible/ansible_collections
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/ansible/collections
+        PATTERN __pycache__ EXCLUDE PATTERN "tests/output" EXCLUDE)
 file(GLOB RW_EXAMPLE_SCRIPTS ${PROJECT_SOURCE_DIR}/examples/*.script)
 install(FILES ${RW_EXAMPLE_SCRIPTS} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/raidwiz/examples)
 

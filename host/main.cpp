@@ -8,7 +8,7 @@
 #include "host/machineTable.h"
 #include "host/updateCommand.h"
 #include "host/wizardOutcome.h"
-#include "host/volumeList.h"
+#include "host/wizardRefusal.h"
 #include "lib/TandoWiz.h"
 #include "strings/languageSelection.h"
 #include "vexa/Backend.h"
@@ -25,6 +25,9 @@ namespace {
 int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
     using namespace rw::host;
     const UiKind* ui = options.ui.empty() ? defaultUi() : findUi(options.ui);
+    if (options.ui.empty())
+        if (const std::string note = defaultUiNote(); !note.empty())
+            std::cerr << note << "\n";
     if (ui == nullptr) {
         if (options.ui.empty())
             std::cerr << "raidwiz: no display and no terminal to show the wizard on; give a "
@@ -46,13 +49,14 @@ int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
                      "window\n";
         return 2;
     }
-    // As a console offers a wizard only on a volume it lists; the scripted front end calls the
-    // entry point as it is asked.
-    if (options.command == Command::Wizard && std::string(ui->name) != "script" &&
-        rw::script::takesVolumeName(options.entry) && !volumeListed(options.volumeName)) {
-        std::cerr << "raidwiz: there is no volume named '" << options.volumeName << "'\n";
-        return kRefused;
-    }
+    // As a console offers a wizard only on a volume it lists, and of the wizard's kind; the
+    // scripted front end calls the entry point as it is asked.
+    if (options.command == Command::Wizard && std::string(ui->name) != "script")
+        if (const std::string why = commandLineRefusal(options.entry, options.volumeName);
+            !why.empty()) {
+            std::cerr << "raidwiz: " << why << "\n";
+            return kRefused;
+        }
 
     Console console(options.parent);
     UiRequest request;
@@ -138,12 +142,7 @@ int main(int argc, char** argv) {
         if (options.apply)
             ::setenv("VEXA_APPLY", "1", 1);
         if (vexa::backendKind() == vexa::BackendKind::Linux) {
-            if (options.command == rw::host::Command::Show && options.json) {
-                std::cerr << "raidwiz: show --json describes the simulated machine; the linux "
-                             "backend shows its table only\n";
-                return 2;
-            }
-            if (options.command == rw::host::Command::Show)
+            if (options.command == rw::host::Command::Show && !options.json)
                 return showLinuxMachine(std::cout);
             if (options.command == rw::host::Command::Reset) {
                 std::cerr << "raidwiz: reset puts the simulated machine back; the linux backend "

@@ -335,11 +335,15 @@ int runBatchCommand(Console& console, const BatchCommand& command, std::ostream&
 
     const std::string name = after ? after->name : command.ask.name.value_or(command.ask.volume);
     const bool linuxDryRun = command.check && vexa::backendKind() == vexa::BackendKind::Linux;
-    if (run.outcome == kCompleted ||
-        (linuxDryRun && run.outcome == kFailed && !report.sent.empty() &&
-         report.sent.back().contains("plan"))) {
-        // With the linux backend a dry run ends in the driver's refusal after the plan; the plan
-        // is what was asked for.
+    // With the linux backend a dry run ends in the driver's refusal after the plan, saying that
+    // it was a dry run; the plan is what was asked for. Any other error of the driver (md not
+    // available, a plan refused) is the real run's failure.
+    const json* lastSent = linuxDryRun && !report.sent.empty() ? &report.sent.back() : nullptr;
+    const std::string driverError =
+        lastSent != nullptr ? lastSent->value("error", lastSent->value("refusal", "")) : "";
+    const bool dryRunEnd =
+        lastSent != nullptr && lastSent->contains("plan") && driverError.rfind("dry run:", 0) == 0;
+    if (run.outcome == kCompleted || (run.outcome == kFailed && dryRunEnd)) {
         report.outcome = command.check ? "checked" : "done";
         report.status = kCompleted;
         if (command.check) {
@@ -355,6 +359,8 @@ int runBatchCommand(Console& console, const BatchCommand& command, std::ostream&
         return report.write(out, err);
     }
     report.message = wizardRefusal(run, steps);
+    if (run.outcome == kFailed && !driverError.empty() && !dryRunEnd)
+        report.message += " (the driver: " + driverError + ")";
     if (run.outcome == kFailed) {
         report.outcome = "failed";
         report.status = kFailed;

@@ -40,7 +40,8 @@ fi
 for f in share/applications/raidwiz.desktop share/metainfo/raidwiz.metainfo.xml \
   share/icons/hicolor/scalable/apps/raidwiz.svg share/icons/hicolor/48x48/apps/raidwiz.png \
   share/icons/hicolor/256x256/apps/raidwiz.png share/bash-completion/completions/raidwiz \
-  share/doc/raidwiz/examples/create.script lib/systemd/system/raidwiz-update@.timer; do
+  share/doc/raidwiz/examples/create.script lib/systemd/system/raidwiz-update@.timer \
+  share/ansible/collections/ansible_collections/raidwiztando/storage/plugins/modules/recovery_volume.py; do
   [ -s "$root/$f" ] || fail "$f is not installed"
 done
 # The nightly update's service runs the installed raidwiz.

@@ -377,6 +377,53 @@ TEST(RaidwizTest, InteractiveFrontEndsRefuseAVolumeTheConsoleDoesNotList) {
     EXPECT_NE(scripted.out.find("\"result\""), std::string::npos) << scripted.out << scripted.err;
 }
 
+// A wizard on a volume of the wrong kind: refused before it opens, as an unlisted name is, with
+// the reason; the scripted front end still calls the entry point.
+TEST(RaidwizTest, InteractiveFrontEndsRefuseAVolumeOfTheWrongKind) {
+    namespace machines = rw::test::machines;
+    struct Case {
+        json machine;
+        std::vector<std::string> command;
+        const char* reason; // empty: the wizard opens (and is cancelled)
+    };
+    const Case cases[] = {
+        {machines::recoveryAlone(),
+         {"--ui", "text", "to-recovery", "Backup"},
+         "'Backup' is already a recovery volume"},
+        {machines::recoveryAlone(),
+         {"--ui", "terminal", "to-recovery", "Backup"},
+         "'Backup' is already a recovery volume"},
+        {machines::raid1Alone(),
+         {"--ui", "text", "modify", "Mirror"},
+         "'Mirror' is a RAID 1 volume, not a recovery volume"},
+        {machines::raid1Alone(),
+         {"--ui", "text", "to-raid1", "Mirror"},
+         "'Mirror' is a RAID 1 volume, not a recovery volume"},
+        {machines::recoveryAlone(), {"--ui", "text", "modify", "Backup"}, ""},
+        {machines::recoveryAlone(), {"--ui", "text", "to-raid1", "Backup"}, ""},
+        {machines::raid1Alone(), {"--ui", "text", "to-recovery", "Mirror"}, ""},
+    };
+    for (const Case& c : cases) {
+        rw::test::TempMachine m(c.machine);
+        const std::string shown = c.command[2] + " " + c.command[3];
+        std::vector<std::string> args = c.command;
+        args.insert(args.begin(), {"--machine", m.path()});
+        const ConsoleRun run = raidwiz(m, args, "cancel\n");
+        if (*c.reason == '\0') {
+            EXPECT_EQ(run.status, 3) << shown << run.err; // opened, then cancelled
+            continue;
+        }
+        EXPECT_EQ(run.status, 4) << shown; // refused
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << shown << run.err;
+        EXPECT_EQ(run.out, "") << shown; // the entry point was not called
+    }
+    // The scripted front end calls the entry point as asked.
+    rw::test::TempMachine m(machines::recoveryAlone());
+    const ConsoleRun scripted = raidwiz(m, scriptArgs(m, "cancel\n", {"to-recovery", "Backup"}));
+    EXPECT_NE(scripted.out.find("TandoWizConvertRAID1ToTando"), std::string::npos)
+        << scripted.out << scripted.err;
+}
+
 // With a person at the wizard (here the text front end) the exit status says how the wizard
 // ended, whatever the entry point returned; the line "result: N" still ends the output.
 TEST(RaidwizTest, TheTerminalExitStatusSaysHowTheWizardEnded) {
