@@ -12,7 +12,11 @@
 #include "lib/TandoWiz.h"
 #include "strings/languageSelection.h"
 #include "vexa/Backend.h"
+#include "vexa/SimulatedMachine.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -21,6 +25,23 @@
 #include <unistd.h>
 
 namespace {
+
+// A wizard over a machine file that is not there would only meet a driver whose every call
+// fails: the console names the file and stops (status 1, the console failed) instead. Only the
+// default file is made from the sample machine on first use; reset makes any other.
+bool machineIsMissing(std::ostream& err) {
+    if (vexa::backendKind() != vexa::BackendKind::Simulated)
+        return false;
+    const char* named = std::getenv("VEXA_MACHINE");
+    if (named == nullptr || *named == '\0')
+        return false;
+    struct stat st {};
+    if (::stat(named, &st) == 0 || errno != ENOENT)
+        return false;
+    err << "raidwiz: the machine file " << named << " does not exist (raidwiz --machine " << named
+        << " reset puts the sample machine there)\n";
+    return true;
+}
 
 int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
     using namespace rw::host;
@@ -73,6 +94,9 @@ int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
         std::cerr << "raidwiz: " << opening.error << "\n";
         return opening.exitStatus != 0 ? opening.exitStatus : 1;
     }
+    // After the front end's own refusals (usage errors, no display), before the wizard.
+    if (machineIsMissing(std::cerr))
+        return 1;
     UiSession& session = *opening.session;
     console.setSession(&session);
 
@@ -142,12 +166,7 @@ int main(int argc, char** argv) {
         if (options.apply)
             ::setenv("VEXA_APPLY", "1", 1);
         if (vexa::backendKind() == vexa::BackendKind::Linux) {
-            if (options.command == rw::host::Command::Show && options.json) {
-                std::cerr << "raidwiz: show --json describes the simulated machine; the linux "
-                             "backend shows its table only\n";
-                return 2;
-            }
-            if (options.command == rw::host::Command::Show)
+            if (options.command == rw::host::Command::Show && !options.json)
                 return showLinuxMachine(std::cout);
             if (options.command == rw::host::Command::Reset) {
                 std::cerr << "raidwiz: reset puts the simulated machine back; the linux backend "
@@ -156,6 +175,11 @@ int main(int argc, char** argv) {
             }
         }
 
+        if ((options.command == rw::host::Command::Show ||
+             options.command == rw::host::Command::Update) &&
+            machineIsMissing(std::cerr))
+            return 1;
+
         switch (options.command) {
         case rw::host::Command::Show:
             return options.json ? showMachineJson(std::cout, std::cerr)
@@ -163,6 +187,8 @@ int main(int argc, char** argv) {
         case rw::host::Command::Reset:
             return resetMachine(std::cout, std::cerr);
         case rw::host::Command::Update: {
+            // In the console's English texts, as the wizard commands without a person are.
+            ::setenv("LC_ALL", "C", 1);
             rw::host::UpdateCommand update;
             update.volume = options.volumeName;
             update.check = options.check;
@@ -176,7 +202,7 @@ int main(int argc, char** argv) {
             break;
         }
         if (options.batch)
-            return runBatch(options);
+            return machineIsMissing(std::cerr) ? 1 : runBatch(options);
         return runWizard(options, argc, argv);
     } catch (const std::exception& e) {
         std::cerr << "raidwiz: " << e.what() << "\n";

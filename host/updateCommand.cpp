@@ -90,7 +90,8 @@ std::string refusal(const std::string& name, const ListedVolume* volume) {
 } // namespace
 
 int runUpdateCommand(const UpdateCommand& command, std::ostream& out, std::ostream& err) {
-    UpdateReport report(command.format, command.volume, out, err);
+    const frontend::ConsoleTexts texts;
+    UpdateReport report(command.format, command.volume, texts, out, err);
     const std::vector<ListedVolume> volumes = listVolumes();
     const ListedVolume* volume = findListed(volumes, command.volume);
     if (const std::string why = refusal(command.volume, volume); !why.empty()) {

@@ -241,7 +241,8 @@ TEST(NonInteractive, ModifyConvertAndBackAreTheirWizards) {
     // Each wizard on a volume of the other kind is refused before it opens.
     const ConsoleRun again = raidwiz(machine, {"to-raid1", "Safe", "--non-interactive"});
     EXPECT_EQ(again.status, 4);
-    EXPECT_EQ(again.err, "raidwiz: 'Safe' is not a recovery volume\n");
+    EXPECT_EQ(again.err, "raidwiz: 'Safe' is a RAID 1 volume, not a recovery volume; to-raid1 "
+                         "works on a recovery volume\n");
     EXPECT_EQ(raidwiz(machine, {"modify", "Safe", "--policy", "continuous"}).status, 4);
 
     const ConsoleRun back =
@@ -252,7 +253,10 @@ TEST(NonInteractive, ModifyConvertAndBackAreTheirWizards) {
     EXPECT_EQ(v["raidLevel"], 5);
     EXPECT_EQ(v["master"], "d1");
     EXPECT_EQ(v["updatePolicy"], 1);
-    EXPECT_EQ(raidwiz(machine, {"to-recovery", "Safe", "--non-interactive"}).status, 4);
+    const ConsoleRun already = raidwiz(machine, {"to-recovery", "Safe", "--non-interactive"});
+    EXPECT_EQ(already.status, 4);
+    EXPECT_EQ(already.err, "raidwiz: 'Safe' is already a recovery volume; to-recovery converts a "
+                           "RAID 1 volume\n");
     EXPECT_EQ(raidwiz(machine, {"modify", "Nope", "--swap"}).err,
               "raidwiz: there is no volume named 'Nope'\n");
 }

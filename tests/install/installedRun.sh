@@ -24,11 +24,14 @@ if readelf -d "$raidwiz" $(find "$root" -name '*.so*' -type f) | grep -E 'R(UN)?
   grep -F "$build"; then
   fail "an installed run path names the build tree"
 fi
-# The Qt front end's program, when the build has one, in the private folder.
+# The Qt front end's program, when the build has one, in the folder of programs that only
+# other programs run.
 qt_program=no
 if [ -f "$build/bin/raidwiz-qt" ]; then
-  [ -n "$(find "$root" -path '*/raidwiztando/raidwiz-qt')" ] ||
-    fail "the Qt front end's program is not in the private folder"
+  [ -x "$root/libexec/raidwiz/raidwiz-qt" ] ||
+    fail "the Qt front end's program is not libexec/raidwiz/raidwiz-qt"
+  [ -z "$(find "$root" -path '*/lib*/raidwiztando/raidwiz-qt')" ] ||
+    fail "the Qt front end's program is in the library folder"
   qt_program=yes
 fi
 [ -n "$(find "$root/share/raidwiz" -name 'RaidWizTando_DEU.rc')" ] ||

@@ -1,6 +1,6 @@
 // The wizard commands without a person at the wizard over the Linux backend's md fixture trees:
-// drives named by device path, --check ending in the plan with nothing changed, and a driver
-// that cannot do the change named in the failure.
+// drives named by device path, --check ending in the plan with nothing changed, a driver that
+// cannot do the change named in the failure; and `show --json`, which the Ansible facts read.
 #include "Fixtures.h"
 
 #include "support/RunOutput.h"
@@ -88,6 +88,25 @@ TEST_F(NonInteractiveLinux, DrivesByDevicePathAndTheDriversReasonWhenItCannot) {
     EXPECT_NE(errors().find("raidwiz: no drive of this machine is /dev/sdz (the master drive)"),
               std::string::npos)
         << errors();
+}
+
+TEST_F(NonInteractiveLinux, ShowJsonIsTheDocumentOfTheSimulatedMachineOverWhatTheDriverLists) {
+    int status = -1;
+    const Json j = Json::parse(raidwiz("continuous", "show --json", status), nullptr, false);
+    EXPECT_EQ(status, 0) << errors();
+    ASSERT_TRUE(j.is_object());
+    EXPECT_TRUE(j["machine"].is_null()) << "no machine file";
+    EXPECT_EQ(j["system"]["maxVolumes"], 32);
+    ASSERT_EQ(j["drives"].size(), 3u) << j["drives"].dump(1);
+    EXPECT_EQ(j["drives"][1]["serial"], "FIX0001");
+    EXPECT_EQ(j["drives"][1]["array"], "md0");
+    ASSERT_EQ(j["arrays"].size(), 1u);
+    EXPECT_EQ(j["arrays"][0]["members"], (Json{"Port 1", "Port 2"}));
+    ASSERT_EQ(j["volumes"].size(), 1u);
+    EXPECT_EQ(j["volumes"][0]["name"], "md0");
+    EXPECT_EQ(j["volumes"][0]["level"], "recovery");
+    EXPECT_EQ(j["volumes"][0]["policy"], "continuous");
+    EXPECT_EQ(j["volumes"][0]["master"], "Port 1");
 }
 
 } // namespace

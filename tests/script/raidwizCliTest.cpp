@@ -476,6 +476,50 @@ TEST(RaidwizTest, VersionAndAHelpThatNamesFilesAndTheEnvironment) {
         EXPECT_NE(help.out.find(shown), std::string::npos) << shown << "\n" << help.out;
 }
 
+TEST(RaidwizTest, EachOptionOfTheHelpHasALineOfItsOwnWithinAHundredColumns) {
+    rw::test::TempMachine m(machine());
+    const ConsoleRun help = raidwiz(m, {"--help"});
+    ASSERT_EQ(help.status, 0);
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 100u) << line;
+        // An option's line holds its name, its value and its text, nothing of the parser's.
+        EXPECT_EQ(line.find("Excludes"), std::string::npos) << line;
+    }
+    EXPECT_NE(help.out.find("  --dry-run                   linux backend:"), std::string::npos)
+        << help.out;
+    EXPECT_NE(help.out.find("  --ui qt|terminal|text|script\n"), std::string::npos) << help.out;
+}
+
+TEST(RaidwizTest, AMissingMachineFileIsNamedAndEndsWithOne) {
+    rw::test::TempMachine m(machine());
+    const std::string missing = m.dir() + "/not-there.json";
+    const std::string script = m.dir() + "/s";
+    std::ofstream(script) << "next\nfinish\n";
+    for (const std::vector<std::string>& command :
+         std::vector<std::vector<std::string>>{{"create"},
+                                               {"modify", "Keep"},
+                                               {"to-raid1", "Keep"},
+                                               {"to-recovery", "Keep"},
+                                               {"show"}}) {
+        std::vector<std::string> args = {"--machine", missing, "--script", script};
+        if (command.front() == "show")
+            args.resize(2);
+        args.insert(args.end(), command.begin(), command.end());
+        const ConsoleRun run = raidwiz(m, args);
+        SCOPED_TRACE(command.front());
+        EXPECT_EQ(run.status, 1) << run.out << run.err;
+        EXPECT_NE(run.err.find("the machine file " + missing + " does not exist"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(std::filesystem::exists(missing));
+    }
+    // reset is how the file comes to be.
+    EXPECT_EQ(raidwiz(m, {"--machine", missing, "reset"}).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(missing));
+}
+
 TEST(RaidwizTest, ShowJsonIsOneDocument) {
     rw::test::TempMachine m(machine(json::array({volume("Keep", 5)})));
     const ConsoleRun run = raidwiz(m, {"--machine", m.path(), "show", "--json"});

@@ -14,7 +14,7 @@ short_description: The drives, arrays and volumes the RaidWizTando driver sees, 
 description:
   - Sets the fact C(raidwiz) to the document of C(raidwiz show --json) (keys C(machine),
     C(system), C(drives), C(arrays), C(volumes)), with sizes and ports as the wizard words
-    them.
+    them, on the simulated and the linux backend.
 version_added: 0.1.0
 author:
   - RaidWizTando developers
