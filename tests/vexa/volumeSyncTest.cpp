@@ -52,7 +52,8 @@ TEST(VolumeSync, AMachineThatDoesNotAskForItModelsNone) {
     TempMachine tm(freeMachine(std::nullopt));
     const VexaHandle fresh = createFresh();
     ASSERT_NE(fresh, 0u);
-    for (const Json& v : tm.read()["volumes"])
+    const Json file = tm.read();
+    for (const Json& v : file["volumes"])
         EXPECT_FALSE(v.contains("sync")) << v.dump();
     const Answer a = ask(fresh);
     EXPECT_EQ(a.result, 0);
