@@ -116,6 +116,23 @@ foreach(size 48 128 256)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/dist/raidwiz.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME raidwiz)
+# The nightly update of a recovery drive: a service and a timer per volume (instance = name).
+# The service names the installed raidwiz, so it is written when installing, under the prefix
+# of that install (cmake --install --prefix included).
+set(RW_SYSTEMD_UNITDIR "lib/systemd/system" CACHE STRING
+    "Where the systemd units go, relative to the installation prefix")
+set(RW_UPDATE_SERVICE ${PROJECT_BINARY_DIR}/dist/systemd/raidwiz-update@.service)
+install(CODE "
+  set(bindir \"${CMAKE_INSTALL_BINDIR}\")
+  if(NOT IS_ABSOLUTE \"\${bindir}\")
+    set(bindir \"\${CMAKE_INSTALL_PREFIX}/\${bindir}\")
+  endif()
+  file(READ \"${PROJECT_SOURCE_DIR}/dist/systemd/raidwiz-update@.service.in\" unit)
+  string(REPLACE \"@RW_BINDIR@\" \"\${bindir}\" unit \"\${unit}\")
+  file(WRITE \"${RW_UPDATE_SERVICE}\" \"\${unit}\")
+")
+install(FILES ${RW_UPDATE_SERVICE} ${PROJECT_SOURCE_DIR}/dist/systemd/raidwiz-update@.timer
+        DESTINATION ${RW_SYSTEMD_UNITDIR})
 file(GLOB RW_EXAMPLE_SCRIPTS ${PROJECT_SOURCE_DIR}/examples/*.script)
 install(FILES ${RW_EXAMPLE_SCRIPTS} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/raidwiz/examples)
 

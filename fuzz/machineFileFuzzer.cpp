@@ -6,9 +6,9 @@
 // write any document byte for byte as the general serializer does.
 #include "fuzz/FuzzCheck.h"
 
-#include "JsonReader.h"
-#include "JsonWriter.h"
-#include "Machine.h"
+#include "simulated/JsonReader.h"
+#include "simulated/JsonWriter.h"
+#include "simulated/Machine.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -96,6 +96,12 @@ Environment:
         app.add_subcommand("show", "the machine's drives, arrays and volumes, as a table");
     show->add_flag("--json", options.json, "as one JSON document");
     CLI::App* reset = app.add_subcommand("reset", "put the built-in sample machine back");
+    CLI::App* update = app.add_subcommand(
+        "update", "update the recovery drive of the on-request recovery volume NAME now");
+    update->add_option("NAME", name, "the volume's name")->required();
+    update->add_flag("--json", options.json, "report as JSON lines");
+    update->add_flag("--check", options.check,
+                     "say what would be sent to the driver, send nothing");
 
     try {
         app.parse(argc, argv);
@@ -127,6 +133,9 @@ Environment:
         options.command = Command::Show;
     } else if (reset->parsed()) {
         options.command = Command::Reset;
+    } else if (update->parsed()) {
+        options.command = Command::Update;
+        options.volumeName = name;
     } else {
         options.command = Command::ConsoleWindow;
         for (const auto& [sub, entry] : wizards)

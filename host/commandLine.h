@@ -1,5 +1,6 @@
 // The console's command line:
 //   raidwiz [OPTIONS] create | modify NAME | to-recovery NAME | to-raid1 NAME | show | reset
+//   raidwiz [OPTIONS] update NAME [--json] [--check]
 //   raidwiz [OPTIONS]   (no command: the console's window, with the Qt front end)
 #pragma once
 
@@ -12,7 +13,7 @@
 
 namespace rw::host {
 
-enum class Command { Wizard, Show, Reset, ConsoleWindow };
+enum class Command { Wizard, Show, Reset, Update, ConsoleWindow };
 
 struct ConsoleOptions {
     Command command = Command::Wizard;
@@ -29,7 +30,8 @@ struct ConsoleOptions {
     std::optional<std::string> backend;    // --backend: VEXA_BACKEND ("simulated", "linux")
     bool withLoopDevices = false;          // --with-loop-devices: VEXA_LOOP_DEVICES=1
     bool apply = false;                    // --apply (not --dry-run): VEXA_APPLY=1
-    bool json = false;                     // show --json
+    bool json = false;                     // show --json, update --json
+    bool check = false;                    // --check: say what would be sent, send nothing
 };
 
 // Reads the command line into `options`. Returns nothing to go on, or the exit status to end

@@ -6,6 +6,7 @@
 #include "host/frontEndTable.h"
 #include "host/linuxMachineTable.h"
 #include "host/machineTable.h"
+#include "host/updateCommand.h"
 #include "host/wizardOutcome.h"
 #include "host/volumeList.h"
 #include "lib/TandoWiz.h"
@@ -17,6 +18,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -145,6 +147,15 @@ int main(int argc, char** argv) {
                                 : showMachine(std::cout, std::cerr);
         case rw::host::Command::Reset:
             return resetMachine(std::cout, std::cerr);
+        case rw::host::Command::Update: {
+            rw::host::UpdateCommand update;
+            update.volume = options.volumeName;
+            update.check = options.check;
+            update.format = options.json                   ? rw::host::UpdateFormat::Json
+                            : ::isatty(STDOUT_FILENO) == 1 ? rw::host::UpdateFormat::Terminal
+                                                           : rw::host::UpdateFormat::Lines;
+            return rw::host::runUpdateCommand(update, std::cout, std::cerr);
+        }
         case rw::host::Command::Wizard:
         case rw::host::Command::ConsoleWindow:
             break;

@@ -25,17 +25,21 @@ std::vector<ListedVolume> listVolumes() {
         L::writeU32(record.data(), L::object::size, L::kObjectRecordSize);
         if (vexa.getTable(ObjectTable, record.data(), buffer[i]) != 0)
             continue;
-        volumes.push_back(ListedVolume{L::readText(record.data(), L::object::volumeName),
+        volumes.push_back(ListedVolume{buffer[i], L::readText(record.data(), L::object::volumeName),
                                        L::readU32(record.data(), L::object::raidLevel)});
     }
     return volumes;
 }
 
-bool volumeListed(const std::string& name) {
-    for (const auto& v : listVolumes())
+const ListedVolume* findListed(const std::vector<ListedVolume>& volumes, const std::string& name) {
+    for (const auto& v : volumes)
         if (v.name == name)
-            return true;
-    return false;
+            return &v;
+    return nullptr;
+}
+
+bool volumeListed(const std::string& name) {
+    return findListed(listVolumes(), name) != nullptr;
 }
 
 } // namespace rw::host

@@ -9,6 +9,7 @@
 namespace rw::host {
 
 struct ListedVolume {
+    std::uint32_t handle = 0;
     std::string name;
     std::uint32_t raidLevel = 0; // 1: RAID 1, 5: recovery volume
 };
@@ -16,5 +17,7 @@ struct ListedVolume {
 // Read through the driver library's public calls; empty when it lists none.
 std::vector<ListedVolume> listVolumes();
 bool volumeListed(const std::string& name);
+// The listed volume named `name`, or null.
+const ListedVolume* findListed(const std::vector<ListedVolume>& volumes, const std::string& name);
 
 } // namespace rw::host

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libgl-dev xvfb xauth fonts-dejavu-core
   libncurses-dev libfribidi-dev tmux
   libblkid-dev fdisk dosfstools e2fsprogs cryptsetup-bin mdadm
-  scdoc
+  scdoc systemd
   clang libclang-rt-14-dev
 )
 missing=()

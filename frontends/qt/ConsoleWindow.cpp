@@ -5,7 +5,7 @@
 #include "frontends/qt/Recorder.h"
 #include "frontends/qt/SheetDialog.h"
 #include "frontends/qt/UpdateProgressPanel.h"
-#include "frontends/qt/VolumeUpdate.h"
+#include "frontends/session/VolumeUpdate.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 #include "present/capacity.h"
@@ -243,7 +243,7 @@ void ConsoleWindow::refresh() {
     for (const VolumeInfo& v : machine_.volumes) {
         if (v.raidLevel != kRecoveryLevel)
             continue;
-        const UpdateStatus u = queryUpdate(v.handle);
+        const frontend::UpdateStatus u = frontend::queryUpdate(v.handle);
         if (u.answered && u.running)
             updating_[v.handle] = u.perMille;
     }
@@ -461,7 +461,7 @@ void ConsoleWindow::updateSelectedVolume() {
         return;
     const std::uint32_t handle = v->handle;
     const std::string name = v->name;
-    const UpdateStatus started = startUpdate(handle);
+    const frontend::UpdateStatus started = frontend::startUpdate(handle);
     if (!started.answered) {
         say(text(ct::kUpdateNotStarted).arg(fromUtf8(name)));
         refresh();

@@ -1,7 +1,5 @@
 #include "frontends/qt/UpdateProgressPanel.h"
 
-#include "frontends/qt/VolumeUpdate.h"
-
 #include <QBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -9,10 +7,6 @@
 #include <QToolButton>
 
 namespace rw::qt {
-
-namespace {
-constexpr int kPollMs = 200;
-} // namespace
 
 UpdateProgressPanel::UpdateProgressPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("updateProgress"));
@@ -32,7 +26,7 @@ UpdateProgressPanel::UpdateProgressPanel(QWidget* parent) : QWidget(parent) {
     row->addWidget(bar_);
     row->addWidget(cancel_);
     connect(cancel_, &QToolButton::clicked, this, [this] { cancel(); });
-    timer_.setInterval(kPollMs);
+    timer_.setInterval(frontend::kUpdatePollMs);
     connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
     hide();
 }
@@ -53,22 +47,17 @@ void UpdateProgressPanel::follow(std::uint32_t volume, const QString& text,
 void UpdateProgressPanel::poll() {
     if (volume_ == 0)
         return;
-    const UpdateStatus status = queryUpdate(volume_);
-    if (!status.answered) {
-        finish(End::Lost);
-        return;
-    }
-    bar_->setValue(status.perMille);
-    if (status.finished)
-        finish(End::Finished);
-    else if (!status.running)
-        finish(End::Cancelled); // stopped elsewhere
+    const frontend::UpdateStatus status = frontend::queryUpdate(volume_);
+    if (status.answered)
+        bar_->setValue(status.perMille);
+    if (const auto end = frontend::updateEnd(status))
+        finish(*end);
 }
 
 void UpdateProgressPanel::cancel() {
     if (volume_ == 0)
         return;
-    if (cancelUpdate(volume_)) {
+    if (frontend::cancelUpdate(volume_)) {
         finish(End::Cancelled);
         return;
     }

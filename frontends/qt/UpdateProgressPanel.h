@@ -3,6 +3,8 @@
 // It asks the driver for the progress a few times a second and reports the end.
 #pragma once
 
+#include "frontends/session/VolumeUpdate.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -17,7 +19,7 @@ namespace rw::qt {
 
 class UpdateProgressPanel final : public QWidget {
 public:
-    enum class End { Finished, Cancelled, Lost };
+    using End = frontend::UpdateEnd;
 
     explicit UpdateProgressPanel(QWidget* parent);
 

@@ -108,6 +108,49 @@ TEST_F(IncludeCheck, AListedExceptionIsLetThroughAndNothingElse) {
     EXPECT_EQ(v[0].included, "left/l.h");
 }
 
+// A layer that holds layers of its own, the way vexa/ holds its public headers, the backends'
+// shared part and their rooms: each file is of its deepest layer, and each include of the layer
+// of the file the build finds through the `search` folders.
+TEST_F(IncludeCheck, LayersInsideALayerAreKeptApartThroughTheSearchFolders) {
+    const std::string layers = "base\n"
+                               "drv/include\n"
+                               "drv/src/shared\n"
+                               "drv/src/one drv/src/two\n"
+                               "drv\n"
+                               "top\n"
+                               "search . drv/include\n"
+                               "search drv drv/src\n";
+    write("drv/include/drv/Api.h", "#pragma once\n");
+    write("drv/src/shared/Seam.h", "#include \"drv/Api.h\"\n");
+    write("drv/src/one/Part.h", "#include \"shared/Seam.h\"\n");
+    write("drv/src/one/One.cpp", "#include \"one/Part.h\"\n#include \"drv/Api.h\"\n");
+    write("drv/src/two/Two.cpp", "#include \"shared/Seam.h\"\n");
+    write("drv/src/Facade.cpp", "#include \"one/Part.h\"\n#include \"shared/Seam.h\"\n");
+    write("top/t.cpp", "#include \"drv/Api.h\"\n");
+    EXPECT_TRUE(check(layers).empty());
+
+    // Sideways between the rooms, up from the shared part, up from the public headers, and a
+    // private header named from outside the search folders' scope.
+    write("drv/src/two/Bad.cpp", "#include \"one/Part.h\"\n");
+    write("drv/src/shared/Bad.cpp", "#include \"two/Two.h\"\n");
+    write("drv/src/two/Two.h", "#pragma once\n");
+    write("drv/include/drv/Bad.h", "#include \"shared/Seam.h\"\n");
+    write("top/bad.cpp", "#include \"shared/Seam.h\"\n");
+    const std::vector<Violation> v = check(layers);
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(v[0].file, "drv/include/drv/Bad.h");
+    EXPECT_NE(v[0].message.find("layer drv/src/shared, above layer drv/include"), std::string::npos)
+        << v[0].message;
+    EXPECT_EQ(v[1].file, "drv/src/shared/Bad.cpp");
+    EXPECT_NE(v[1].message.find("layer drv/src/two, above layer drv/src/shared"), std::string::npos)
+        << v[1].message;
+    EXPECT_EQ(v[2].file, "drv/src/two/Bad.cpp");
+    EXPECT_NE(v[2].message.find("layer drv/src/one, beside layer drv/src/two"), std::string::npos)
+        << v[2].message;
+    EXPECT_EQ(v[3].file, "top/bad.cpp");
+    EXPECT_NE(v[3].message.find("belongs to no layer"), std::string::npos) << v[3].message;
+}
+
 TEST(IncludeCheckLayerFile, MalformedLinesAreRefused) {
     const struct {
         const char* text;
@@ -116,6 +159,7 @@ TEST(IncludeCheckLayerFile, MalformedLinesAreRefused) {
         {"# only a comment\n", "no layers"},
         {"base\nexcept a.cpp\n", "line 2: except needs a file and a header"},
         {"base/\n", "line 1: \"base/\" is no folder"},
+        {"base\nsearch base\n", "line 2: search needs a scope and a folder"},
     };
     for (const auto& c : cases) {
         LayerOrder order;

@@ -40,9 +40,12 @@ fi
 for f in share/applications/raidwiz.desktop share/metainfo/raidwiz.metainfo.xml \
   share/icons/hicolor/scalable/apps/raidwiz.svg share/icons/hicolor/48x48/apps/raidwiz.png \
   share/icons/hicolor/256x256/apps/raidwiz.png share/bash-completion/completions/raidwiz \
-  share/doc/raidwiz/examples/create.script; do
+  share/doc/raidwiz/examples/create.script lib/systemd/system/raidwiz-update@.timer; do
   [ -s "$root/$f" ] || fail "$f is not installed"
 done
+# The nightly update's service runs the installed raidwiz.
+grep -qx "ExecStart=$prefix/bin/raidwiz update -- %I" "$root/lib/systemd/system/raidwiz-update@.service" ||
+  fail "the update service does not run the installed raidwiz"
 if [ -f "$build/man/raidwiz.1" ]; then
   [ -s "$root/share/man/man1/raidwiz.1" ] || fail "the man page is not installed"
 fi

@@ -1,7 +1,7 @@
 // The driver library's file watch: a change made after a watch began is seen by it (and by every
 // other watch of the same file), never one made before; a file replaced by rename, as a save
 // replaces it, counts as changed; every watch of the process shares one inotify instance.
-#include "FileWatch.h"
+#include "simulated/FileWatch.h"
 
 #include <gtest/gtest.h>
 

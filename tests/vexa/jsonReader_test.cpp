@@ -1,7 +1,7 @@
 // The single-pass reader of machine files: whatever it reads, it reads exactly as the general
 // parser does (values, order, and the kind of every number); whatever it leaves alone, the
 // general parser gets.
-#include "JsonReader.h"
+#include "simulated/JsonReader.h"
 
 #include <gtest/gtest.h>
 

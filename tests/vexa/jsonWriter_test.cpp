@@ -1,7 +1,7 @@
 // The writer of machine files gives, byte for byte, what the general serializer gives, also for
 // a document read from a text whose members it copies as they stand, and after edits of it.
-#include "JsonReader.h"
-#include "JsonWriter.h"
+#include "simulated/JsonReader.h"
+#include "simulated/JsonWriter.h"
 #include "vexa/SimulatedMachine.h"
 
 #include <gtest/gtest.h>

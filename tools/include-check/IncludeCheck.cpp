@@ -40,21 +40,35 @@ std::optional<Layer> layerOf(const LayerOrder& order, const std::string& path) {
     return best;
 }
 
-// `included` names a file below `from` or one of its parents up to the layer's folder.
-bool foundWithin(const fs::path& root, const std::string& layerFolder, fs::path from,
-                 const std::string& included) {
-    const fs::path top = root / layerFolder;
-    for (;;) {
-        if (fs::exists(from / included))
-            return true;
-        if (from == top || !from.has_parent_path() || from.parent_path() == from)
-            return false;
-        from = from.parent_path();
-    }
-}
-
 std::string relativeName(const fs::path& path, const fs::path& root) {
     return path.lexically_relative(root).generic_string();
+}
+
+// The file an include names, relative to the root, as the build finds it: from the including
+// file's folder or a folder above it within its layer (a layer's own include folders, such as
+// vexa/src for "linux/Probe.h"), from the root, else from the include folders that the layer
+// file gives for the file's place; the path as written when none has it (a header made at
+// build time).
+std::string resolvedName(const fs::path& root, const LayerOrder& order, const fs::path& file,
+                         const std::string& layerFolder, const std::string& included) {
+    const fs::path top = root / layerFolder;
+    for (fs::path from = file.parent_path();; from = from.parent_path()) {
+        if (fs::exists(from / included))
+            return relativeName((from / included).lexically_normal(), root);
+        if (from == top || !from.has_parent_path() || from.parent_path() == from)
+            break;
+    }
+    const std::string name = relativeName(file, root);
+    if (fs::exists(root / included))
+        return fs::path(included).lexically_normal().generic_string();
+    for (const LayerOrder::Search& search : order.searches) {
+        if (search.scope != "." && !startsWith(name, search.scope + "/"))
+            continue;
+        for (const std::string& folder : search.folders)
+            if (fs::exists(root / folder / included))
+                return (fs::path(folder) / included).lexically_normal().generic_string();
+    }
+    return included;
 }
 
 } // namespace
@@ -71,6 +85,14 @@ bool parseLayerOrder(const std::string& text, LayerOrder& order, std::string& er
         const std::vector<std::string> w = words(line);
         if (w.empty())
             continue;
+        if (w[0] == "search") {
+            if (w.size() < 3) {
+                error = "line " + std::to_string(number) + ": search needs a scope and a folder";
+                return false;
+            }
+            order.searches.push_back({w[1], std::vector<std::string>(w.begin() + 2, w.end())});
+            continue;
+        }
         if (w[0] == "except") {
             if (w.size() != 3) {
                 error = "line " + std::to_string(number) + ": except needs a file and a header";
@@ -127,23 +149,10 @@ std::vector<Violation> checkTree(const fs::path& root, const LayerOrder& order) 
             if (std::find(order.exceptions.begin(), order.exceptions.end(),
                           std::make_pair(name, included)) != order.exceptions.end())
                 continue;
-            // Found from the file's folder or a folder above it inside its layer (a layer's own
-            // include folders, such as vexa/src): its own layer. Else by the path from the root.
-            if (foundWithin(root, own->folder, file.parent_path(), included))
-                continue;
-            // A layer's private header named from a folder of that layer above the file
-            // ("Backend.h", "linux/Probe.h" in vexa/src/linux): its own layer too.
-            bool inOwnLayer = false;
-            const fs::path ownFolder = root / own->folder;
-            for (fs::path dir = file.parent_path();
-                 !inOwnLayer && dir != ownFolder.parent_path() && dir.has_relative_path();
-                 dir = dir.parent_path()) {
-                inOwnLayer =
-                    fs::exists(dir / included) && relativeName(dir, ownFolder).rfind("..", 0) != 0;
-            }
-            if (inOwnLayer)
-                continue;
-            const std::optional<Layer> target = layerOf(order, included);
+            // Of the layer of the file it names: a layer may hold layers of its own below it
+            // (vexa holds vexa/include and the backends' rooms).
+            const std::optional<Layer> target =
+                layerOf(order, resolvedName(root, order, file, own->folder, included));
             if (!target) {
                 found.push_back({name, number, included,
                                  "\"" + included + "\" belongs to no layer of tools/layers.txt"});

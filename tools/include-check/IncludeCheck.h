@@ -22,6 +22,13 @@ struct LayerOrder {
     std::vector<std::vector<std::string>> levels;
     // Allowed exceptions: file and included header.
     std::vector<std::pair<std::string, std::string>> exceptions;
+    // The build's include folders: for the files below `scope` ("." for every file), an
+    // include not found beside the file or from the root is looked for in `folders`, in order.
+    struct Search {
+        std::string scope;
+        std::vector<std::string> folders;
+    };
+    std::vector<Search> searches;
 };
 
 // Parses the layer file's text. A malformed line is reported in `error` and gives false.

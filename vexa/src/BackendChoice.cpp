@@ -1,10 +1,8 @@
-#include "Backend.h"
+#include "BackendChoice.h"
 
 #include "vexa/LinuxMachine.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <mutex>
 
 namespace vexa {
 
@@ -25,29 +23,11 @@ const Choice& choice() {
         c.name = text;
         c.kind = text == "linux" ? BackendKind::Linux : BackendKind::Unknown;
         if (c.kind == BackendKind::Unknown)
-            std::fprintf(stderr,
-                         "vexa: VEXA_BACKEND=%s names no backend (simulated, linux); every "
-                         "driver call fails\n",
-                         text.c_str());
+            detail::reportUnknownBackend(text);
         return c;
     }();
     return chosen;
 }
-
-// Every call fails: the backend asked for does not exist.
-class NoBackend : public detail::Backend {
-public:
-    VexaHandle getHandle(const char*) override { return 0; }
-    std::uint32_t getCount(ObjectKind, VexaHandle, std::int32_t, std::int32_t) override {
-        return 0;
-    }
-    _Error getHandles(VexaHandle*, std::uint32_t*, ObjectKind, VexaHandle, std::int32_t,
-                      std::int32_t) override {
-        return 1;
-    }
-    _Error getTable(_TableType, void*, VexaHandle) override { return 1; }
-    _Error applyAction(VexaHandle, ActionCode, void*) override { return 1; }
-};
 
 } // namespace
 
@@ -116,13 +96,13 @@ namespace vexa::detail {
 std::unique_ptr<Backend> makeBackend() {
     switch (backendKind()) {
     case BackendKind::Simulated:
-        return nullptr;
+        return makeSimulatedBackend();
     case BackendKind::Linux:
         return makeLinuxBackend();
     case BackendKind::Unknown:
         break;
     }
-    return std::make_unique<NoBackend>();
+    return makeUnknownBackend();
 }
 
 } // namespace vexa::detail

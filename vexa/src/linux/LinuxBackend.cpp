@@ -1,8 +1,8 @@
 // The Linux backend behind class Vexa: records and lists from a fresh read of the machine, and
 // every change as a plan that is printed, journalled and, with VEXA_APPLY=1, run.
-#include "Backend.h"
-#include "Journal.h"
-#include "TableRegistry.h"
+#include "shared/Backend.h"
+#include "shared/Journal.h"
+#include "shared/TableRegistry.h"
 #include "linux/MachineReader.h"
 #include "linux/MachineView.h"
 #include "linux/Plan.h"

@@ -1,4 +1,4 @@
-#include "RecoveryUpdate.h"
+#include "simulated/RecoveryUpdate.h"
 
 #include "vexa/RecordLayout.h"
 

@@ -4,7 +4,7 @@
 // rest (other texts, fractions) through the general serializer, one value at a time.
 #pragma once
 
-#include "Document.h"
+#include "simulated/Document.h"
 
 #include <string>
 

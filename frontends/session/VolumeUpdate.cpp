@@ -1,9 +1,9 @@
-#include "frontends/qt/VolumeUpdate.h"
+#include "frontends/session/VolumeUpdate.h"
 
 #include "vexa/Requests.h"
 #include "vexa/Vexa.h"
 
-namespace rw::qt {
+namespace rw::frontend {
 
 namespace {
 
@@ -34,4 +34,14 @@ bool cancelUpdate(std::uint32_t volume) {
     return ask(volume, vexa::layout::kUpdateCancel).answered;
 }
 
-} // namespace rw::qt
+std::optional<UpdateEnd> updateEnd(const UpdateStatus& status) {
+    if (!status.answered)
+        return UpdateEnd::Lost;
+    if (status.finished)
+        return UpdateEnd::Finished;
+    if (!status.running)
+        return UpdateEnd::Cancelled; // stopped elsewhere
+    return std::nullopt;
+}
+
+} // namespace rw::frontend

@@ -1,5 +1,6 @@
-// The seam between class Vexa and the machine behind it. The simulated machine answers through
-// Vexa.cpp's own code; another backend implements this interface and Vexa hands every call to it.
+// The seam between class Vexa and the machine behind it. Each backend (simulated/, linux/,
+// unknown/) implements this interface; Vexa asks BackendChoice for the backend of the process
+// and hands every call to it.
 #pragma once
 
 #include "vexa/Backend.h"
@@ -7,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace vexa::detail {
 
@@ -23,12 +25,17 @@ public:
     virtual _Error applyAction(VexaHandle handle, ActionCode code, void* request) = 0;
 };
 
-// The backend for one Vexa: null for the simulated machine (Vexa.cpp answers itself), else a
-// backend over a fresh look at the machine. An unknown VEXA_BACKEND gives a backend whose every
-// call fails.
-std::unique_ptr<Backend> makeBackend();
+// The simulated machine of the machine file; it takes its look at the file on the first call
+// that needs the machine.
+std::unique_ptr<Backend> makeSimulatedBackend();
 
 // The Linux backend over the machine as it is now.
 std::unique_ptr<Backend> makeLinuxBackend();
+
+// The backend of a VEXA_BACKEND that names none: every call fails.
+std::unique_ptr<Backend> makeUnknownBackend();
+
+// Tells standard error, once per process, that `name` names no backend.
+void reportUnknownBackend(const std::string& name);
 
 } // namespace vexa::detail

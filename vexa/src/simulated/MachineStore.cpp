@@ -1,7 +1,7 @@
-#include "MachineStore.h"
+#include "simulated/MachineStore.h"
 
-#include "FileWatch.h"
-#include "SampleMachine.h"
+#include "simulated/FileWatch.h"
+#include "simulated/SampleMachine.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "Journal.h"
+#include "shared/Journal.h"
 
 #include <cerrno>
 #include <cstdio>

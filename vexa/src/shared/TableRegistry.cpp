@@ -1,4 +1,4 @@
-#include "TableRegistry.h"
+#include "shared/TableRegistry.h"
 
 #include <algorithm>
 #include <mutex>

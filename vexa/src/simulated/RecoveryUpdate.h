@@ -6,7 +6,7 @@
 // reads.
 #pragma once
 
-#include "MachineStore.h"
+#include "simulated/MachineStore.h"
 
 #include <cstdint>
 

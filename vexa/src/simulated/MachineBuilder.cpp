@@ -1,11 +1,11 @@
 // Reads the machine file's document into typed objects and checks every rule of the file:
 // field types and ranges, unique ids and handles, references that exist, masters that belong
 // to their volume's array.
-#include "Machine.h"
+#include "simulated/Machine.h"
 
-#include "JsonReader.h"
-#include "JsonWriter.h"
 #include "base/text.h"
+#include "simulated/JsonReader.h"
+#include "simulated/JsonWriter.h"
 #include "vexa/RecordLayout.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "SampleMachine.h"
+#include "simulated/SampleMachine.h"
 
 namespace vexa::detail {
 

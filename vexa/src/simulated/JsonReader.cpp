@@ -1,4 +1,4 @@
-#include "JsonReader.h"
+#include "simulated/JsonReader.h"
 
 #include <array>
 #include <bit>

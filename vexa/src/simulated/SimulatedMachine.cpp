@@ -1,7 +1,7 @@
 #include "vexa/SimulatedMachine.h"
 
-#include "MachineStore.h"
-#include "SampleMachine.h"
+#include "simulated/MachineStore.h"
+#include "simulated/SampleMachine.h"
 
 namespace vexa::sim {
 

@@ -7,7 +7,7 @@
 // did).
 #pragma once
 
-#include "Document.h"
+#include "simulated/Document.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // Fills the driver's records from the simulated machine, through the one table of offsets.
 #pragma once
 
-#include "Machine.h"
+#include "simulated/Machine.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "JsonWriter.h"
+#include "simulated/JsonWriter.h"
 
 #include <charconv>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "RecordWriter.h"
+#include "simulated/RecordWriter.h"
 
 #include "vexa/RecordLayout.h"
 

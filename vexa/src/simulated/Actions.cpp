@@ -1,8 +1,8 @@
-#include "Actions.h"
+#include "simulated/Actions.h"
 
-#include "Journal.h"
-#include "RecoveryUpdate.h"
-#include "TableRegistry.h"
+#include "shared/Journal.h"
+#include "shared/TableRegistry.h"
+#include "simulated/RecoveryUpdate.h"
 #include "vexa/RecordLayout.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "Document.h"
+#include "simulated/Document.h"
 
 #include <cstring>
 #include <type_traits>

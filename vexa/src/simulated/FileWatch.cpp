@@ -1,4 +1,4 @@
-#include "FileWatch.h"
+#include "simulated/FileWatch.h"
 
 #include <cerrno>
 #include <cstring>

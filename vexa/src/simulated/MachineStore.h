@@ -6,7 +6,7 @@
 // file atomically (temporary file in the same folder, fsync, rename, fsync of the folder).
 #pragma once
 
-#include "Machine.h"
+#include "simulated/Machine.h"
 
 #include <cstdint>
 #include <functional>

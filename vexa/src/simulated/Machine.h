@@ -3,8 +3,8 @@
 // machine (array membership, volume counts, master marks).
 #pragma once
 
-#include "Document.h"
-#include "FlatMap.h"
+#include "simulated/Document.h"
+#include "simulated/FlatMap.h"
 #include "vexa/SimulatedMachine.h"
 #include "vexa/Vexa.h"
 

@@ -2,7 +2,7 @@
 // switches of the actions, and the journal line of every call.
 #pragma once
 
-#include "MachineStore.h"
+#include "simulated/MachineStore.h"
 
 namespace vexa::detail {
 

@@ -1,0 +1,37 @@
+// The driver's update of a recovery drive (UpdateRecoveryDrive), as a console asks for it:
+// start, follow and cancel the copy of an on-request recovery volume's master drive. Every
+// console (the Qt window, the terminal, `raidwiz update`) follows an update the same way: it
+// starts it, reads its status until updateEnd says it has ended, and cancels it on request.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace rw::frontend {
+
+// How often a console reads the status of the update it follows.
+inline constexpr int kUpdatePollMs = 200;
+
+struct UpdateStatus {
+    bool answered = false; // the driver answered the request
+    bool running = false;
+    bool finished = false;
+    int perMille = 0; // of the copy done
+};
+
+// How a followed update ended.
+enum class UpdateEnd {
+    Finished,  // the recovery drive is up to date
+    Cancelled, // cancelled here, or stopped elsewhere
+    Lost,      // the driver no longer answers for it (the volume is gone, ...)
+};
+
+UpdateStatus queryUpdate(std::uint32_t volume);
+UpdateStatus startUpdate(std::uint32_t volume);
+// True when the driver stopped the running update.
+bool cancelUpdate(std::uint32_t volume);
+
+// What a status read while following an update says: nothing while the copy goes on.
+std::optional<UpdateEnd> updateEnd(const UpdateStatus& status);
+
+} // namespace rw::frontend

@@ -1,0 +1,125 @@
+#include "host/updateReport.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+namespace rw::host {
+
+namespace {
+
+std::string runningText(const std::string& volume) {
+    return "Updating the recovery drive of " + volume + "...";
+}
+
+const char* endName(frontend::UpdateEnd end) {
+    switch (end) {
+    case frontend::UpdateEnd::Finished:
+        return "finished";
+    case frontend::UpdateEnd::Cancelled:
+        return "cancelled";
+    case frontend::UpdateEnd::Lost:
+        break;
+    }
+    return "lost";
+}
+
+} // namespace
+
+std::string UpdateReport::endText(frontend::UpdateEnd end, const std::string& volume) {
+    switch (end) {
+    case frontend::UpdateEnd::Finished:
+        return "The recovery drive of " + volume + " is up to date.";
+    case frontend::UpdateEnd::Cancelled:
+        return "The update of " + volume + " was cancelled.";
+    case frontend::UpdateEnd::Lost:
+        break;
+    }
+    return "The update of " + volume + " is no longer reported by the driver.";
+}
+
+void UpdateReport::json(const char* event, const std::string& message, bool withProgress) {
+    nlohmann::ordered_json line{{"event", event}, {"volume", volume_}};
+    if (withProgress)
+        line["perMille"] = perMille_ < 0 ? 0 : perMille_;
+    if (!message.empty())
+        line["message"] = message;
+    out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n"
+         << std::flush;
+}
+
+void UpdateReport::finishLine() {
+    if (shown_ == 0)
+        return;
+    out_ << "\n" << std::flush;
+    shown_ = 0;
+}
+
+void UpdateReport::refused(const std::string& message) {
+    err_ << "raidwiz: " << message << "\n";
+    if (format_ == UpdateFormat::Json)
+        json("refused", message, false);
+}
+
+void UpdateReport::started(std::uint32_t handle) {
+    if (format_ == UpdateFormat::Json) {
+        nlohmann::ordered_json line{{"event", "started"}, {"volume", volume_}, {"handle", handle}};
+        out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n"
+             << std::flush;
+    }
+}
+
+void UpdateReport::progress(int perMille) {
+    switch (format_) {
+    case UpdateFormat::Json:
+        if (perMille != perMille_) {
+            perMille_ = perMille;
+            json("progress", {}, true);
+        }
+        return;
+    case UpdateFormat::Lines:
+        // A line at 0%, 10%, ... 100%: enough for a log, never a flood.
+        if (perMille_ < 0 || perMille / 100 != perMille_ / 100) {
+            out_ << runningText(volume_) << " " << perMille / 10 << "%\n" << std::flush;
+            perMille_ = perMille;
+        }
+        return;
+    case UpdateFormat::Terminal: {
+        if (perMille == perMille_ && shown_ != 0)
+            return;
+        perMille_ = perMille;
+        char percent[16];
+        std::snprintf(percent, sizeof percent, " %5.1f%%", perMille / 10.0);
+        const std::string text = runningText(volume_) + percent;
+        // Back to the line's start; blanks wipe what a longer line left.
+        out_ << "\r" << text;
+        if (text.size() < shown_)
+            out_ << std::string(shown_ - text.size(), ' ');
+        out_ << std::flush;
+        shown_ = std::max(shown_, text.size());
+        return;
+    }
+    }
+}
+
+void UpdateReport::ended(frontend::UpdateEnd end) {
+    if (end == frontend::UpdateEnd::Finished)
+        progress(1000);
+    const std::string text = endText(end, volume_);
+    if (format_ == UpdateFormat::Json) {
+        json(endName(end), text, true);
+        if (end == frontend::UpdateEnd::Lost)
+            err_ << "raidwiz: " << text << "\n";
+        return;
+    }
+    finishLine();
+    (end == frontend::UpdateEnd::Lost ? err_ << "raidwiz: " : out_) << text << "\n";
+}
+
+void UpdateReport::notStarted() {
+    const std::string text = "The update of " + volume_ + " could not be started.";
+    if (format_ == UpdateFormat::Json)
+        json("failed", text, false);
+    err_ << "raidwiz: " << text << "\n";
+}
+
+} // namespace rw::host

@@ -1,0 +1,45 @@
+// What `raidwiz update` tells while it follows an update: on a terminal one line that rewrites
+// itself, elsewhere a plain line at every tenth of the copy, or with --json one JSON object a
+// line for a program that reads it.
+#pragma once
+
+#include "frontends/session/VolumeUpdate.h"
+
+#include <ostream>
+#include <string>
+
+namespace rw::host {
+
+enum class UpdateFormat { Terminal, Lines, Json };
+
+class UpdateReport {
+public:
+    UpdateReport(UpdateFormat format, std::string volume, std::ostream& out, std::ostream& err)
+        : format_(format), volume_(std::move(volume)), out_(out), err_(err) {}
+
+    // The update would not be started: `message` says why (standard error; with --json also
+    // a "refused" object).
+    void refused(const std::string& message);
+    // The driver took the start (`handle`: the volume's).
+    void started(std::uint32_t handle);
+    void progress(int perMille);
+    void ended(frontend::UpdateEnd end);
+    // The driver did not take the start.
+    void notStarted();
+
+    // The texts of the end, as every console says them.
+    static std::string endText(frontend::UpdateEnd end, const std::string& volume);
+
+private:
+    void json(const char* event, const std::string& message, bool withProgress);
+    void finishLine();
+
+    UpdateFormat format_;
+    std::string volume_;
+    std::ostream& out_;
+    std::ostream& err_;
+    int perMille_ = -1;     // last shown
+    std::size_t shown_ = 0; // the length of the terminal line now shown; 0: none
+};
+
+} // namespace rw::host

@@ -1,0 +1,58 @@
+// What `raidwiz update` shows of a followed copy in each of its three forms.
+#include "host/updateReport.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace rw::host {
+namespace {
+
+using frontend::UpdateEnd;
+
+struct Shown {
+    std::string out, err;
+};
+
+// Plays 0, 5, 5 (no move), 123, 999 per mille and then `end`.
+Shown play(UpdateFormat format, UpdateEnd end) {
+    std::ostringstream out, err;
+    UpdateReport report(format, "Backup", out, err);
+    report.started(2000);
+    for (const int perMille : {0, 5, 5, 123, 999})
+        report.progress(perMille);
+    report.ended(end);
+    return {out.str(), err.str()};
+}
+
+TEST(UpdateReport, TerminalRewritesOneLineThenSaysTheEnd) {
+    const std::string line = "\rUpdating the recovery drive of Backup...";
+    const Shown shown = play(UpdateFormat::Terminal, UpdateEnd::Finished);
+    EXPECT_EQ(shown.out, line + "   0.0%" + line + "   0.5%" + line + "  12.3%" + line + "  99.9%" +
+                             line + " 100.0%\nThe recovery drive of Backup is up to date.\n");
+    EXPECT_EQ(shown.err, "");
+}
+
+TEST(UpdateReport, PlainLinesAtEachTenthAndLostOnStandardError) {
+    const Shown shown = play(UpdateFormat::Lines, UpdateEnd::Lost);
+    EXPECT_EQ(shown.out, "Updating the recovery drive of Backup... 0%\n"
+                         "Updating the recovery drive of Backup... 12%\n"
+                         "Updating the recovery drive of Backup... 99%\n");
+    EXPECT_EQ(shown.err, "raidwiz: The update of Backup is no longer reported by the driver.\n");
+}
+
+TEST(UpdateReport, JsonLinesWhenTheProgressMoves) {
+    const Shown shown = play(UpdateFormat::Json, UpdateEnd::Cancelled);
+    EXPECT_EQ(shown.out,
+              "{\"event\":\"started\",\"volume\":\"Backup\",\"handle\":2000}\n"
+              "{\"event\":\"progress\",\"volume\":\"Backup\",\"perMille\":0}\n"
+              "{\"event\":\"progress\",\"volume\":\"Backup\",\"perMille\":5}\n"
+              "{\"event\":\"progress\",\"volume\":\"Backup\",\"perMille\":123}\n"
+              "{\"event\":\"progress\",\"volume\":\"Backup\",\"perMille\":999}\n"
+              "{\"event\":\"cancelled\",\"volume\":\"Backup\",\"perMille\":999,\"message\":\"The "
+              "update of Backup was cancelled.\"}\n");
+    EXPECT_EQ(shown.err, "");
+}
+
+} // namespace
+} // namespace rw::host
