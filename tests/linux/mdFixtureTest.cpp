@@ -115,10 +115,12 @@ TEST(MdFixtures, NoMdAtAll) {
     std::vector<VexaHandle> volumes;
     ASSERT_TRUE(view.list(Volume, 0, -1, -1, volumes));
     EXPECT_TRUE(volumes.empty());
-    // Reading still works: the three drives, all free.
-    std::vector<VexaHandle> free;
+    // Reading still works: three drives, of which the system drive (mounted at /) is in use.
+    std::vector<VexaHandle> all, free;
+    ASSERT_TRUE(view.list(Disk, 0, -1, -1, all));
+    EXPECT_EQ(all.size(), 3u);
     ASSERT_TRUE(view.list(Disk, 0, -1, 8, free));
-    EXPECT_EQ(free.size(), 3u);
+    EXPECT_EQ(free, (std::vector<VexaHandle>{all[1], all[2]}));
 }
 
 TEST(Drives, SkipsVirtualDevicesAndMarksTheSystemDrive) {

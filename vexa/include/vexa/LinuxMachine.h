@@ -71,6 +71,10 @@ struct Drive {
     std::string readProblem; // why its contents could not be read; empty when they could
     std::string mdArray;     // the md device it (or a partition of it) is a member of
     std::string mdMember;    // that member's kernel name (the drive's or a partition's)
+    // A member of an array that is not running: the array's name in the md superblock on the
+    // drive or a partition of it (foreignMember), which no running array claims.
+    std::string foreignArray;
+    std::string foreignMember;
     bool memberFaulty = false;
 };
 
@@ -85,6 +89,7 @@ struct MdMember {
     bool faulty = false;
     bool spare = false;
     bool detached = false; // an on-request recovery member, failed and removed after an update
+    bool recovered = true; // recovery_start "none": nothing of it is left to recover
 };
 
 struct MdArray {
@@ -97,10 +102,12 @@ struct MdArray {
     std::string bitmap;                        // bitmap/location: "+8", "none", "file", or empty
     std::string syncAction;                    // "idle", "resync", "recover", "check", ...
     std::uint64_t syncDone = 0, syncTotal = 0; // sync_completed, sectors; 0 / 0 when none
+    std::string resyncStart;                   // resync_start: "none" when nothing is left
     bool degraded = false;
     std::uint64_t sizeBytes = 0;
     std::string uuid;
     std::string metadata;                 // metadata_version
+    std::vector<std::string> partitions;  // the array's own partitions ("md127p1")
     std::vector<std::string> mountPoints; // of the md device and its partitions
     bool swap = false;                    // the md device or a partition of it is active swap
     VolumeForm form = VolumeForm::Other;
@@ -109,6 +116,8 @@ struct MdArray {
     std::string recovery;
 
     bool syncing() const { return !syncAction.empty() && syncAction != "idle"; }
+    // No resync or recovery is under way or left to do: every attached member holds the data.
+    bool inSync() const;
 };
 
 struct Machine {

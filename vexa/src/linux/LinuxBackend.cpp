@@ -271,7 +271,7 @@ private:
             error = "changing block devices needs root; nothing was changed";
         } else {
             for (const Step& s : planned.plan->steps)
-                if (!s.isWrite() && findProgram(s.argv[0]).empty()) {
+                if (s.isCommand() && findProgram(s.argv[0]).empty()) {
                     result = kErrNoProgram;
                     error = s.argv[0] + " is not installed; nothing was changed";
                     break;

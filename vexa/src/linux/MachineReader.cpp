@@ -221,7 +221,9 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
             m.notes.push_back(name + ": " + d.readProblem);
         } else {
             d.tableType = whole.tableType;
-            if (whole.tableType.empty()) {
+            // An md superblock on the whole drive wins over the partition table: a member's
+            // table is the array's, mirrored (metadata 1.0 keeps the data at offset 0).
+            if (whole.tableType.empty() || whole.type == "linux_raid_member") {
                 d.type = whole.type;
                 d.label = whole.label;
                 d.uuid = whole.uuid;
@@ -303,12 +305,9 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
         }
     }
     for (MdArray& a : m.arrays) {
-        // The array's name: mdadm's link in <dev>/md, the name in a member's superblock, the
-        // name of a named array's device (md_NAME), else the kernel name.
-        for (const std::string& link : entries(settings.devRoot + "/md"))
-            if (const auto target = linkTarget(settings.devRoot + "/md/" + link);
-                target && baseName(*target) == a.device)
-                a.name = link;
+        // The array's name: the name in a member's superblock (what md assembles it by; a
+        // link in <dev>/md can be stale after a rename without udevd), else mdadm's link in
+        // <dev>/md, the name of a named array's device (md_NAME), else the kernel name.
         std::string memberUuid;
         for (const MdMember& member : a.members) {
             const Probe probe = prober(settings.devRoot + "/" + member.device, false);
@@ -319,12 +318,18 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
             }
         }
         if (a.name.empty())
+            for (const std::string& link : entries(settings.devRoot + "/md"))
+                if (const auto target = linkTarget(settings.devRoot + "/md/" + link);
+                    target && baseName(*target) == a.device)
+                    a.name = link;
+        if (a.name.empty())
             a.name = startsWith(a.device, "md_") ? a.device.substr(3) : a.device;
         a.name = printable(a.name);
         a.mountPoints = mountsOf(a.device);
         a.swap = swapOn(a.device);
         for (const std::string& sub : entries(block + "/" + a.device))
             if (exists(block + "/" + a.device + "/" + sub + "/partition")) {
+                a.partitions.push_back(sub);
                 for (const std::string& point : mountsOf(sub))
                     a.mountPoints.push_back(point);
                 a.swap = a.swap || swapOn(sub);
@@ -370,6 +375,24 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
                 d->mdMember.clear();
             }
         }
+    }
+    // A drive that carries an md superblock of an array that is not running (not assembled
+    // yet after a boot, or assembled elsewhere) belongs to that array: no plan may touch it.
+    for (Drive& d : m.drives) {
+        if (!d.mdArray.empty())
+            continue;
+        if (d.type == "linux_raid_member") {
+            d.foreignArray = nameFromLabel(d.label);
+            d.foreignMember = d.name;
+        }
+        for (const BlockPartition& p : d.partitions)
+            if (d.foreignMember.empty() && p.type == "linux_raid_member" &&
+                !attachedMembers.contains(p.name)) {
+                d.foreignArray = nameFromLabel(p.label);
+                d.foreignMember = p.name;
+            }
+        if (!d.foreignMember.empty() && d.foreignArray.empty())
+            d.foreignArray = "(no name)";
     }
     return m;
 }

@@ -52,6 +52,7 @@ std::vector<MdArray> readArrays(const std::string& sysRoot) {
         a.bitmap = attribute(md, "bitmap/location");
         a.syncAction = attribute(md, "sync_action");
         std::tie(a.syncDone, a.syncTotal) = progress(attribute(md, "sync_completed"));
+        a.resyncStart = attribute(md, "resync_start");
         a.degraded = number(attribute(md, "degraded")) != 0;
         a.sizeBytes = number(attribute(block + "/" + name, "size")) * 512;
         a.uuid = attribute(md, "uuid");
@@ -64,6 +65,8 @@ std::vector<MdArray> readArrays(const std::string& sysRoot) {
             m.device = entry.substr(4);
             const std::string slot = attribute(dev, "slot");
             m.slot = slot.empty() || slot == "none" ? -1 : static_cast<int>(number(slot));
+            const std::string recoveryStart = attribute(dev, "recovery_start");
+            m.recovered = recoveryStart.empty() || recoveryStart == "none";
             for (const std::string& flag : split(attribute(dev, "state"), ',')) {
                 m.inSync = m.inSync || flag == "in_sync";
                 m.writeMostly = m.writeMostly || flag == "write_mostly";
@@ -81,6 +84,17 @@ std::vector<MdArray> readArrays(const std::string& sysRoot) {
         arrays.push_back(std::move(a));
     }
     return arrays;
+}
+
+bool MdArray::inSync() const {
+    if (syncing() || (!resyncStart.empty() && resyncStart != "none"))
+        return false;
+    // A member in a slot that is not in sync is being recovered (md shows it as "spare" until
+    // then); a spare without a slot is a spare.
+    for (const MdMember& m : members)
+        if (!m.detached && !m.faulty && m.slot >= 0 && (!m.inSync || !m.recovered))
+            return false;
+    return true;
 }
 
 void classify(MdArray& a, const std::string& detachedRecovery) {

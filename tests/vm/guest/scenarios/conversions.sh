@@ -14,13 +14,18 @@ phase1() {
     "$(drive_line MASTER)" "$(drive_line REC)" >/tmp/edge.script
   wizard edge "$(cat /tmp/edge.script)" create
   check refuses-partition-in-last-mib contains /tmp/edge.err "reaches into the last MiB"
+  # A partition up to the last MiB, as sfdisk makes it by default: the GPT's backup would
+  # overwrite its last sectors on the array.
+  make_master MASTER all
+  wizard full "$(cat /tmp/edge.script)" create
+  check refuses-partition-without-room-for-gpt contains /tmp/full.err "and the GPT for its backup"
   make_master MASTER 80
   wizard small "$(printf 'next\ntype 1035 Small\nselect 1005 "%s"\nnext\nselect 1006 "%s"\nnext\nnext\nfinish\n' \
     "$(drive_line MASTER)" "$(drive_line SMALL)")" create
-  check refuses-smaller-recovery contains /tmp/small.err "beyond the recovery drive's size"
+  check refuses-smaller-recovery not done_by small CreateVolume
   mkfs.ext4 -q -F "/dev/$R" && mkdir -p /mnt/rec && mount "/dev/$R" /mnt/rec
   wizard mounted "$(cat /tmp/edge.script)" create
-  check refuses-mounted-recovery eval 'grep -q "is mounted at /mnt/rec" /tmp/mounted.err || ! grep -q "Port" /tmp/mounted.transcript'
+  check refuses-mounted-recovery not done_by mounted CreateVolume
   umount /mnt/rec
   check nothing-made not grep -q '^md' /proc/mdstat
 

@@ -1,4 +1,4 @@
-# A recovery volume updated on request: created over a GPT master whose partition fills it, recognised with its detached
+# A recovery volume updated on request: created over a GPT master, recognised with its detached
 # recovery drive, brought up to date, renamed (both drives take the new name), converted to RAID 1
 # and back (the bitmap stays), and a swap right after an update.
 # disks: MASTER:96M REC:96M
@@ -12,7 +12,7 @@ create_script() {
 
 phase1() {
   mount_state
-  check master-made make_master MASTER all
+  check master-made make_master MASTER 90
   M=$(disk MASTER) R=$(disk REC)
   wizard create "$(create_script Nightly 1003)" create
   check create-done done_by create CreateVolume
