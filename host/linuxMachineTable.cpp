@@ -1,5 +1,6 @@
 #include "host/linuxMachineTable.h"
 
+#include "base/shownText.h"
 #include "host/TextTable.h"
 #include "present/capacity.h"
 #include "vexa/LinuxMachine.h"
@@ -20,6 +21,11 @@ std::string gb(std::uint64_t bytes) {
         text, sizeof text, "%.1f GB",
         rw::roundCapacityGb(static_cast<std::uint32_t>(std::min<std::uint64_t>(mb, 0xFFFFFFFFu))));
     return text;
+}
+
+// Kernel names are kept as sysfs has them; every one is shown escaped.
+std::string shown(const std::string& text) {
+    return rw::text::shownText(text);
 }
 
 std::string orDash(const std::string& text) {
@@ -43,11 +49,19 @@ std::string usedAs(const std::vector<std::string>& mounts, bool swap, const std:
     if (swap)
         uses.push_back("swap");
     if (!md.empty())
-        uses.push_back("member of " + md);
+        uses.push_back("member of " + shown(md));
     for (const std::string& holder : holders)
         if (holder != md)
             uses.push_back("held by " + holder);
     return orDash(joined(uses));
+}
+
+// What keeps a drive from being read or offered.
+std::string note(const lnx::Drive& d) {
+    std::string text = d.readProblem;
+    if (!d.unusable.empty())
+        text += (text.empty() ? "" : "; ") + std::string("not offered: ") + d.unusable;
+    return text;
 }
 
 std::string form(const lnx::MdArray& a) {
@@ -87,7 +101,7 @@ std::string memberText(const lnx::MdArray& a) {
             flags.push_back("faulty");
         if (m.spare)
             flags.push_back("spare");
-        parts.push_back(m.device + (flags.empty() ? "" : " (" + joined(flags) + ")"));
+        parts.push_back(shown(m.device) + (flags.empty() ? "" : " (" + joined(flags) + ")"));
     }
     return orDash(joined(parts));
 }
@@ -96,8 +110,8 @@ std::string memberText(const lnx::MdArray& a) {
 
 int showLinuxMachine(std::ostream& out) {
     const lnx::Machine m = lnx::currentMachine();
-    out << "Machine: this Linux machine (sysfs " << m.settings.sysRoot << ", proc "
-        << m.settings.procRoot << ")"
+    out << "Machine: this Linux machine (sysfs " << shown(m.settings.sysRoot) << ", proc "
+        << shown(m.settings.procRoot) << ")"
         << (m.settings.loopDevices ? ", attached loop devices included" : "") << "\n"
         << "Changes: "
         << (m.settings.apply ? "plans are run (--apply)" : "dry run, plans are only printed")
@@ -109,29 +123,29 @@ int showLinuxMachine(std::ostream& out) {
                       "System", "Encrypted", "Table", "Array", "Note"});
     TextTable partitions({"Partition", "Size", "Type", "Label", "Partition label", "Used as"});
     for (const lnx::Drive& d : m.drives) {
-        drives.add({d.name, std::to_string(d.index),
+        drives.add({shown(d.name), std::to_string(d.index),
                     (d.external ? "External " : "Internal ") + std::to_string(d.portNumber),
                     orDash(d.transport), orDash(d.model), orDash(d.serial),
                     d.sizeBytes == 0 ? "not reported" : gb(d.sizeBytes), yesNo(d.system),
-                    yesNo(d.encrypted), orDash(d.tableType), orDash(d.mdArray),
-                    d.readProblem.empty() ? "" : d.readProblem});
+                    yesNo(d.encrypted), orDash(d.tableType), orDash(shown(d.mdArray)), note(d)});
         if (d.partitions.empty() && (!d.type.empty() || !d.mountPoints.empty() || d.swap))
-            partitions.add({d.name + " (whole drive)", gb(d.sizeBytes), orDash(d.type),
+            partitions.add({shown(d.name) + " (whole drive)", gb(d.sizeBytes), orDash(d.type),
                             orDash(d.label), "-",
                             usedAs(d.mountPoints, d.swap, d.mdArray, d.holders)});
         for (const lnx::BlockPartition& p : d.partitions)
-            partitions.add({p.name, gb(p.sizeBytes), orDash(p.type), orDash(p.label),
+            partitions.add({shown(p.name), gb(p.sizeBytes), orDash(p.type), orDash(p.label),
                             orDash(p.partLabel),
                             usedAs(p.mountPoints, p.swap, p.mdArray, p.holders)});
     }
     TextTable arrays({"Array", "Name", "Volume", "State", "Policy", "Master", "Recovery", "Size",
                       "Members", "Sync"});
     for (const lnx::MdArray& a : m.arrays)
-        arrays.add({a.device, a.name, form(a), orDash(a.arrayState),
+        arrays.add({shown(a.device), a.name, form(a), orDash(a.arrayState),
                     a.form == lnx::VolumeForm::Recovery
                         ? (a.continuous ? "continuous" : "on request")
                         : "-",
-                    orDash(a.master), orDash(a.recovery), gb(a.sizeBytes), memberText(a), sync(a)});
+                    orDash(shown(a.master)), orDash(shown(a.recovery)), gb(a.sizeBytes),
+                    memberText(a), sync(a)});
 
     out << "\nDrives\n";
     drives.print(out);
@@ -139,5 +153,10 @@ int showLinuxMachine(std::ostream& out) {
     partitions.print(out);
     out << "\nArrays\n";
     arrays.print(out);
+    if (!m.notes.empty()) {
+        out << "\nNotes\n";
+        for (const std::string& note : m.notes)
+            out << "  " << note << "\n";
+    }
     return 0;
 }

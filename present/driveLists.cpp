@@ -67,4 +67,21 @@ void selectDefaultDrive(ui::ComboBox& combo, bool forMaster) {
         combo.setCurSel(choice);
 }
 
+std::uint32_t selectedDrive(const ui::ComboBox& combo) {
+    const int selected = combo.curSel();
+    return selected == ui::CB_ERR ? 0 : combo.itemData(selected);
+}
+
+bool selectDrive(ui::ComboBox& combo, std::uint32_t drive) {
+    if (drive == 0)
+        return false;
+    for (int i = 0; i < combo.count(); ++i) {
+        if (combo.itemData(i) == drive) {
+            combo.setCurSel(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace rw

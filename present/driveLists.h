@@ -2,6 +2,8 @@
 // drive pages, and the create wizard's refusal when no recovery volume can be made.
 #pragma once
 
+#include <cstdint>
+
 namespace rw::res {
 class Module;
 }
@@ -23,5 +25,12 @@ void fillDriveList(ui::ComboBox& combo, bool includeAll);
 
 // Selects the default item of a filled drive list (defaultDriveIndex); nothing for an empty one.
 void selectDefaultDrive(ui::ComboBox& combo, bool forMaster);
+
+// The driver handle of the selected item; 0 when nothing is selected.
+std::uint32_t selectedDrive(const ui::ComboBox& combo);
+
+// Selects the item whose data is `drive`; false (the selection unchanged) when no item has it
+// or `drive` is 0.
+bool selectDrive(ui::ComboBox& combo, std::uint32_t drive);
 
 } // namespace rw

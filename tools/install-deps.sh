@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   nlohmann-json3-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev valgrind
-  qt6-base-dev libgl-dev xvfb xauth fonts-dejavu-core
+  qt6-base-dev qt6-translations-l10n libgl-dev xvfb xauth fonts-dejavu-core
   libncurses-dev libfribidi-dev tmux
   libblkid-dev fdisk dosfstools e2fsprogs cryptsetup-bin mdadm
   scdoc systemd

@@ -70,11 +70,21 @@ bool ThirdPage::onInitDialog() {
 bool ThirdPage::onSetActive() {
     setWizardButtons(ui::PSWIZB_BACK | ui::PSWIZB_NEXT);
     // The candidates depend on the master drive chosen on the page before: rebuild each time.
-    combo(kDriveListId).resetContent();
+    // A drive the user chose on an earlier visit stays chosen while it is still offered, so
+    // coming back to look never changes the drive that is to be erased; otherwise (no choice
+    // of the user's, or one that is no longer offered) the default for this master is taken.
+    ui::ComboBox& drives = combo(kDriveListId);
+    drives.resetContent();
     if (record_->volumeKind == kKindConvertRaid1)
         fillForConversion();
     else
         fillForCreate();
+    if (userChoice_ != selectedDrive(drives)) {
+        if (selectDrive(drives, userChoice_))
+            fillDriveProperties(drives, list(kPropertiesId), false);
+        else
+            userChoice_ = 0;
+    }
     // With nothing selected the property list would still describe a drive that is no longer
     // offered (for example the drive that has just become the master).
     if (combo(kDriveListId).curSel() == ui::CB_ERR)
@@ -123,8 +133,10 @@ void ThirdPage::fillForConversion() {
 }
 
 void ThirdPage::onCommand(int controlId, int notifyCode) {
-    if (controlId == kDriveListId && notifyCode == ui::CBN_SELCHANGE)
+    if (controlId == kDriveListId && notifyCode == ui::CBN_SELCHANGE) {
+        userChoice_ = selectedDrive(combo(kDriveListId));
         fillDriveProperties(combo(kDriveListId), list(kPropertiesId), false);
+    }
 }
 
 void ThirdPage::showError(int textId) {

@@ -1,5 +1,6 @@
 // The recovery drive page of the create and RAID 1 conversion wizards: lists the drives that
-// may be overwritten (rebuilt on every visit, since they depend on the master drive), and on
+// may be overwritten (rebuilt on every visit, since they depend on the master drive, keeping
+// the drive the user chose while it is offered), and on
 // Next puts master and recovery drive into the member table, runs every page check and then
 // the two-terabyte and encryption rules of a new recovery volume.
 #pragma once
@@ -42,6 +43,8 @@ private:
     void showError(int textId);
 
     WizardData* record_;
+    // The recovery drive the user chose in the list (0: none, the default stands).
+    VexaHandle userChoice_ = 0;
 };
 
 } // namespace rw

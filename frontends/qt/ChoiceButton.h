@@ -15,6 +15,7 @@ public:
     enum class Kind { Radio, Check };
     ChoiceButton(Kind kind, QWidget* parent);
 
+    Kind kind() const { return kind_; }
     void setMultiLine(bool on);
     void setTop(bool on);
     // Called with -1 or +1 for the arrow keys (the page moves within the radio group).

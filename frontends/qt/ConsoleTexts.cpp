@@ -79,6 +79,8 @@ const std::map<int, const char*>& englishTexts() {
         {286, "No recovery volume can be created while the system has a volume."},
         {287, "Updates the recovery drive of the selected on-request recovery volume now."},
         {288, "Cancel the update"},
+        {289, "Volumes, arrays and hard drives"},
+        {290, "More actions"},
     };
     return texts;
 }

@@ -75,6 +75,8 @@ inline constexpr int kCreateNoDrives = 285;
 inline constexpr int kCreateVolumeExists = 286;
 inline constexpr int kUpdateTip = 287;
 inline constexpr int kCancelUpdate = 288;
+inline constexpr int kTableName = 289;
+inline constexpr int kMoreActions = 290;
 } // namespace consoleText
 
 class ConsoleTexts {

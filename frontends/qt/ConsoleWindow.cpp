@@ -1,6 +1,7 @@
 #include "frontends/qt/ConsoleWindow.h"
 
 #include "entry/WizardData.h"
+#include "frontends/qt/Accessibility.h"
 #include "frontends/qt/QtFrontEnd.h"
 #include "frontends/qt/Recorder.h"
 #include "frontends/qt/SheetDialog.h"
@@ -23,6 +24,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -92,6 +94,7 @@ ConsoleWindow::ConsoleWindow(frontend::ConsoleCalls& console, QtFrontEnd& frontE
                              Recorder* recorder)
     : console_(console), frontEnd_(frontEnd), recorder_(recorder) {
     setObjectName(QStringLiteral("console"));
+    installAccessibleInterfaces();
     setWindowTitle(text(ct::kTitle));
     // The console reads as its language module does (mirrored for Hebrew), or as --parent asks.
     bool mirrored = texts_.rightToLeft();
@@ -103,6 +106,7 @@ ConsoleWindow::ConsoleWindow(frontend::ConsoleCalls& console, QtFrontEnd& frontE
 
     table_ = new QTreeWidget(this);
     table_->setObjectName(QStringLiteral("machine"));
+    table_->setAccessibleName(text(ct::kTableName));
     table_->setColumnCount(kColumns);
     table_->setHeaderLabels({text(ct::kColumnName), text(ct::kColumnType), text(ct::kColumnSize),
                              text(ct::kColumnState), text(ct::kColumnRole), text(ct::kColumnPolicy),
@@ -159,12 +163,17 @@ ConsoleWindow::ConsoleWindow(frontend::ConsoleCalls& console, QtFrontEnd& frontE
         bar->addAction(a);
     bar->addSeparator();
     bar->addAction(refresh_);
+    // The toolbar's own button for what does not fit (a check button of Qt's) has no name.
+    for (QToolButton* b : bar->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        b->setAccessibleName(text(ct::kMoreActions));
 
     progress_ = new UpdateProgressPanel(this);
     statusBar()->addPermanentWidget(progress_);
     progress_->setOnEnd([this](std::uint32_t v, UpdateProgressPanel::End end) {
         updateEnded(v, static_cast<int>(end));
     });
+    progress_->setOnProgress(
+        [this](std::uint32_t v, int perMille) { showUpdateProgress(v, perMille); });
 
     connect(table_, &QTreeWidget::itemSelectionChanged, this, [this] { updateActions(); });
     connect(table_, &QTreeWidget::customContextMenuRequested, this,
@@ -247,6 +256,10 @@ void ConsoleWindow::refresh() {
         if (u.answered && u.running)
             updating_[v.handle] = u.perMille;
     }
+    // The bar shows the figure the table is built with.
+    if (const auto it = updating_.find(progress_->volume());
+        progress_->following() && it != updating_.end())
+        progress_->showProgress(it->second);
     table_->clear();
 
     const QString none = text(ct::kNone);
@@ -282,7 +295,7 @@ void ConsoleWindow::refresh() {
             policy = v.updatePolicy == kOnRequest ? text(ct::kOnRequest) : text(ct::kContinuous);
         QString shownState = state(v.state);
         if (const auto it = updating_.find(v.handle); it != updating_.end())
-            shownState = text(ct::kUpdating).arg(it->second / 10);
+            shownState = updatingText(it->second);
         auto* item = new QTreeWidgetItem(
             volumes, {orNone(fromUtf8(v.name)),
                       recovery ? text(ct::kRecoveryVolume) : text(ct::kRaidVolume).arg(v.raidLevel),
@@ -416,6 +429,9 @@ void ConsoleWindow::startWizard(script::EntryPoint entry, const std::string& vol
             recorder_->startRun(replayComment(entry, volumeName));
     }
     const MachineSnapshot before = readMachine();
+    // The error a wizard showed is its own outcome: one refused while another was open must
+    // not become the outcome of the one that stays open.
+    const QString enclosingError = frontEnd_.lastErrorText();
     frontEnd_.clearLastErrorText();
     say(text(ct::kWizardOpen));
     ++running_;
@@ -425,6 +441,7 @@ void ConsoleWindow::startWizard(script::EntryPoint entry, const std::string& vol
         recorder_->endAction(true);
     refresh();
     say(outcome(entry, volumeName, before, lastValue_));
+    frontEnd_.setLastErrorText(enclosingError);
 }
 
 QString ConsoleWindow::outcome(script::EntryPoint entry, const std::string& volumeName,
@@ -477,6 +494,25 @@ void ConsoleWindow::followUpdate(std::uint32_t volume, const std::string& name) 
     say(QString());
     progress_->follow(volume, message, text(ct::kCancelUpdate));
     updateActions();
+}
+
+QString ConsoleWindow::updatingText(int perMille) const {
+    return text(ct::kUpdating).arg(perMille / 10);
+}
+
+void ConsoleWindow::showUpdateProgress(std::uint32_t volume, int perMille) {
+    const auto it = updating_.find(volume);
+    if (it != updating_.end() && it->second == perMille)
+        return;
+    updating_[volume] = perMille;
+    QTreeWidgetItem* volumes = table_->topLevelItem(0);
+    for (int i = 0; volumes != nullptr && i < volumes->childCount(); ++i) {
+        QTreeWidgetItem* item = volumes->child(i);
+        const int index = item->data(0, kVolumeRole).toInt();
+        if (index >= 0 && index < static_cast<int>(machine_.volumes.size()) &&
+            machine_.volumes[static_cast<std::size_t>(index)].handle == volume)
+            item->setText(kState, updatingText(perMille));
+    }
 }
 
 void ConsoleWindow::updateEnded(std::uint32_t volume, int end) {

@@ -65,6 +65,9 @@ private:
                     const MachineSnapshot& before, int value) const;
     void followUpdate(std::uint32_t volume, const std::string& name);
     void updateEnded(std::uint32_t volume, int end);
+    // Shows a running update's progress in the volume's State cell and on the panel's bar.
+    void showUpdateProgress(std::uint32_t volume, int perMille);
+    QString updatingText(int perMille) const;
     static QString withoutAmpersands(const QString& label);
     int columnWidthNeeded(int column) const;
 

@@ -1,5 +1,7 @@
 #include "frontends/qt/PageView.h"
 
+#include "frontends/qt/Accessibility.h"
+
 #include "frontends/qt/ControlViews.h"
 #include "frontends/qt/Fonts.h"
 #include "frontends/qt/UserActionSink.h"
@@ -277,12 +279,18 @@ QString PageView::accessibleNameOf(std::size_t index) const {
     case res::ControlKind::List:
         break;
     }
+    if (const std::optional<std::size_t> label = labelOf(index))
+        return plainText(views_[*label]->control());
+    return QString();
+}
+
+std::optional<std::size_t> PageView::labelOf(std::size_t index) const {
     // The label that stands before the control: the nearest static text or group box above it
     // in the layout's order.
     for (std::size_t j = index; j-- > 0;)
         if (isLabel(views_[j]->control()))
-            return plainText(views_[j]->control());
-    return QString();
+            return j;
+    return std::nullopt;
 }
 
 void PageView::updateAccessibleNames() {
@@ -291,6 +299,11 @@ void PageView::updateAccessibleNames() {
         const QString name = accessibleNameOf(i);
         if (w->accessibleName() != name)
             w->setAccessibleName(name);
+        // A drop-down list is labelled by the text it is named after.
+        if (views_[i]->control().kind() == res::ControlKind::Combo) {
+            const std::optional<std::size_t> label = labelOf(i);
+            setAccessibleLabel(w, label ? views_[*label]->widget() : nullptr);
+        }
         // An icon button shows its name as its tooltip too.
         if (views_[i]->control().kind() == res::ControlKind::Button &&
             views_[i]->control().text().empty() && w->toolTip() != name)

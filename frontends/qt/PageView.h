@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QShortcut;
@@ -56,6 +57,8 @@ private:
     // group box around an icon button), so that a screen reader reads the page.
     void updateAccessibleNames();
     QString accessibleNameOf(std::size_t index) const;
+    // The view of the static text or group box that labels control `index`, if any.
+    std::optional<std::size_t> labelOf(std::size_t index) const;
     // Arrow keys on radio button `id`: the next (or previous) radio button of its group
     // takes the focus and is clicked.
     void moveInGroup(int id, int step);

@@ -54,4 +54,20 @@ const PlatformTexts& platformTexts() {
     return platformTexts(userLanguage());
 }
 
+QString userInterfaceLanguage() {
+    return userLanguage();
+}
+
+QString spokenButtonName(const QString& label) {
+    QString name;
+    for (qsizetype i = 0; i < label.size(); ++i) {
+        if (label[i] == QLatin1Char('&') && i + 1 < label.size())
+            ++i; // "&&" stands for one "&"; "&x" marks x
+        name += label[i];
+    }
+    name.remove(QLatin1Char('<'));
+    name.remove(QLatin1Char('>'));
+    return name.simplified();
+}
+
 } // namespace rw::qt

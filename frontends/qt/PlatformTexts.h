@@ -17,4 +17,12 @@ const PlatformTexts& platformTexts(const QString& language);
 // The texts for the user's interface language.
 const PlatformTexts& platformTexts();
 
+// The user's interface language as a POSIX locale name (LC_ALL, else LC_MESSAGES, else LANG;
+// empty when none is set).
+QString userInterfaceLanguage();
+
+// What a screen reader says for a button labelled `label`: without its mnemonic mark and the
+// arrows that point the way ("< &Back" is "Back").
+QString spokenButtonName(const QString& label);
+
 } // namespace rw::qt

@@ -60,6 +60,7 @@ public:
     // The text of the last error box shown (style with the error icon), until cleared.
     const QString& lastErrorText() const { return lastError_; }
     void clearLastErrorText() { lastError_.clear(); }
+    void setLastErrorText(const QString& text) { lastError_ = text; }
     // The window a message box owned by `owner` is shown over, or null.
     QWidget* ownerWidget(const ui::Window* owner) const;
 

@@ -3,8 +3,10 @@
 #include "frontends/qt/QtSession.h"
 
 #include "frontends/qt/ConsoleWindow.h"
+#include "frontends/qt/PlatformTexts.h"
 #include "frontends/qt/QtFrontEnd.h"
 #include "frontends/qt/QtImages.h"
+#include "frontends/qt/QtTranslations.h"
 #include "frontends/qt/Recorder.h"
 
 #include <QApplication>
@@ -59,6 +61,7 @@ public:
         QGuiApplication::setDesktopFileName(QStringLiteral("raidwiz"));
         QApplication::setWindowIcon(applicationIcon());
         QApplication::setQuitOnLastWindowClosed(false);
+        installQtTranslations(userInterfaceLanguage());
         if (!request.recordPath.empty()) {
             recorder_ = std::make_unique<Recorder>(request.recordPath);
             frontEnd_.setRecorder(recorder_.get());

@@ -1,5 +1,6 @@
 #include "frontends/qt/SheetDialog.h"
 
+#include "frontends/qt/Accessibility.h"
 #include "frontends/qt/Fonts.h"
 #include "frontends/qt/PageArea.h"
 #include "frontends/qt/PageView.h"
@@ -42,6 +43,7 @@ SheetDialog::SheetDialog(ui::Sheet& sheet, QtFrontEnd& frontEnd)
                            Qt::WindowCloseButtonHint),
       sheet_(sheet), frontEnd_(frontEnd), previous_(sheet.observer()) {
     setObjectName(QStringLiteral("sheet"));
+    installAccessibleInterfaces();
     setModal(false);
     setSizeGripEnabled(false);
     const QFont frameFont = layoutFont("MS Shell Dlg", 8, ui::frontEnd().dpiY());
@@ -85,6 +87,7 @@ SheetDialog::SheetDialog(ui::Sheet& sheet, QtFrontEnd& frontEnd)
     for (QPushButton* b : {back_, next_, finish_, cancel_}) {
         b->setMinimumSize(du(kButtonWidthDu), duY(kButtonHeightDu));
         b->setAutoDefault(true);
+        b->setAccessibleName(spokenButtonName(b->text()));
     }
     row->addWidget(back_);
     row->addWidget(next_);

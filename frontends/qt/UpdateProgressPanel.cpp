@@ -48,10 +48,17 @@ void UpdateProgressPanel::poll() {
     if (volume_ == 0)
         return;
     const frontend::UpdateStatus status = frontend::queryUpdate(volume_);
-    if (status.answered)
-        bar_->setValue(status.perMille);
+    if (status.answered) {
+        showProgress(status.perMille);
+        if (!status.finished && status.running && onProgress_)
+            onProgress_(volume_, status.perMille);
+    }
     if (const auto end = frontend::updateEnd(status))
         finish(*end);
+}
+
+void UpdateProgressPanel::showProgress(int perMille) {
+    bar_->setValue(perMille);
 }
 
 void UpdateProgressPanel::cancel() {

@@ -31,6 +31,13 @@ public:
     void setOnEnd(std::function<void(std::uint32_t volume, End end)> onEnd) {
         onEnd_ = std::move(onEnd);
     }
+    // Called with each answer the panel reads while the update runs, so that whatever else shows
+    // the update's progress shows the same figure as the bar.
+    void setOnProgress(std::function<void(std::uint32_t volume, int perMille)> onProgress) {
+        onProgress_ = std::move(onProgress);
+    }
+    // Shows `perMille` on the bar (a figure read elsewhere from the same driver).
+    void showProgress(int perMille);
     // Asks the driver now (the timer does so on its own).
     void poll();
     void cancel();
@@ -48,6 +55,7 @@ private:
     QTimer timer_;
     std::uint32_t volume_ = 0;
     std::function<void(std::uint32_t, End)> onEnd_;
+    std::function<void(std::uint32_t, int)> onProgress_;
 };
 
 } // namespace rw::qt

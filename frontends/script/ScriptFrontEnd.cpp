@@ -71,6 +71,10 @@ int ScriptFrontEnd::runSheet(ui::Sheet& sheet) {
             break;
         }
         run(sheet, *line);
+        if (transcript_.full())
+            fail(atLine(*line, "the transcript has reached its limit of 64 MiB (" +
+                                   std::to_string(Transcript::kLimit) +
+                                   " bytes); the rest of the script is not run"));
     }
     --openSheets_;
     sheet.setObserver(previous);

@@ -144,8 +144,15 @@ const char* Transcript::ownerName(const ui::Window* owner) {
     return "console";
 }
 
-template <typename J> void Transcript::write(const J& e) {
-    out_ << e.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+template <typename J> void Transcript::write(const J& e, bool closing) {
+    const std::string line =
+        e.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+    if (!closing && (full_ || written_ + line.size() > kLimit)) {
+        full_ = true;
+        return;
+    }
+    written_ += line.size();
+    out_ << line;
     out_.flush();
 }
 
@@ -225,26 +232,26 @@ void Transcript::ignored(const std::string& action, const std::string& reason) {
 }
 
 void Transcript::endOfScript() {
-    write(event("end-of-script"));
+    write(event("end-of-script"), true);
 }
 
 void Transcript::error(const std::string& message) {
     Json e = event("error");
     e["message"] = message;
-    write(e);
+    write(e, true);
 }
 
 void Transcript::close(int result) {
     Json e = event("close");
     e["result"] = result;
-    write(e);
+    write(e, true);
 }
 
 void Transcript::result(const std::string& entry, int value) {
     Json e = event("result");
     e["entry"] = entry;
     e["value"] = value;
-    write(e);
+    write(e, true);
 }
 
 } // namespace rw::script

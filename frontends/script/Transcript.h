@@ -5,6 +5,7 @@
 
 #include "frontends/script/ScriptAction.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -20,6 +21,13 @@ namespace rw::script {
 
 class Transcript {
 public:
+    // The most bytes the events of a run may take, four times the largest script: a script of
+    // `dump` lines would otherwise write some 160 times its own size. An event that would carry
+    // the transcript past it is not written and the transcript is full(); the front end then
+    // stops the script with an `error`. The closing events (`error`, `end-of-script`, `close`,
+    // `result`) are always written.
+    static constexpr std::size_t kLimit = std::size_t{64} << 20;
+
     explicit Transcript(std::ostream& out) : out_(out) {}
 
     void sheet(const ui::Sheet& sheet);
@@ -36,6 +44,8 @@ public:
 
     // False once a line could not be written.
     bool good() const { return static_cast<bool>(out_); }
+    // True once an event did not fit within kLimit.
+    bool full() const { return full_; }
 
     // "static", "edit", "combo", "list", "radio", "check", "button", "group".
     static const char* kindName(const ui::Control& control);
@@ -43,9 +53,12 @@ public:
     static const char* ownerName(const ui::Window* owner);
 
 private:
-    template <typename Json> void write(const Json& event);
+    // Writes the event as one line; `closing` events are written also beyond kLimit.
+    template <typename Json> void write(const Json& event, bool closing = false);
 
     std::ostream& out_;
+    std::size_t written_ = 0;
+    bool full_ = false;
 };
 
 } // namespace rw::script

@@ -52,22 +52,25 @@ int streamSocket() {
 }
 
 // The result for a name that is bound: the holder's account, as the kernel reports it for a
-// connection to the holder's socket, tells kGuardOtherAccount from kGuardHeld. A holder that
-// cannot be asked (its queue is full, it does not listen yet) counts as this account's.
-int heldResult(const sockaddr_un& address, socklen_t length) {
+// connection to the holder's socket, tells kGuardOtherAccount from kGuardHeld, and is kept in
+// the claim. A holder that cannot be asked (its queue is full, it does not listen yet) counts
+// as this account's.
+void heldResult(const sockaddr_un& address, socklen_t length, GuardClaim& claim) {
+    claim.result = kGuardHeld;
     const int fd = streamSocket();
     if (fd < 0)
-        return kGuardHeld;
-    int result = kGuardHeld;
+        return;
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
         ucred peer{};
         socklen_t size = sizeof peer;
-        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
-            peer.uid != ::geteuid())
-            result = kGuardOtherAccount;
+        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer) {
+            claim.holderUid = static_cast<long>(peer.uid);
+            claim.holderPid = static_cast<long>(peer.pid);
+            if (peer.uid != ::geteuid())
+                claim.result = kGuardOtherAccount;
+        }
     }
     ::close(fd);
-    return result;
 }
 
 } // namespace
@@ -145,12 +148,13 @@ GuardClaim claimNamedGuard(std::string_view name) {
     }
     const int err = errno;
     if (err == EADDRINUSE) {
-        claim.result = heldResult(bound, length);
+        heldResult(bound, length, claim);
         return claim;
     }
     if (err == EACCES || err == EPERM) {
         // The system closes the guard to this account.
         claim.result = kGuardOtherAccount;
+        claim.problem = "the system denies this account the guard's name: " + errnoText(err);
         return claim;
     }
     claim.problem = "the guard's name cannot be bound: " + errnoText(err);

@@ -12,10 +12,11 @@
 // - The kernel frees the name the moment the socket's last descriptor closes: at the end of
 //   the run, and equally when the holder crashes or is killed. Nothing stale is left behind.
 // - The socket is close-on-exec, so a program that the holder starts does not inherit it.
-// Another account can take the name only the way a wizard takes it, by holding it while its
-// process lives, which is what the guard is for. The holder listens on the socket, so that a
-// refused claimant can ask the kernel which account holds it (the peer credentials of a
-// connection); the socket never accepts a connection and carries no data.
+// Any account can hold the name while its process lives, as a wizard does or by binding it
+// itself: abstract names have no owner. That is inherent in a guard that every account's
+// wizard must meet. The holder listens on the socket, so that a refused claimant can ask the
+// kernel who holds it (the peer credentials of a connection: account and process) and tell
+// its user; the socket never accepts a connection and carries no data.
 //
 // Abstract names belong to a network namespace: processes in one container share a guard,
 // processes in different network namespaces do not.
@@ -60,8 +61,16 @@ struct GuardClaim {
     int result = kGuardOwned;
     GuardHandle handle; // held only when this claim owns the guard
     // Why the guard could not be used, when the result is kGuardOwned without a handle (the run
-    // goes on unguarded); empty otherwise.
+    // goes on unguarded), or why the system refuses it to this account (kGuardOtherAccount
+    // without a holder); empty otherwise.
     std::string problem;
+    // Who holds the guard, when it is held and the kernel tells (the credentials of the
+    // holder's listening socket, SO_PEERCRED): its account and process id (0 when that process
+    // is not visible from here). -1 when not told: the holder takes no connections (it has not
+    // started listening yet, its queue is full, or it is no wizard but something that merely
+    // bound the name).
+    long holderUid = -1;
+    long holderPid = 0;
 };
 
 // Claims the guard `name`. Result kGuardOwned with a held handle when this claim owns it;

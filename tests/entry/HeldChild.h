@@ -49,6 +49,7 @@ public:
     HeldChild(const HeldChild&) = delete;
     HeldChild& operator=(const HeldChild&) = delete;
 
+    pid_t pid() const { return pid_; }
     // The byte the child reported, or -1 when it reported none.
     int reported() {
         char c = 0;

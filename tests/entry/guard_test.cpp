@@ -8,9 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstddef>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -62,6 +67,82 @@ class GuardTest : public ::testing::Test {
 protected:
     rw::test::GuardFolder folder;
 };
+
+// A process that is no wizard but binds the guard's name itself, as any account can (under
+// another account when `uid` is given), listening or not; it holds the name until killed.
+class Squatter {
+public:
+    Squatter(bool listens, uid_t uid = static_cast<uid_t>(-1))
+        : child_([listens, uid](const auto& report, const auto& hold) {
+              if (uid != static_cast<uid_t>(-1) && (::setgid(uid) != 0 || ::setuid(uid) != 0))
+                  return 99;
+              const std::string name = guardAddress(kName, rw::guard::guardScope());
+              sockaddr_un address{};
+              address.sun_family = AF_UNIX;
+              std::memcpy(address.sun_path + 1, name.data(), name.size());
+              const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+              const auto length =
+                  static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+              const bool bound = fd >= 0 &&
+                                 ::bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+                                 (!listens || ::listen(fd, 1) == 0);
+              report(bound ? 'b' : 'x');
+              hold();
+              return 0;
+          }) {}
+    bool bound() { return child_.reported() == 'b'; }
+    pid_t pid() const { return child_.pid(); }
+
+private:
+    rw::test::HeldChild child_;
+};
+
+// What a refused wizard says on standard error (the message box says text 154 alone).
+std::string refusalNote() {
+    const std::string path = "/tmp/rw-guard-note-" + std::to_string(::getpid());
+    const int saved = ::dup(2);
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(file, 2);
+    ::close(file);
+    {
+        rw::WizardGuard refused = rw::acquireWizardGuard(rw::kWizardGuardName);
+        EXPECT_NE(refused.result, rw::kWizardGuardOwned);
+    }
+    ::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    return text;
+}
+
+// Any account can hold the name without being a wizard; the refused user is told by the
+// kernel who it is, so that it can be found and ended.
+TEST_F(GuardTest, ARefusedClaimIsToldWhoHoldsTheName) {
+    Squatter squatter(true);
+    ASSERT_TRUE(squatter.bound());
+    const rw::guard::GuardClaim claim = claimNamedGuard(kName);
+    EXPECT_EQ(claim.result, kGuardHeld);
+    EXPECT_EQ(claim.holderUid, static_cast<long>(::geteuid()));
+    EXPECT_EQ(claim.holderPid, static_cast<long>(squatter.pid()));
+    const std::string note = refusalNote();
+    EXPECT_NE(note.find("RaidWizTando: the one-wizard guard is held by process " +
+                        std::to_string(squatter.pid()) + " of account " +
+                        std::to_string(::geteuid())),
+              std::string::npos)
+        << note;
+}
+
+TEST_F(GuardTest, AHolderThatTakesNoConnectionsIsSaidToBeUnknown) {
+    Squatter squatter(false);
+    ASSERT_TRUE(squatter.bound());
+    const rw::guard::GuardClaim claim = claimNamedGuard(kName);
+    EXPECT_EQ(claim.result, kGuardHeld);
+    EXPECT_EQ(claim.holderUid, -1);
+    EXPECT_EQ(refusalNote(), "RaidWizTando: the one-wizard guard is held by a process that does "
+                             "not say which (it takes no connections)\n");
+}
 
 TEST_F(GuardTest, SecondClaimInTheSameThreadIsRefusedUntilReleased) {
     rw::guard::GuardClaim first = claimNamedGuard(kName);
@@ -185,6 +266,18 @@ TEST_F(GuardAccountTest, AnotherAccountHoldingIsReportedAsSuch) {
     other.kill9();
     EXPECT_EQ(claimNamedGuard(kName).result, kGuardOwned)
         << "another account's released file does not lock us out";
+}
+
+TEST_F(GuardAccountTest, AnotherAccountSquattingIsNamed) {
+    Squatter squatter(true, kNobody);
+    ASSERT_TRUE(squatter.bound());
+    const rw::guard::GuardClaim claim = claimNamedGuard(kName);
+    EXPECT_EQ(claim.result, kGuardOtherAccount);
+    EXPECT_EQ(claim.holderUid, static_cast<long>(kNobody));
+    const std::string note = refusalNote();
+    EXPECT_NE(note.find("process " + std::to_string(squatter.pid()) + " of account 65534"),
+              std::string::npos)
+        << note;
 }
 
 TEST_F(GuardAccountTest, OurHoldIsReportedToAnotherAccount) {

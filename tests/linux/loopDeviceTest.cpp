@@ -76,7 +76,8 @@ protected:
         if (vexa::lnx::systemEffects({}).run({"losetup", "--find"}, probe) != 0)
             GTEST_SKIP() << "no free loop device: " << probe;
 
-        master_ = attach("master.img", "1G", "label: gpt\n,512M,L\n,,S\n");
+        // The master's partitions leave room at its end for md and the GPT's backup header.
+        master_ = attach("master.img", "1G", "label: gpt\n,512M,L\n,400M,S\n");
         spare_ = attach("spare.img", "1G", "label: dos\n,,c\n");
         busy_ = attach("busy.img", "1G", "label: gpt\n,256M,L\n,256M,S\n");
         ASSERT_FALSE(master_.empty() || spare_.empty() || busy_.empty());

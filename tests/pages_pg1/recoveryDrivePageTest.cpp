@@ -88,6 +88,54 @@ TEST(RecoveryDrivePage, EmptyListAfterBackShowsNoStaleProperties) {
     EXPECT_EQ(log.lastPage(), "ThirdPage");
 }
 
+// The "Model" row of a property list; empty when it has none.
+std::string shownModel(const json& properties) {
+    for (const json& row : properties["rows"])
+        if (row[0] == "Model")
+            return row[1];
+    return "";
+}
+
+// Coming back to the page rebuilds its list; the drive the user chose stays chosen while it is
+// offered (with its properties beside it), and only a choice no longer offered gives way to the
+// default.
+TEST(RecoveryDrivePage, ChoiceOfAnEarlierVisitIsKeptWhileItIsStillOffered) {
+    PageMachine machine(machineWith({kSystem, kPlain1, kPlain2, kPlain3}));
+    // The default a first visit makes with drive 3 as the master.
+    const std::uint32_t defaultForMaster3 = selectedData(
+        controlOf(runCreate("next\nselect 1005 \"Port 3:\"\nnext\ndump\n").dump(0), kRecoveryList));
+
+    const RunLog log = runCreate("next\nselect 1005 \"Port 1:\"\nnext\ndump\n"
+                                 "select 1006 \"Port 3:\"\nnext\nback\ndump\n"
+                                 "back\nnext\ndump\n"
+                                 "back\nselect 1005 \"Port 3:\"\nnext\ndump\n");
+    // Without a choice of the user's, the page chooses; the case is only telling when the
+    // default is another drive than the one chosen next.
+    ASSERT_EQ(log.dump(0).value("class", ""), "ThirdPage") << log.text();
+    ASSERT_NE(selectedData(controlOf(log.dump(0), kRecoveryList)), 1003u);
+
+    struct Visit {
+        const char* how;
+        std::uint32_t selected;
+    };
+    const Visit visits[] = {
+        {"Back from the update policy page", 1003},
+        {"Back to the master page and Next with the same master", 1003},
+        {"the chosen drive has become the master", defaultForMaster3},
+    };
+    for (std::size_t i = 0; i < std::size(visits); ++i) {
+        SCOPED_TRACE(visits[i].how);
+        const json dump = log.dump(i + 1);
+        ASSERT_EQ(dump.value("class", ""), "ThirdPage") << log.text();
+        const json list = controlOf(dump, kRecoveryList);
+        EXPECT_EQ(selectedData(list), visits[i].selected);
+        EXPECT_EQ(shownModel(controlOf(dump, kProperties)),
+                  "MODEL-d" + std::to_string(visits[i].selected - 1000));
+    }
+    EXPECT_EQ(comboData(controlOf(log.dump(3), kRecoveryList)),
+              (std::vector<std::uint32_t>{1001, 1002}));
+}
+
 TEST(RecoveryDrivePage, NextWritesMasterAndRecoveryIntoTheMemberTable) {
     PageMachine machine(machineWith({kSystem, kPlain1, kPlain2, kPlain3}));
     const RunLog log = runCreate("next\nselect 1005 \"Port 1:\"\nnext\nselect 1006 \"Port 3:\"\n"

@@ -4,12 +4,15 @@
 // a wizard; the console's own language module (German, Hebrew mirrored); and Update Volume
 // with its progress bar, cancelled, run to its end, and picked up again by a new console.
 #include "frontends/qt/ConsoleWindow.h"
+#include "frontends/qt/QtTranslations.h"
 #include "frontends/qt/UpdateProgressPanel.h"
 #include "host/Console.h"
 #include "qt/QtWizardTest.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -183,6 +186,47 @@ TEST_F(ConsoleContent, StatusBarSaysWhatTheWizardDid) {
     }
 }
 
+// A wizard refused while another is open says so at once; the status bar then tells what the
+// open wizard did when it closes, not the refusal again.
+TEST_F(ConsoleContent, ARefusalWhileAWizardIsOpenIsNotTheOutcomeOfTheOpenWizard) {
+    json m = fourDrives();
+    addVolume(m, "Data1", 5, 1);
+    useMachine(m);
+    host::Console console(host::ParentChoice::Window);
+    rw::qt::ConsoleWindow window(console, frontEnd_, nullptr);
+    frontEnd_.setConsoleWidget(&window);
+    ASSERT_TRUE(window.selectVolume("Data1"));
+    const QString refusal =
+        QStringLiteral("Please close or complete the open wizard before launching a new wizard.");
+    struct Case {
+        const char* how;
+        const char* script;
+        QString outcome;
+    };
+    const Case cases[] = {
+        {"cancelled", "cancel", QStringLiteral("Cancelled.")},
+        {"finished", "next\nnext\nclick 1007\nnext\nfinish",
+         QStringLiteral("The recovery volume Data1 was changed.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        QtPlayer player(frontEnd_);
+        player
+            .then([&] {
+                window.action(EntryPoint::ToRaid1)->trigger();
+                EXPECT_EQ(window.statusText(), refusal);
+            })
+            .play(c.script);
+        player.start();
+        window.action(EntryPoint::Modify)->trigger();
+        player.stop();
+        EXPECT_TRUE(player.errors().empty()) << player.errors().front();
+        ASSERT_EQ(player.boxes().size(), 1u);
+        EXPECT_EQ(player.boxes()[0].text, refusal);
+        EXPECT_EQ(window.statusText(), c.outcome);
+    }
+}
+
 struct LanguageCase {
     const char* name;
     const char* language;
@@ -216,6 +260,41 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"German", "de_DE.UTF-8", "Name", "Bereit", false},
                       LanguageCase{"Hebrew", "he_IL.UTF-8", "שם", "מוכן", true}),
     [](const ::testing::TestParamInfo<LanguageCase>& p) { return std::string(p.param.name); });
+
+// The German console speaks as the German wizard does, and Qt's own texts (key names) are
+// German too; a Hebrew translation of Qt's texts leaves each window its own direction.
+TEST_F(ConsoleContent, GermanConsoleUsesTheWizardsTermsAndQtsOwnTexts) {
+    json m = fourDrives();
+    addVolume(m, "Data1", 5, 2);
+    useMachine(m, "de_DE.UTF-8");
+    useInstalledModules();
+    ASSERT_TRUE(rw::qt::installQtTranslations(QStringLiteral("de_DE.UTF-8")))
+        << "Qt's translations (qt6-translations-l10n) are installed";
+    {
+        host::Console console(host::ParentChoice::Window);
+        rw::qt::ConsoleWindow window(console, frontEnd_, nullptr);
+        EXPECT_EQ(rowNamed(*window.table(), 0, QStringLiteral("Data1"))->text(kPolicy),
+                  QStringLiteral("Kontinuierlich"))
+            << "the update policy page's term";
+        // Refresh is not a second "Aktualisieren" beside "Volume aktualisieren".
+        QAction* refresh = nullptr;
+        for (QAction* a : window.findChildren<QAction*>())
+            if (a->shortcut() == QKeySequence(QKeySequence::Refresh))
+                refresh = a;
+        ASSERT_NE(refresh, nullptr);
+        EXPECT_FALSE(refresh->text()
+                         .remove(QLatin1Char('&'))
+                         .contains(QStringLiteral("aktualisieren"), Qt::CaseInsensitive))
+            << refresh->text().toStdString();
+        EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_Q).toString(QKeySequence::NativeText),
+                  QStringLiteral("Strg+Q"));
+    }
+    EXPECT_TRUE(rw::qt::installQtTranslations(QStringLiteral("he_IL.UTF-8")));
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    EXPECT_FALSE(rw::qt::installQtTranslations(QStringLiteral("C")));
+    EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_Q).toString(QKeySequence::NativeText),
+              QStringLiteral("Ctrl+Q"));
+}
 
 TEST_F(ConsoleContent, UpdateVolumeShowsItsProgressAndCancels) {
     json m = fourDrives();
@@ -266,6 +345,34 @@ TEST_F(ConsoleContent, UpdateVolumeRunsToItsEnd) {
     EXPECT_EQ(window.statusText(), QStringLiteral("The recovery drive of Data1 is up to date."));
     EXPECT_EQ(rowNamed(*window.table(), 0, QStringLiteral("Data1"))->text(kState),
               QStringLiteral("Normal"));
+}
+
+// The table's State cell and the status bar's bar show the same figure as the copy goes on.
+TEST_F(ConsoleContent, TheStateCellFollowsTheUpdatesBar) {
+    json m = fourDrives();
+    addVolume(m, "Data1", 5, 1);
+    m["system"]["updateMbPerSecond"] = 200000; // about two and a half seconds for the volume
+    useMachine(m);
+    host::Console console(host::ParentChoice::Window);
+    rw::qt::ConsoleWindow window(console, frontEnd_, nullptr);
+    ASSERT_TRUE(window.selectVolume("Data1"));
+    window.updateAction()->trigger();
+    rw::qt::UpdateProgressPanel& panel = *window.updateProgress();
+    const QTreeWidgetItem* row = rowNamed(*window.table(), 0, QStringLiteral("Data1"));
+    ASSERT_NE(row, nullptr);
+    const auto stateOfBar = [&] {
+        return QStringLiteral("Updating (%1%)").arg(panel.bar()->value() / 10);
+    };
+    EXPECT_EQ(row->text(kState), stateOfBar());
+    // Once the bar has moved on by a fifth, the cell shows the same figure.
+    const int first = panel.bar()->value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.bar()->value() >= first + 200; }, 20000))
+        << panel.bar()->value();
+    if (panel.following()) {
+        EXPECT_EQ(row->text(kState), stateOfBar());
+        EXPECT_NE(row->text(kState), QStringLiteral("Updating (%1%)").arg(first / 10));
+    }
+    panel.cancel();
 }
 
 TEST_F(ConsoleContent, AnUpdateTheDriverRefusesIsSaidSoAndShowsNoProgress) {

@@ -231,6 +231,35 @@ TEST(RaidwizTest, ScriptErrorsExitWithTwoAfterTheWizardIsCancelled) {
               (Names{"sheet", "page", "buttons", "end-of-script", "close", "result"}));
 }
 
+// A script within its 16 MiB of one `dump` a line would write a transcript of gigabytes: the
+// transcript stops at its limit with a script error, then the wizard closes as after any.
+TEST(RaidwizTest, TheTranscriptIsBounded) {
+    rw::test::TempMachine m(machine());
+    std::string script;
+    while (script.size() + 5 <= (std::size_t{16} << 20))
+        script += "dump\n";
+    const ConsoleRun run = raidwiz(m, scriptArgs(m, script, {"create"}));
+    EXPECT_EQ(run.status, 2);
+    constexpr std::size_t kLimit = std::size_t{64} << 20;
+    EXPECT_LE(run.out.size(), kLimit + 4096);
+    EXPECT_GT(run.out.size(), kLimit - 4096);
+    std::vector<json> tail;
+    std::istringstream lines(run.out.substr(run.out.size() - 8192));
+    std::string line;
+    std::getline(lines, line); // cut by the substring
+    while (std::getline(lines, line))
+        tail.push_back(json::parse(line));
+    ASSERT_GE(tail.size(), 4u);
+    const std::size_t n = tail.size();
+    EXPECT_EQ(tail[n - 4]["event"], "controls");
+    EXPECT_EQ(tail[n - 3]["event"], "error");
+    const std::string expected = "the transcript has reached its limit of 64 MiB (67108864 bytes)";
+    EXPECT_NE(tail[n - 3]["message"].get<std::string>().find(expected), std::string::npos)
+        << tail[n - 3].dump();
+    EXPECT_EQ(tail[n - 2]["event"], "close");
+    EXPECT_EQ(tail[n - 1]["event"], "result");
+}
+
 TEST(RaidwizTest, ScriptFromStandardInputAndTranscriptToAFile) {
     rw::test::TempMachine m(machine());
     const std::string transcript = m.dir() + "/transcript.jsonl";

@@ -1,5 +1,6 @@
 #include "BackendChoice.h"
 
+#include "base/shownText.h"
 #include "vexa/LinuxMachine.h"
 
 #include <cstdlib>
@@ -67,7 +68,9 @@ std::optional<std::vector<sim::Partition>> partitionsOfDrive(std::uint32_t drive
                        bool swap, const std::string& type) {
             sim::LogicalDisk l;
             l.label = !label.empty() ? label : partLabel;
-            l.deviceId = !mounts.empty() ? mounts.front() : swap ? "swap" : name;
+            l.deviceId = !mounts.empty() ? mounts.front()
+                         : swap          ? "swap"
+                                         : rw::text::shownText(name);
             l.fileSystem = type;
             return l;
         };
@@ -75,7 +78,7 @@ std::optional<std::vector<sim::Partition>> partitionsOfDrive(std::uint32_t drive
         if (!d.readProblem.empty()) {
             sim::LogicalDisk unknown;
             unknown.label = d.readProblem;
-            unknown.deviceId = d.name;
+            unknown.deviceId = rw::text::shownText(d.name);
             partitions.push_back(sim::Partition{{unknown}});
         } else if (d.partitions.empty() && !d.type.empty()) {
             partitions.push_back(

@@ -26,6 +26,11 @@ struct Settings {
 // The settings named by the environment (VEXA_SYSFS_ROOT, ... as above).
 VEXA_API Settings settingsFromEnvironment();
 
+// Kernel names (drives', partitions', md devices' and members' `name`/`device`, `mdArray`,
+// `mdMember`, `master`, `recovery`) are kept as sysfs has them, for paths and commands; anything
+// with a name that is not plain is `unusable`, and whoever shows one passes it through
+// rw::text::shownText. Every other text from outside (model, serial, labels, types, mount
+// points, holders, array names, states) is kept as shown: control characters escaped.
 struct BlockPartition {
     std::string name;      // kernel name, e.g. "sdb1", "loop3p2"
     std::string devNumber; // "major:minor"
@@ -76,6 +81,10 @@ struct Drive {
     std::string foreignArray;
     std::string foreignMember;
     bool memberFaulty = false;
+    // Why no plan may touch it although nothing was seen using it: its use cannot be told (a
+    // table could not be read whole, sysfs gives it or a partition no usable device number), or
+    // its kernel name or a partition's is not a plain name. Empty when it may be used.
+    std::string unusable;
 };
 
 enum class VolumeForm { Recovery, Raid1, Other };
@@ -114,6 +123,7 @@ struct MdArray {
     bool continuous = true; // a recovery volume's update policy
     std::string master;     // drive names of a recovery volume's two members
     std::string recovery;
+    std::string unusable; // why no plan may touch it (a kernel name that is not plain), or empty
 
     bool syncing() const { return !syncAction.empty() && syncAction != "idle"; }
     // No resync or recovery is under way or left to do: every attached member holds the data.

@@ -41,6 +41,10 @@ std::optional<std::string> readAll(const std::string& path, std::size_t limit) {
     return text;
 }
 
+std::optional<std::string> readWhole(const std::string& path) {
+    return readAll(path, std::string::npos);
+}
+
 std::optional<std::string> readTrimmed(const std::string& path, std::size_t limit) {
     auto text = readAll(path, limit);
     if (!text)

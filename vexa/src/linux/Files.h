@@ -10,8 +10,11 @@ namespace vexa::lnx {
 // The file's text with the blanks and newlines around it dropped; nullopt when it cannot be
 // read. At most `limit` bytes are read.
 std::optional<std::string> readTrimmed(const std::string& path, std::size_t limit = 65536);
-// The whole text of a file, nullopt when it cannot be read.
+// The text of a file, at most `limit` bytes of it; nullopt when it cannot be read.
 std::optional<std::string> readAll(const std::string& path, std::size_t limit = 1 << 20);
+// The whole text of a file however long it is (the kernel's tables: mountinfo, swaps), read
+// until its end; nullopt when it cannot be read to its end.
+std::optional<std::string> readWhole(const std::string& path);
 // The entries of a folder, sorted, without "." and ".."; empty when it cannot be read.
 std::vector<std::string> entries(const std::string& folder);
 bool isFolder(const std::string& path);

@@ -1,12 +1,13 @@
 // The Linux backend behind class Vexa: records and lists from a fresh read of the machine, and
 // every change as a plan that is printed, journalled and, with VEXA_APPLY=1, run.
-#include "shared/Backend.h"
-#include "shared/Journal.h"
-#include "shared/TableRegistry.h"
+#include "base/shownText.h"
 #include "linux/MachineReader.h"
 #include "linux/MachineView.h"
 #include "linux/Plan.h"
 #include "linux/Runner.h"
+#include "shared/Backend.h"
+#include "shared/Journal.h"
+#include "shared/TableRegistry.h"
 #include "vexa/LinuxMachine.h"
 #include "vexa/RecordLayout.h"
 
@@ -254,7 +255,7 @@ private:
             text = describe(*planned.plan);
         } else {
             line["refusal"] = planned.refusal;
-            text = "refused: " + planned.refusal + "\n";
+            text = "refused: " + rw::text::shownText(planned.refusal) + "\n";
         }
         _Error result = 0;
         std::string error;
@@ -283,7 +284,7 @@ private:
             line["stepsDone"] = report.stepsDone;
             if (!report.ok) {
                 line["error"] = report.error;
-                std::fprintf(stderr, "vexa: %s\n", report.error.c_str());
+                std::fprintf(stderr, "vexa: %s\n", rw::text::shownText(report.error).c_str());
                 return kErrStepFailed;
             }
             std::fprintf(stderr, "vexa: done\n");
@@ -291,8 +292,8 @@ private:
         }
         if (!error.empty())
             line["error"] = error;
-        std::fprintf(stderr, "vexa: %s%s%s", text.c_str(),
-                     error.empty() ? "" : "vexa: ", error.empty() ? "" : (error + "\n").c_str());
+        std::fprintf(stderr, "vexa: %s%s%s", text.c_str(), error.empty() ? "" : "vexa: ",
+                     error.empty() ? "" : (rw::text::shownText(error) + "\n").c_str());
         return result;
     }
 };

@@ -1,5 +1,6 @@
 #include "linux/MachineReader.h"
 
+#include "base/shownText.h"
 #include "base/text.h"
 #include "linux/Files.h"
 #include "linux/Mounts.h"
@@ -36,17 +37,43 @@ bool isVirtualDevice(const std::string& name) {
            startsWith(name, "dm-");
 }
 
-// A text fit for a record and a terminal: control bytes become '?'.
-std::string printable(std::string text) {
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
-    return text;
+// A text fit for a record and a terminal: control characters escaped.
+std::string printable(const std::string& text) {
+    return rw::text::shownText(text);
+}
+
+std::vector<std::string> printable(const std::vector<std::string>& texts) {
+    std::vector<std::string> out;
+    for (const std::string& t : texts)
+        out.push_back(printable(t));
+    return out;
+}
+
+// A kernel name that may stand in a path and a command as it is: letters, digits, '-', '_',
+// '.' and ':'.
+bool plainName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '_' || c == '.' || c == ':';
+    });
+}
+
+// "major:minor" in decimal, as sysfs writes a device number.
+bool wellFormedNumber(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    auto digits = [](std::string_view part) {
+        return !part.empty() && part.size() <= 10 &&
+               std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return colon != std::string::npos && digits(std::string_view(text).substr(0, colon)) &&
+           digits(std::string_view(text).substr(colon + 1));
 }
 
 // What udevd recorded for the device (E:KEY=VALUE lines), when it runs.
 std::map<std::string, std::string> udevProperties(const Settings& s, const std::string& number) {
     std::map<std::string, std::string> properties;
+    if (!wellFormedNumber(number))
+        return properties;
     const auto text = readAll(s.udevDataDir + "/b" + number, 1 << 16);
     if (!text)
         return properties;
@@ -129,7 +156,11 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
     const std::string block = settings.sysRoot + "/block";
     const Usage usage = readUsage(settings.procRoot, settings.devRoot);
 
-    // Every block device and partition: its holders (md, dm devices built on it).
+    if (!usage.problem.empty())
+        m.notes.push_back(printable(usage.problem) + ": every drive counts as in use");
+
+    // Every block device and partition: its device number and its holders (md, dm devices
+    // built on it).
     std::map<std::string, std::vector<std::string>> holders;
     std::map<std::string, std::string> numberOf;
     for (const std::string& name : entries(block)) {
@@ -142,13 +173,42 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
                 holders[sub] = entries(folder + "/" + sub + "/holders");
             }
     }
+    // Why a device's number cannot be trusted to find its mounts and swap: none, not a number,
+    // one that another device claims too, or not that of its device node.
+    std::map<std::string, int> claims;
+    for (const auto& [name, n] : numberOf)
+        ++claims[n];
+    auto numberProblem = [&](const std::string& name) -> std::string {
+        const std::string& n = numberOf[name];
+        if (n.empty())
+            return "sysfs gives " + printable(name) + " no device number";
+        if (!wellFormedNumber(n))
+            return "sysfs gives " + printable(name) + " the device number \"" + printable(n) +
+                   "\", which is none";
+        if (claims[n] > 1)
+            return "sysfs gives " + printable(name) + " the device number " + n +
+                   ", which another device has too";
+        if (const std::string node = deviceNumberOf(settings.devRoot + "/" + name);
+            !node.empty() && node != n)
+            return "sysfs gives " + printable(name) + " the device number " + n + ", its node " +
+                   printable(settings.devRoot + "/" + name) + " has " + node;
+        return {};
+    };
     auto mountsOf = [&](const std::string& name) {
-        const auto it = usage.mounts.find(numberOf[name]);
-        return it == usage.mounts.end() ? std::vector<std::string>() : it->second;
+        std::vector<std::string> points;
+        if (const auto it = usage.mounts.find(numberOf[name]);
+            it != usage.mounts.end() && wellFormedNumber(numberOf[name]))
+            points = it->second;
+        if (const auto it = usage.mountsByName.find(name); it != usage.mountsByName.end())
+            for (const std::string& point : it->second)
+                if (std::find(points.begin(), points.end(), point) == points.end())
+                    points.push_back(point);
+        return points;
     };
     auto swapOn = [&](const std::string& name) {
         const std::string& n = numberOf[name];
-        return (!n.empty() && usage.swaps.contains(n)) || usage.swaps.contains("name:" + name);
+        return (wellFormedNumber(n) && usage.swaps.contains(n)) ||
+               usage.swaps.contains("name:" + name);
     };
     // True when the device, or anything built on it, holds a system mount or active swap.
     std::function<bool(const std::string&, int)> holdsSystem = [&](const std::string& name,
@@ -209,22 +269,29 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
         d.serial = printable(d.serial);
         const std::string bus = udevValue("ID_BUS");
         if (d.transport.empty() && !bus.empty())
-            d.transport = bus == "ata" ? "sata" : bus;
+            d.transport = printable(bus == "ata" ? "sata" : bus);
         d.external = externalTransport(d.transport) || d.removable;
-        d.mountPoints = mountsOf(name);
+        d.mountPoints = printable(mountsOf(name));
         d.swap = swapOn(name);
-        d.holders = holders[name];
+        d.holders = printable(holders[name]);
+        // What is not known to be free is in use.
+        if (!plainName(name))
+            d.unusable = "its kernel name \"" + printable(name) + "\" is not a plain name";
+        else if (!usage.problem.empty())
+            d.unusable = "its use cannot be told: " + printable(usage.problem);
+        else if (const std::string why = numberProblem(name); !why.empty())
+            d.unusable = "its use cannot be told: " + why;
 
         const Probe whole = prober(settings.devRoot + "/" + name, true);
         if (!whole.read) {
-            d.readProblem = "could not be read (" + whole.problem + ")";
-            m.notes.push_back(name + ": " + d.readProblem);
+            d.readProblem = "could not be read (" + printable(whole.problem) + ")";
+            m.notes.push_back(printable(name) + ": " + d.readProblem);
         } else {
-            d.tableType = whole.tableType;
+            d.tableType = printable(whole.tableType);
             // An md superblock on the whole drive wins over the partition table: a member's
             // table is the array's, mirrored (metadata 1.0 keeps the data at offset 0).
             if (whole.tableType.empty() || whole.type == "linux_raid_member") {
-                d.type = whole.type;
+                d.type = printable(whole.type);
                 d.label = whole.label;
                 d.uuid = whole.uuid;
             }
@@ -239,16 +306,22 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
             p.number = static_cast<std::uint32_t>(number(attribute(partFolder, "partition")));
             p.startSector = number(attribute(partFolder, "start"));
             p.sizeBytes = number(attribute(partFolder, "size")) * 512;
-            p.mountPoints = mountsOf(sub);
+            p.mountPoints = printable(mountsOf(sub));
             p.swap = swapOn(sub);
-            p.holders = holders[sub];
+            p.holders = printable(holders[sub]);
+            if (d.unusable.empty() && !plainName(sub))
+                d.unusable = "the kernel name of its partition \"" + printable(sub) +
+                             "\" is not a plain name";
+            else if (d.unusable.empty())
+                if (const std::string why = numberProblem(sub); !why.empty())
+                    d.unusable = "its use cannot be told: " + why;
             for (const ProbeEntry& e : whole.entries)
                 if (e.number == p.number)
                     p.partLabel = printable(e.name);
             if (whole.read) {
                 const Probe probe = prober(settings.devRoot + "/" + sub, false);
                 if (probe.read) {
-                    p.type = probe.type;
+                    p.type = printable(probe.type);
                     p.label = printable(probe.label);
                     p.uuid = probe.uuid;
                 }
@@ -265,6 +338,8 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
             d.system = d.system || holdsSystem(p.name, 0);
             d.encrypted = d.encrypted || p.type == "crypto_LUKS";
         }
+        if (!d.unusable.empty())
+            m.notes.push_back(printable(name) + ": not offered, " + d.unusable);
         d.index = static_cast<std::uint32_t>(m.drives.size());
         std::uint32_t port = 0;
         if (d.loop)
@@ -288,10 +363,21 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
         }
         return nullptr;
     };
+    // mdadm's names: the links of <dev>/md, read once for all arrays (the last link to an array
+    // names it).
+    std::map<std::string, std::string> linkNames;
+    for (const std::string& link : entries(settings.devRoot + "/md"))
+        if (const auto target = linkTarget(settings.devRoot + "/md/" + link))
+            linkNames[baseName(*target)] = link;
     std::set<std::string> attachedMembers;
     for (MdArray& a : m.arrays) {
+        if (!plainName(a.device))
+            a.unusable = "its kernel name \"" + printable(a.device) + "\" is not a plain name";
         for (MdMember& member : a.members) {
             attachedMembers.insert(member.device);
+            if (a.unusable.empty() && !plainName(member.device))
+                a.unusable = "the kernel name of its member \"" + printable(member.device) +
+                             "\" is not a plain name";
             Drive* d = driveHolding(member.device);
             if (!d)
                 continue;
@@ -318,20 +404,23 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
             }
         }
         if (a.name.empty())
-            for (const std::string& link : entries(settings.devRoot + "/md"))
-                if (const auto target = linkTarget(settings.devRoot + "/md/" + link);
-                    target && baseName(*target) == a.device)
-                    a.name = link;
+            if (const auto it = linkNames.find(a.device); it != linkNames.end())
+                a.name = it->second;
         if (a.name.empty())
             a.name = startsWith(a.device, "md_") ? a.device.substr(3) : a.device;
         a.name = printable(a.name);
-        a.mountPoints = mountsOf(a.device);
+        if (a.unusable.empty() && !usage.problem.empty())
+            a.unusable = "its use cannot be told: " + printable(usage.problem);
+        else if (a.unusable.empty())
+            if (const std::string why = numberProblem(a.device); !why.empty())
+                a.unusable = "its use cannot be told: " + why;
+        a.mountPoints = printable(mountsOf(a.device));
         a.swap = swapOn(a.device);
         for (const std::string& sub : entries(block + "/" + a.device))
             if (exists(block + "/" + a.device + "/" + sub + "/partition")) {
                 a.partitions.push_back(sub);
                 for (const std::string& point : mountsOf(sub))
-                    a.mountPoints.push_back(point);
+                    a.mountPoints.push_back(printable(point));
                 a.swap = a.swap || swapOn(sub);
             }
         // A detached member: a device in no running array whose md signature carries this

@@ -18,7 +18,6 @@ constexpr std::int32_t kErrArgument = 2;
 constexpr std::int32_t kErrNoObject = 3;
 constexpr std::uint32_t kUsageFree = 8;
 constexpr std::uint32_t kUsageMember = 1;
-constexpr std::uint32_t kUsageInUse = 2;
 constexpr std::uint32_t kMiB = 1024 * 1024;
 
 std::uint32_t mib(std::uint64_t bytes) {
@@ -33,10 +32,10 @@ bool selected(const Drive& d, std::int32_t stateMask, std::int32_t usageMask) {
     if (stateMask != -1 && (diskState(d) & static_cast<std::uint32_t>(stateMask)) == 0)
         return false;
     // Only a drive that a plan could take is free: one in an array (running or not), mounted,
-    // in use as swap or by a holder is not offered (docs/linux-backend.md).
+    // in use as swap or by a holder, or that no plan may touch, is listed, never offered.
     const std::uint32_t usage = !d.mdArray.empty() || !d.foreignMember.empty() ? kUsageMember
                                 : whyInUse(d).empty()                         ? kUsageFree
-                                                                              : kUsageInUse;
+                                                                              : 0;
     return usageMask == -1 || (usage & static_cast<std::uint32_t>(usageMask)) != 0;
 }
 

@@ -1,3 +1,4 @@
+#include "base/shownText.h"
 #include "linux/Files.h"
 #include "linux/MachineReader.h"
 
@@ -46,11 +47,11 @@ std::vector<MdArray> readArrays(const std::string& sysRoot) {
             continue;
         MdArray a;
         a.device = name;
-        a.level = attribute(md, "level");
+        a.level = rw::text::shownText(attribute(md, "level"));
         a.raidDisks = static_cast<std::uint32_t>(number(attribute(md, "raid_disks")));
-        a.arrayState = attribute(md, "array_state");
+        a.arrayState = rw::text::shownText(attribute(md, "array_state"));
         a.bitmap = attribute(md, "bitmap/location");
-        a.syncAction = attribute(md, "sync_action");
+        a.syncAction = rw::text::shownText(attribute(md, "sync_action"));
         std::tie(a.syncDone, a.syncTotal) = progress(attribute(md, "sync_completed"));
         a.resyncStart = attribute(md, "resync_start");
         a.degraded = number(attribute(md, "degraded")) != 0;

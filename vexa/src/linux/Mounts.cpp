@@ -2,6 +2,7 @@
 
 #include "linux/Files.h"
 
+#include <algorithm>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -14,12 +15,18 @@ bool isOctal(char c) {
     return c >= '0' && c <= '7';
 }
 
+constexpr std::string_view kDev = "/dev/";
+
 // "/dev/x" named by the kernel, as a path below the backend's device root.
 std::string underDevRoot(const std::string& path, const std::string& devRoot) {
-    constexpr std::string_view kDev = "/dev/";
     if (path.compare(0, kDev.size(), kDev) != 0)
         return {};
     return devRoot + "/" + path.substr(kDev.size());
+}
+
+void addOnce(std::vector<std::string>& points, const std::string& point) {
+    if (std::find(points.begin(), points.end(), point) == points.end())
+        points.push_back(point);
 }
 
 } // namespace
@@ -47,9 +54,23 @@ std::string deviceNumberOf(const std::string& path) {
     return std::to_string(major(st.st_rdev)) + ":" + std::to_string(minor(st.st_rdev));
 }
 
+std::string kernelNameOf(const std::string& path, const std::string& devRoot) {
+    if (path.compare(0, kDev.size(), kDev) != 0)
+        return {};
+    // A link (/dev/disk/by-uuid/..., /dev/mapper/...) names the device it resolves to.
+    const std::string root = canonical(devRoot);
+    const std::string resolved = canonical(underDevRoot(path, devRoot));
+    if (resolved.size() > root.size() + 1 && resolved.compare(0, root.size(), root) == 0 &&
+        resolved[root.size()] == '/' && resolved.find('/', root.size() + 1) == std::string::npos)
+        return resolved.substr(root.size() + 1);
+    const std::string rest = path.substr(kDev.size());
+    return rest.find('/') == std::string::npos ? rest : std::string();
+}
+
 Usage readUsage(const std::string& procRoot, const std::string& devRoot) {
     Usage usage;
-    if (const auto text = readAll(procRoot + "/self/mountinfo")) {
+    const std::string mountinfo = procRoot + "/self/mountinfo";
+    if (const auto text = readWhole(mountinfo)) {
         std::istringstream lines(*text);
         std::string line;
         while (std::getline(lines, line)) {
@@ -65,15 +86,19 @@ Usage readUsage(const std::string& procRoot, const std::string& devRoot) {
                     source = unescapeMountField(fields[i + 2]);
                     break;
                 }
-            if (number.rfind("0:", 0) == 0) {
+            // A mount numbered 0:N (btrfs, ...) is matched through its source device alone.
+            if (number.rfind("0:", 0) == 0)
                 number = deviceNumberOf(underDevRoot(source, devRoot));
-                if (number.empty())
-                    continue;
-            }
-            usage.mounts[number].push_back(mountPoint);
+            if (!number.empty())
+                addOnce(usage.mounts[number], mountPoint);
+            if (const std::string name = kernelNameOf(source, devRoot); !name.empty())
+                addOnce(usage.mountsByName[name], mountPoint);
         }
+    } else {
+        usage.problem = mountinfo + " cannot be read to its end";
     }
-    if (const auto text = readAll(procRoot + "/swaps")) {
+    const std::string swaps = procRoot + "/swaps";
+    if (const auto text = readWhole(swaps)) {
         std::istringstream lines(*text);
         std::string line;
         std::getline(lines, line); // the header
@@ -85,10 +110,14 @@ Usage readUsage(const std::string& procRoot, const std::string& devRoot) {
             if (fields.size() < 2 || fields[1].find("partition") == std::string::npos)
                 continue;
             const std::string path = unescapeMountField(fields[0]);
-            const std::string number = deviceNumberOf(underDevRoot(path, devRoot));
-            // Matched by number when the node can be looked at, else by its kernel name.
-            usage.swaps.insert(number.empty() ? "name:" + baseName(path) : number);
+            if (const std::string number = deviceNumberOf(underDevRoot(path, devRoot));
+                !number.empty())
+                usage.swaps.insert(number);
+            const std::string name = kernelNameOf(path, devRoot);
+            usage.swaps.insert("name:" + (name.empty() ? baseName(path) : name));
         }
+    } else if (usage.problem.empty()) {
+        usage.problem = swaps + " cannot be read to its end";
     }
     return usage;
 }

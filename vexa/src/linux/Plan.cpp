@@ -1,5 +1,8 @@
 #include "linux/Plan.h"
 
+#include "base/shownText.h"
+#include "linux/ShellWords.h"
+
 #include <algorithm>
 
 namespace vexa::lnx {
@@ -62,6 +65,8 @@ std::string inUse(const Drive& d) {
 } // namespace
 
 std::string whyInUse(const Drive& d) {
+    if (!d.unusable.empty())
+        return d.unusable;
     if (!d.readProblem.empty())
         return "its contents " + d.readProblem;
     if (!d.mdArray.empty())
@@ -153,6 +158,8 @@ const MdArray* recoveryVolume(const Machine& m, const std::string& array, std::s
     const MdArray* a = m.array(array);
     if (!a)
         why = "there is no md array " + array;
+    else if (!a->unusable.empty())
+        why = "no plan may touch " + a->name + ": " + a->unusable;
     else if (a->form != VolumeForm::Recovery)
         why = a->device + " is not a recovery volume";
     return a;
@@ -288,6 +295,8 @@ Planned planRename(const Machine& m, const std::string& array, const std::string
     const MdArray* a = m.array(array);
     if (!a)
         return refuse("there is no md array " + array);
+    if (!a->unusable.empty())
+        return refuse("no plan may touch " + a->name + ": " + a->unusable);
     if (!nameFollowsRules(name))
         return refuse("\"" + name + "\" is not a name md takes (1 to 16 letters, digits, _ - .)");
     for (const MdArray& other : m.arrays)
@@ -418,6 +427,8 @@ Planned planToRecovery(const Machine& m, const std::string& array, const std::st
     const MdArray* a = m.array(array);
     if (!a)
         return refuse("there is no md array " + array);
+    if (!a->unusable.empty())
+        return refuse("no plan may touch " + a->name + ": " + a->unusable);
     if (a->form != VolumeForm::Raid1)
         return refuse(a->device + " is not a RAID 1 volume");
     std::vector<const MdMember*> attached;
@@ -484,25 +495,22 @@ Planned planToRaid1(const Machine& m, const std::string& array) {
     return Planned{plan, ""};
 }
 
-std::string describeStep(const Step& s) {
+std::string stepLine(const Step& s) {
     if (s.isWait())
         return "wait until " + s.waitArray +
                (s.waitMember.empty() ? "" : " has " + s.waitMember + " in sync and") +
                " has no resync or recovery left (md's sysfs)";
     if (s.isWrite())
-        return "write \"" + s.value + "\" to " + s.path;
-    std::string text;
-    for (std::size_t j = 0; j < s.argv.size(); ++j)
-        text += (j ? " " : "") + s.argv[j];
-    return text;
+        return "write " + shellQuoted(s.value) + " to " + shellQuoted(s.path);
+    return shellLine(s.argv);
 }
 
 std::string describe(const Plan& plan) {
-    std::string text = "plan: " + plan.request + "\n";
+    std::string text = "plan: " + rw::text::shownText(plan.request) + "\n";
     for (std::size_t i = 0; i < plan.steps.size(); ++i) {
         const Step& s = plan.steps[i];
-        text += "  " + std::to_string(i + 1) + ". " + describeStep(s);
-        text += "\n     (" + s.reason + ")\n";
+        text += "  " + std::to_string(i + 1) + ". " + stepLine(s);
+        text += "\n     (" + rw::text::shownText(s.reason) + ")\n";
     }
     return text;
 }
@@ -582,6 +590,8 @@ std::optional<std::string> failedCheck(const Check& c, const Machine& now) {
         const MdArray* a = arrayFor(now, c.array);
         if (!a)
             return "the array " + c.array + " is no longer there";
+        if (!a->unusable.empty())
+            return c.array + " may not be touched: " + a->unusable;
         if (!a->mountPoints.empty())
             return c.array + " is mounted at " + a->mountPoints.front();
         if (a->swap)

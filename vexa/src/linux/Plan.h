@@ -86,10 +86,12 @@ Planned planToRecovery(const Machine& m, const std::string& array, const std::st
                        bool continuous);
 Planned planToRaid1(const Machine& m, const std::string& array);
 
-// The plan for people: one numbered line per step with its reason below.
+// A step as one line: its arguments as a shell reads them (ShellWords.h), or "write VALUE to
+// PATH" with both quoted so.
+std::string stepLine(const Step& step);
+// The plan for people: one numbered line per step (stepLine) with its reason below; no
+// control character from outside reaches it.
 std::string describe(const Plan& plan);
-// One step as a line: the command, the write or the wait.
-std::string describeStep(const Step& step);
 nlohmann::ordered_json toJson(const Plan& plan);
 
 // Why the check does not hold on `now`, or nullopt when it does.

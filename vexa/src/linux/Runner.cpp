@@ -16,7 +16,7 @@ namespace vexa::lnx {
 namespace {
 
 std::string shown(const Step& s) {
-    return describeStep(s);
+    return stepLine(s);
 }
 
 std::string doneSoFar(const Plan& plan, std::size_t done) {
