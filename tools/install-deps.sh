@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libgl-dev xvfb xauth fonts-dejavu-core
   libncurses-dev libfribidi-dev tmux
   libblkid-dev fdisk dosfstools e2fsprogs cryptsetup-bin mdadm
+  qemu-system-x86 busybox-static cpio
   scdoc systemd
   clang libclang-rt-14-dev
 )

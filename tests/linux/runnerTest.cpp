@@ -52,9 +52,9 @@ TEST(Runner, RunsEveryStepInOrder) {
     const RunReport report = runPlan(plan, r.effects());
     EXPECT_TRUE(report.ok) << report.error;
     EXPECT_EQ(report.stepsDone, 5u);
-    EXPECT_EQ(r.ran, (std::vector<std::string>{"mdadm /dev/md0", "wait md0 sdc",
-                                               "write writemostly state",
-                                               "write -writemostly state", "mdadm /dev/md0"}));
+    EXPECT_EQ(r.ran,
+              (std::vector<std::string>{"mdadm /dev/md0", "wait md0 sdc", "write writemostly state",
+                                        "write -writemostly state", "mdadm /dev/md0"}));
     EXPECT_EQ(r.record.size(), 10u);
     EXPECT_EQ(r.record.front(), "began 0");
     EXPECT_EQ(r.record.back(), "ended 4");
@@ -136,8 +136,8 @@ TEST(Runner, StopsAtTheFirstFailureAndSaysWhatWasDone) {
     EXPECT_EQ(report.stepsDone, 1u);
     EXPECT_EQ(r.ran, (std::vector<std::string>{"wipefs --all", "mdadm --create"}));
     EXPECT_NE(report.error.find("step 2 of 4"), std::string::npos) << report.error;
-    EXPECT_EQ(r.record, (std::vector<std::string>{"began 0", "ended 0", "began 1",
-                                                  "ended 1 failed"}));
+    EXPECT_EQ(r.record,
+              (std::vector<std::string>{"began 0", "ended 0", "began 1", "ended 1 failed"}));
     EXPECT_NE(report.error.find("exited with status 1: mdadm: cannot open"), std::string::npos);
     EXPECT_NE(report.error.find("done before it: 1. wipefs --all /dev/sdc"), std::string::npos);
 }

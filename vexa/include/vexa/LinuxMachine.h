@@ -21,6 +21,7 @@ struct Settings {
     std::string udevDataDir = "/run/udev/data"; // VEXA_UDEV_DATA
     bool loopDevices = false;                   // VEXA_LOOP_DEVICES=1: attached loop devices count
     bool apply = false;                         // VEXA_APPLY=1: plans run (otherwise a dry run)
+    std::string stateDir = "/var/lib/raidwiz"; // VEXA_STATE_DIR: the record of plans, updates
 };
 
 // The settings named by the environment (VEXA_SYSFS_ROOT, ... as above).
@@ -121,6 +122,7 @@ struct MdArray {
     bool swap = false;                    // the md device or a partition of it is active swap
     VolumeForm form = VolumeForm::Other;
     bool continuous = true; // a recovery volume's update policy
+    bool updating = false;  // on request, its recovery drive attached for an update
     std::string master;     // drive names of a recovery volume's two members
     std::string recovery;
     std::string unusable; // why no plan may touch it (a kernel name that is not plain), or empty
@@ -136,6 +138,8 @@ struct Machine {
     std::vector<Drive> drives;
     std::vector<MdArray> arrays;
     std::vector<std::string> notes; // what could not be read, for people
+    // Plans that stopped before their end (a killed run), each with how to finish or undo it.
+    std::vector<std::string> stoppedPlans;
 
     const Drive* drive(const std::string& name) const;
     const MdArray* array(const std::string& device) const;

@@ -4,6 +4,7 @@
 #include "linux/MachineReader.h"
 #include "linux/MachineView.h"
 #include "linux/Plan.h"
+#include "linux/PlanRecord.h"
 #include "linux/Runner.h"
 #include "shared/Backend.h"
 #include "shared/Journal.h"
@@ -61,6 +62,8 @@ const char* actionName(std::uint32_t code, const std::uint8_t* request) {
         return "SwapMasterAndRecovery";
     case SwitchUpdatePolicy:
         return "SwitchUpdatePolicy";
+    case UpdateRecoveryDrive:
+        return "UpdateRecoveryDrive";
     default:
         return "Unknown";
     }
@@ -142,6 +145,15 @@ private:
         if (code == QueryDriveNumber)
             return Json{{"size", L::readU32(r, L::driveNumberRequest::size)},
                         {"driveNumber", L::readU32(r, L::driveNumberRequest::driveNumber)}};
+        if (code == UpdateRecoveryDrive) {
+            namespace U = L::updateRequest;
+            if (L::readU32(r, U::size) != L::kUpdateRequestSize)
+                return Json{{"size", L::readU32(r, U::size)}};
+            return Json{{"size", L::readU32(r, U::size)},
+                        {"operation", L::readU32(r, U::operation)},
+                        {"state", L::readU32(r, U::state)},
+                        {"progress", L::readU32(r, U::progress)}};
+        }
         if (L::readU32(r, R::size) != L::kVolumeRequestSize)
             return Json{{"size", L::readU32(r, R::size)}};
         Json j = Json::object();
@@ -171,6 +183,8 @@ private:
             L::writeU32(r, L::driveNumberRequest::driveNumber, d->index);
             return 0;
         }
+        if (code == UpdateRecoveryDrive)
+            return update(handle, r, line);
         if (code == SwapMasterAndRecovery || code == SwitchUpdatePolicy) {
             const MdArray* a = view_.volume(handle);
             if (!a)
@@ -245,10 +259,76 @@ private:
         return kErrRefused;
     }
 
+    // UpdateRecoveryDrive: start attaches the on-request recovery drive again (md copies what
+    // the bitmap names); a query reads md's progress and, once the drive holds all the data,
+    // detaches it again; cancel detaches it at once. The state lives in <state>/updates.
+    _Error update(VexaHandle handle, std::uint8_t* r, Json& line) {
+        namespace U = L::updateRequest;
+        if (!r || L::readU32(r, U::size) != L::kUpdateRequestSize)
+            return kErrArgument;
+        const std::uint32_t op = L::readU32(r, U::operation);
+        if (op != L::kUpdateQuery && op != L::kUpdateStart && op != L::kUpdateCancel)
+            return kErrArgument;
+        const MdArray* a = view_.volume(handle);
+        if (!a)
+            return kErrNoObject;
+        if (a->form != VolumeForm::Recovery)
+            return kErrRefused;
+        auto answerWith = [&](std::uint32_t state, std::uint32_t perMille) {
+            L::writeU32(r, U::state, state);
+            L::writeU32(r, U::progress, perMille);
+            return _Error{0};
+        };
+        const std::string state = updateState(settings_, a->uuid);
+        if (op == L::kUpdateStart) {
+            const _Error result = carryOut(planUpdateStart(view_.machine(), a->device), line);
+            if (result != 0)
+                return result;
+            setUpdateState(settings_, a->uuid, "running");
+            return answerWith(L::kUpdateRunning, 0);
+        }
+        if (op == L::kUpdateCancel) {
+            if (state != "running")
+                return kErrRefused;
+            const Machine now = readMachine(settings_, blkidProbe);
+            const _Error result = carryOut(planUpdateEnd(now, a->device, true), line, now);
+            if (result != 0)
+                return result;
+            setUpdateState(settings_, a->uuid, "");
+            return answerWith(L::kUpdateIdle, 0);
+        }
+        // A query: md's progress, read now.
+        if (state == "finished")
+            return answerWith(L::kUpdateFinished, 1000);
+        if (state != "running")
+            return answerWith(L::kUpdateIdle, 0);
+        for (const MdArray& now : readArrays(settings_.sysRoot)) {
+            if (now.device != a->device)
+                continue;
+            bool recoveryInSync = false;
+            for (const MdMember& member : now.members)
+                if (member.device == a->recovery || member.device.rfind(a->recovery, 0) == 0)
+                    recoveryInSync = member.inSync && member.recovered;
+            if (!recoveryInSync || !now.inSync()) {
+                const std::uint64_t done = now.syncTotal ? now.syncDone * 1000 / now.syncTotal : 0;
+                return answerWith(L::kUpdateRunning,
+                                  static_cast<std::uint32_t>(std::min<std::uint64_t>(done, 999)));
+            }
+            const Machine fresh = readMachine(settings_, blkidProbe);
+            const _Error result = carryOut(planUpdateEnd(fresh, a->device, false), line, fresh);
+            if (result != 0)
+                return result;
+            setUpdateState(settings_, a->uuid, "finished");
+            return answerWith(L::kUpdateFinished, 1000);
+        }
+        return kErrNoObject;
+    }
+
     // Shows the plan, then runs it only when md is there, changes are asked for, and the
     // process may change block devices.
-    _Error carryOut(const Planned& planned, Json& line) {
-        const Machine& m = view_.machine();
+    _Error carryOut(const Planned& planned, Json& line) { return carryOut(planned, line, view_.machine()); }
+
+    _Error carryOut(const Planned& planned, Json& line, const Machine& m) {
         std::string text;
         if (planned.plan) {
             line["plan"] = toJson(*planned.plan);
@@ -280,7 +360,17 @@ private:
         }
         if (result == 0) {
             std::fprintf(stderr, "vexa: %s", text.c_str());
-            const RunReport report = runPlan(*planned.plan, systemEffects(settings_));
+            for (const std::string& stopped : m.stoppedPlans)
+                std::fprintf(stderr, "vexa: note: %s\n", stopped.c_str());
+            // The plan's record is written before its first step and as each step ends, so that
+            // a run killed in the middle leaves word of where it stopped.
+            PlanRecord record(settings_, *planned.plan);
+            Effects effects = systemEffects(settings_);
+            effects.ended = [&record](std::size_t step, const std::string& failure) {
+                record.stepEnded(step, failure);
+            };
+            const RunReport report = runPlan(*planned.plan, effects);
+            record.planEnded(report.ok);
             line["stepsDone"] = report.stepsDone;
             if (!report.ok) {
                 line["error"] = report.error;
@@ -308,6 +398,7 @@ Settings settingsFromEnvironment() {
     s.udevDataDir = envOr("VEXA_UDEV_DATA", s.udevDataDir);
     s.loopDevices = flagSet("VEXA_LOOP_DEVICES");
     s.apply = flagSet("VEXA_APPLY");
+    s.stateDir = envOr("VEXA_STATE_DIR", s.stateDir);
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "linux/Files.h"
 #include "linux/Mounts.h"
+#include "linux/PlanRecord.h"
 
 #include <algorithm>
 #include <charconv>
@@ -456,6 +457,12 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
             }
         }
         classify(a, detached);
+        // An on-request volume whose recovery drive is attached for an update stays on request.
+        if (a.form == VolumeForm::Recovery && a.continuous &&
+            updateState(settings, a.uuid) == "running") {
+            a.continuous = false;
+            a.updating = true;
+        }
         if (!detached.empty() && a.form != VolumeForm::Recovery) {
             // Not a recovery volume after all: the device stays out of the array.
             a.members.pop_back();
@@ -483,6 +490,7 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
         if (!d.foreignMember.empty() && d.foreignArray.empty())
             d.foreignArray = "(no name)";
     }
+    m.stoppedPlans = stoppedPlans(settings);
     return m;
 }
 

@@ -34,8 +34,8 @@ bool selected(const Drive& d, std::int32_t stateMask, std::int32_t usageMask) {
     // Only a drive that a plan could take is free: one in an array (running or not), mounted,
     // in use as swap or by a holder, or that no plan may touch, is listed, never offered.
     const std::uint32_t usage = !d.mdArray.empty() || !d.foreignMember.empty() ? kUsageMember
-                                : whyInUse(d).empty()                         ? kUsageFree
-                                                                              : 0;
+                                : whyInUse(d).empty()                          ? kUsageFree
+                                                                               : 0;
     return usageMask == -1 || (usage & static_cast<std::uint32_t>(usageMask)) != 0;
 }
 

@@ -140,8 +140,9 @@ Step waitFor(const std::string& array, const std::string& dev, std::string reaso
 // data: md refuses nothing here, so the check is the plan's.
 Step detach(const Machine& m, const MdArray& a, const std::string& dev, const std::string& keeper,
             std::string reason) {
-    Step s = run({kMdadm, device(m, a.device), "--fail", device(m, dev), "--remove", device(m, dev)},
-                 std::move(reason), {member(a, dev), inSync(a, keeper)});
+    Step s =
+        run({kMdadm, device(m, a.device), "--fail", device(m, dev), "--remove", device(m, dev)},
+            std::move(reason), {member(a, dev), inSync(a, keeper)});
     s.undo = "mdadm " + device(m, a.device) + " --re-add " + device(m, dev);
     return s;
 }
@@ -154,7 +155,8 @@ Step reAdd(const Machine& m, const MdArray& a, const std::string& dev, std::stri
 }
 
 // The recovery volume that `array` names, or why it is none.
-const MdArray* recoveryVolume(const Machine& m, const std::string& array, std::string& why) {
+const MdArray* recoveryVolume(const Machine& m, const std::string& array, std::string& why,
+                              bool updating = false) {
     const MdArray* a = m.array(array);
     if (!a)
         why = "there is no md array " + array;
@@ -162,6 +164,10 @@ const MdArray* recoveryVolume(const Machine& m, const std::string& array, std::s
         why = "no plan may touch " + a->name + ": " + a->unusable;
     else if (a->form != VolumeForm::Recovery)
         why = a->device + " is not a recovery volume";
+    else if (a->updating != updating)
+        why = a->updating ? "the recovery drive of " + a->name +
+                                " is being updated: wait for the update or cancel it"
+                          : "no update of " + a->name + " is under way";
     return a;
 }
 
@@ -295,6 +301,9 @@ Planned planRename(const Machine& m, const std::string& array, const std::string
     const MdArray* a = m.array(array);
     if (!a)
         return refuse("there is no md array " + array);
+    if (a->updating)
+        return refuse("the recovery drive of " + a->name +
+                      " is being updated: wait for the update or cancel it");
     if (!a->unusable.empty())
         return refuse("no plan may touch " + a->name + ": " + a->unusable);
     if (!nameFollowsRules(name))
@@ -320,8 +329,8 @@ Planned planRename(const Machine& m, const std::string& array, const std::string
         plan.steps.push_back(reAdd(m, *a, detached->device,
                                    "the detached recovery drive is attached for the rename, so "
                                    "that its superblock takes the new name too"));
-        plan.steps.push_back(waitFor(a->device, detached->device,
-                                     "it is brought up to date from the bitmap first"));
+        plan.steps.push_back(
+            waitFor(a->device, detached->device, "it is brought up to date from the bitmap first"));
     }
     Step stop = run({kMdadm, "--stop", md},
                     "md writes an array's name into its superblocks only when the array is "
@@ -344,8 +353,8 @@ Planned planRename(const Machine& m, const std::string& array, const std::string
     if (missing || a->members.size() < a->raidDisks)
         assemble.push_back("--run");
     Step back = run(assemble, "the array comes back under its new name");
-    back.undo = "mdadm --stop " + md + "; mdadm --assemble " + md + " --update=name --name=" +
-                a->name + " (the members)";
+    back.undo = "mdadm --stop " + md + "; mdadm --assemble " + md +
+                " --update=name --name=" + a->name + " (the members)";
     plan.steps.push_back(back);
     if (detached) {
         const MdMember* master = attachedMember(*a, a->master);
@@ -403,8 +412,8 @@ Planned planSwitchPolicy(const Machine& m, const std::string& array) {
     Plan plan;
     if (a->continuous) {
         plan.request = "update " + a->name + " on request";
-        plan.steps.push_back(waitFor(a->device, recovery->device,
-                                     "the update under way finishes first"));
+        plan.steps.push_back(
+            waitFor(a->device, recovery->device, "the update under way finishes first"));
         plan.steps.push_back(detach(m, *a, recovery->device, master->device,
                                     "on request: the recovery drive is detached; the bitmap "
                                     "records what changes until the next update"));
@@ -495,6 +504,55 @@ Planned planToRaid1(const Machine& m, const std::string& array) {
     return Planned{plan, ""};
 }
 
+Planned planUpdateStart(const Machine& m, const std::string& array) {
+    std::string why;
+    const MdArray* a = recoveryVolume(m, array, why);
+    if (!why.empty())
+        return refuse(why);
+    if (a->continuous)
+        return refuse("the recovery drive of " + a->name + " is updated continuously");
+    const MdMember* recovery = anyMember(*a, a->recovery);
+    if (!recovery || !recovery->detached || recovery->faulty)
+        return refuse(a->name + " has no detached recovery drive to update");
+    Plan plan;
+    plan.request = "update the recovery drive of " + a->name;
+    plan.steps.push_back(reAdd(m, *a, recovery->device,
+                               "the recovery drive is attached again: md copies what the bitmap "
+                               "names as changed since it was detached"));
+    Step mark = write(memberState(m, *a, recovery->device), "writemostly",
+                      "it stays the recovery drive: reads keep coming from the master",
+                      {member(*a, recovery->device)});
+    mark.undo = "mdadm " + device(m, a->device) + " --fail " + device(m, recovery->device) +
+                " --remove " + device(m, recovery->device);
+    plan.steps.push_back(mark);
+    return Planned{plan, ""};
+}
+
+Planned planUpdateEnd(const Machine& m, const std::string& array, bool cancel) {
+    std::string why;
+    const MdArray* a = recoveryVolume(m, array, why, true);
+    if (!why.empty())
+        return refuse(why);
+    const MdMember* recovery = attachedMember(*a, a->recovery);
+    const MdMember* master = attachedMember(*a, a->master);
+    if (!recovery || !master)
+        return refuse(a->device + " does not have both its drives attached");
+    Plan plan;
+    plan.request = (cancel ? "cancel the update of " : "end the update of ") + a->name;
+    Step off = run({kMdadm, device(m, a->device), "--fail", device(m, recovery->device), "--remove",
+                    device(m, recovery->device)},
+                   cancel ? "the update stops: the recovery drive is detached; the bitmap keeps "
+                            "what it still lacks for the next update"
+                          : "the recovery drive holds all the data: it is detached again",
+                   {member(*a, recovery->device)});
+    // Ended, both drives hold all the data; cancelled, the master does (the copy runs from it).
+    if (!cancel)
+        off.checks.push_back(inSync(*a, recovery->device));
+    off.undo = "mdadm " + device(m, a->device) + " --re-add " + device(m, recovery->device);
+    plan.steps.push_back(off);
+    return Planned{plan, ""};
+}
+
 std::string stepLine(const Step& s) {
     if (s.isWait())
         return "wait until " + s.waitArray +
@@ -571,8 +629,8 @@ std::optional<std::string> failedCheck(const Check& c, const Machine& now) {
         if (!a)
             return "the array " + c.array + " is no longer there";
         for (const MdMember& mm : a->members)
-            if (mm.device == c.device && !mm.detached && !mm.faulty && mm.inSync &&
-                mm.recovered && a->inSync())
+            if (mm.device == c.device && !mm.detached && !mm.faulty && mm.inSync && mm.recovered &&
+                a->inSync())
                 return std::nullopt;
         return c.device + " of " + c.array + " does not hold all the array's data yet";
     }

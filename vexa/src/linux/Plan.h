@@ -40,8 +40,8 @@ struct Step {
     std::vector<std::string> argv; // a command; argv[0] is the program's name
     std::string path;              // or a sysfs write of `value` to `path`
     std::string value;
-    std::string waitArray;         // or a wait for this md device ("md127") or new array's name
-    std::string waitMember;        // and, when given, until this member of it is in sync
+    std::string waitArray;  // or a wait for this md device ("md127") or new array's name
+    std::string waitMember; // and, when given, until this member of it is in sync
     std::string reason;
     std::vector<Check> checks; // must hold before the step runs
     std::vector<Check> after;  // must hold once it has run: a step that can fail silently
@@ -85,6 +85,10 @@ Planned planSwitchPolicy(const Machine& m, const std::string& array);
 Planned planToRecovery(const Machine& m, const std::string& array, const std::string& master,
                        bool continuous);
 Planned planToRaid1(const Machine& m, const std::string& array);
+// The update of an on-request volume's recovery drive: attached again (md copies what the
+// bitmap names), then, once it holds all the data or when the update is cancelled, detached.
+Planned planUpdateStart(const Machine& m, const std::string& array);
+Planned planUpdateEnd(const Machine& m, const std::string& array, bool cancel);
 
 // A step as one line: its arguments as a shell reads them (ShellWords.h), or "write VALUE to
 // PATH" with both quoted so.

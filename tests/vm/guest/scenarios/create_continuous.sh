@@ -29,9 +29,9 @@ phase1() {
   check create-recovery-write-mostly is_write_mostly "$md" "$R"
   check create-master-reads not is_write_mostly "$md" "$M"
   check create-bitmap not grep -q none "/sys/block/$md/md/bitmap/location"
-  known 1 create-partition-on-array has_partition "$md" 1
-  known 1 create-gpt-on-array gpt_on "/dev/$md"
-  known 1 create-files-through-array same_files "/dev/${md}p1"
+  check create-partition-on-array has_partition "$md" 1
+  check create-gpt-on-array gpt_on "/dev/$md"
+  check create-files-through-array same_files "/dev/${md}p1"
   check show-continuous shown "^  $md +Backup +recovery +[a-z]+ +continuous"
   wait_idle "$md"
   bytes=$(($(cat /sys/block/$md/size) * 512))
@@ -44,7 +44,7 @@ next
 finish' modify Backup
   check rename-done done_by rename ModifyVolume
   check rename-superblock test "$(superblock_name "/dev/$M")" = Vault
-  known 5 rename-shown shown "^  $md +Vault +recovery"
+  check rename-shown shown "^  $md +Vault +recovery"
   known 5 rename-old-link-gone test ! -e /dev/md/Backup
 }
 
@@ -53,16 +53,16 @@ phase2() {
   M=$(disk MASTER) R=$(disk REC)
   # The machine as it boots: no array assembled yet, both members carry its superblock.
   check boot-not-assembled not grep -q '^md' /proc/mdstat
-  known 3 unassembled-members-shown shown "^  $R .*Vault"
+  check unassembled-members-shown shown "^  $R .*Vault"
   create_script Other 1007 >/tmp/create.script
   rw --script /tmp/create.script create >/tmp/dry.transcript 2>/tmp/dry.err
-  known 3 unassembled-member-never-planned lacks /tmp/dry.err "wipefs --all /dev/$R"
+  check unassembled-member-never-planned lacks /tmp/dry.err "wipefs --all /dev/$R"
 
   mdadm --assemble --scan >/tmp/assemble.out 2>&1
   md=$(md_named Vault)
   check assembled test -n "$md"
   check assembled-name-shown shown "^  $md +Vault +recovery +[a-z]+ +continuous"
-  known 1 files-after-reboot same_files "/dev/${md}p1"
+  check files-after-reboot same_files "/dev/${md}p1"
 
   wizard swap 'next
 click 1017
@@ -80,7 +80,7 @@ next
 finish' modify Vault
   check switch-on-request-done done_by onrequest SwitchUpdatePolicy
   check switch-on-request-detaches not is_member "$md" "$M"
-  known 2 on-request-recognised shown "^  $md +Vault +recovery +[a-z]+ +on request"
+  check on-request-recognised shown "^  $md +Vault +recovery +[a-z]+ +on request"
 }
 
 phase3() {
@@ -89,26 +89,26 @@ phase3() {
   mdadm --assemble --scan >/tmp/assemble.out 2>&1
   md=$(md_named Vault)
   check assembled-on-request test -n "$md"
-  known 2 on-request-after-reboot shown "^  $md +Vault +recovery +[a-z]+ +on request"
-  known 1 write-through-array write_through "/dev/${md}p1" phase3
+  check on-request-after-reboot shown "^  $md +Vault +recovery +[a-z]+ +on request"
+  check write-through-array write_through "/dev/${md}p1" phase3
 
   wizard swap 'next
 click 1017
 next
 next
 finish' modify Vault
-  known 2,4 swap-on-request-done done_by swap SwapMasterAndRecovery
+  check swap-on-request-done done_by swap SwapMasterAndRecovery
 
   wizard continuous 'next
 next
 click 1007
 next
 finish' modify Vault
-  known 2 switch-continuous-done done_by continuous SwitchUpdatePolicy
+  check switch-continuous-done done_by continuous SwitchUpdatePolicy
 
   wizard toraid1 'next
 next
 finish' to-raid1 Vault
-  known 2 to-raid1-done eval 'done_by toraid1 ModifyVolume && shown "^  $md +Vault +RAID 1"'
-  known 1 files-at-the-end same_files "/dev/${md}p1"
+  check to-raid1-done eval 'done_by toraid1 ModifyVolume && shown "^  $md +Vault +RAID 1"'
+  check files-at-the-end same_files "/dev/${md}p1"
 }

@@ -20,18 +20,24 @@ phase1() {
   check create-made-array test -n "$md"
   check create-recovery-detached not is_member "$md" "$R"
   check create-recovery-copied cmp -n "$(($(cat /sys/block/$md/size) * 512))" "/dev/$M" "/dev/$R"
-  known 2 on-request-recognised shown "^  $md +Nightly +recovery +[a-z]+ +on request"
-  known 2 detached-drive-is-member shown "^  $R .* $md"
-  known 1 files-through-array same_files "/dev/${md}p1"
-  known 1 write-through-array write_through "/dev/${md}p1" one
+  check on-request-recognised shown "^  $md +Nightly +recovery +[a-z]+ +on request"
+  check detached-drive-is-member shown "^  $R .* $md"
+  check files-through-array same_files "/dev/${md}p1"
+  check write-through-array write_through "/dev/${md}p1" one
+  # The update of the recovery drive (raidwiz update over the driver's UpdateRecoveryDrive):
+  # attached, brought up to date from the bitmap, detached again with its name and mark.
+  rw --apply update Nightly >/tmp/update.out 2>&1
+  check update-done eval 'grep -q "" /tmp/update.out; cat /tmp/update.out; not is_member "$md" "$R"'
+  check update-copied cmp -n "$(($(cat /sys/block/$md/size) * 512))" "/dev/$M" "/dev/$R"
+  check update-keeps-on-request shown "^  $md +Nightly +recovery +[a-z]+ +on request"
 
   wizard rename 'next
 type 1035 Weekly
 next
 next
 finish' modify Nightly
-  known 2 rename-done done_by rename ModifyVolume
-  known 2,6 rename-reaches-detached-drive test "$(superblock_name "/dev/$R")" = Weekly
+  check rename-done done_by rename ModifyVolume
+  check rename-reaches-detached-drive test "$(superblock_name "/dev/$R")" = Weekly
   check rename-master test "$(superblock_name "/dev/$M")" = Weekly
 }
 
@@ -41,7 +47,7 @@ phase2() {
   mdadm --assemble --scan >/tmp/assemble.out 2>&1
   md=$(md_named Weekly)
   check assembled test -n "$md"
-  known 2 on-request-after-reboot shown "^  $md +Weekly +recovery +[a-z]+ +on request"
+  check on-request-after-reboot shown "^  $md +Weekly +recovery +[a-z]+ +on request"
 
   # Swap straight after the create's update: nothing changed since, nothing to wait for.
   wizard swap 'next
@@ -49,14 +55,14 @@ click 1017
 next
 next
 finish' modify Weekly
-  known 2,4 swap-without-changes-done done_by swap SwapMasterAndRecovery
-  known 2,4 swap-keeps-on-request shown "^  $md +Weekly +recovery +[a-z]+ +on request +$R"
-  known 1 files-after-swap same_files "/dev/${md}p1"
+  check swap-without-changes-done done_by swap SwapMasterAndRecovery
+  check swap-keeps-on-request shown "^  $md +Weekly +recovery +[a-z]+ +on request +$R"
+  check files-after-swap same_files "/dev/${md}p1"
 
   wizard toraid1 'next
 next
 finish' to-raid1 Weekly
-  known 2 to-raid1-done eval 'done_by toraid1 ModifyVolume && shown "^  $md +Weekly +RAID 1"'
+  check to-raid1-done eval 'done_by toraid1 ModifyVolume && shown "^  $md +Weekly +RAID 1"'
   check raid1-both-attached eval 'is_member "$md" "$M" && is_member "$md" "$R"'
   check raid1-keeps-bitmap not grep -q none "/sys/block/$md/md/bitmap/location"
 
@@ -66,6 +72,6 @@ next
 click 1003
 next
 finish' to-recovery Weekly
-  known 2 to-recovery-done done_by torecovery ModifyVolume
-  known 2 to-recovery-on-request shown "^  $md +Weekly +recovery +[a-z]+ +on request"
+  check to-recovery-done done_by torecovery ModifyVolume
+  check to-recovery-on-request shown "^  $md +Weekly +recovery +[a-z]+ +on request"
 }
