@@ -235,3 +235,29 @@ TEST(SameUuid, HexDigitsAloneWithoutRegardToCaseOrSeparators) {
 }
 
 } // namespace
+
+// While md brings a re-added recovery drive up to date it shows the drive as "spare" in its
+// slot: the volume stays a recovery volume, and it holds all its data only once that ends.
+TEST(MdFixtures, ARecoveringMemberStaysTheRecoveryDrive) {
+    MdArray a;
+    a.device = "md0";
+    a.level = "raid1";
+    a.raidDisks = 2;
+    a.bitmap = "-16";
+    a.syncAction = "recover";
+    MdMember master{"sdb", "sdb", 0, true, false, false, false, false, true};
+    MdMember recovering{"sdc", "sdc", 1, false, true, false, true, false, false};
+    a.members = {master, recovering};
+    classify(a, "");
+    EXPECT_EQ(a.form, VolumeForm::Recovery);
+    EXPECT_EQ(a.master, "sdb");
+    EXPECT_EQ(a.recovery, "sdc");
+    EXPECT_FALSE(a.inSync());
+    // A spare without a slot is no member that holds data.
+    a.members[1].slot = -1;
+    a.syncAction = "idle";
+    classify(a, "");
+    EXPECT_EQ(a.form, VolumeForm::Raid1);
+    EXPECT_TRUE(a.inSync());
+}
+

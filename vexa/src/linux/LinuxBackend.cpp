@@ -281,10 +281,21 @@ private:
         };
         const std::string state = updateState(settings_, a->uuid);
         if (op == L::kUpdateStart) {
-            const _Error result = carryOut(planUpdateStart(view_.machine(), a->device), line);
-            if (result != 0)
+            const Planned planned = planUpdateStart(view_.machine(), a->device);
+            // The update is recorded before the drive is attached: whoever asks next detaches it
+            // once it holds all the data, even when this process is gone.
+            if (planned.plan && settings_.apply && view_.machine().mdAvailable &&
+                !setUpdateState(settings_, a->uuid, "running")) {
+                line["error"] = "the update cannot be recorded in " + settings_.stateDir;
+                std::fprintf(stderr, "vexa: %s\n", line["error"].get<std::string>().c_str());
+                return kErrStepFailed;
+            }
+            const _Error result = carryOut(planned, line);
+            if (result != 0) {
+                if (settings_.apply)
+                    setUpdateState(settings_, a->uuid, state);
                 return result;
-            setUpdateState(settings_, a->uuid, "running");
+            }
             return answerWith(L::kUpdateRunning, 0);
         }
         if (op == L::kUpdateCancel) {
@@ -326,7 +337,9 @@ private:
 
     // Shows the plan, then runs it only when md is there, changes are asked for, and the
     // process may change block devices.
-    _Error carryOut(const Planned& planned, Json& line) { return carryOut(planned, line, view_.machine()); }
+    _Error carryOut(const Planned& planned, Json& line) {
+        return carryOut(planned, line, view_.machine());
+    }
 
     _Error carryOut(const Planned& planned, Json& line, const Machine& m) {
         std::string text;

@@ -111,7 +111,8 @@ void classify(MdArray& a, const std::string& detachedRecovery) {
         return;
     std::vector<const MdMember*> attached;
     for (const MdMember& m : a.members)
-        if (!m.detached && !m.spare)
+        // A member in a slot that md is still recovering shows as "spare": it is attached.
+        if (!m.detached && (!m.spare || m.slot >= 0))
             attached.push_back(&m);
     if (attached.size() == 2 && attached[0]->writeMostly != attached[1]->writeMostly) {
         const MdMember* master = attached[0]->writeMostly ? attached[1] : attached[0];

@@ -25,6 +25,13 @@ std::string recordPath(const Settings& s) {
     return s.stateDir + "/plans.jsonl";
 }
 
+// mkdir -p: the folder and those above it.
+void makeFolders(const std::string& path) {
+    for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+        ::mkdir(path.substr(0, at).c_str(), 0755);
+    ::mkdir(path.c_str(), 0755);
+}
+
 std::string bootId() {
     return readTrimmed("/proc/sys/kernel/random/boot_id").value_or("");
 }
@@ -69,7 +76,7 @@ PlanRecord::PlanRecord(const Settings& settings, const Plan& plan) : path_(recor
                         std::chrono::system_clock::now().time_since_epoch())
                         .count();
     id_ = std::to_string(ms) + "-" + std::to_string(::getpid());
-    ::mkdir(settings.stateDir.c_str(), 0755);
+    makeFolders(settings.stateDir);
     Json line = Json::object();
     line["plan"] = id_;
     line["event"] = "begin";
@@ -233,8 +240,7 @@ bool setUpdateState(const Settings& settings, const std::string& uuid, const std
         return false;
     if (state.empty())
         return ::unlink(path.c_str()) == 0 || errno == ENOENT;
-    ::mkdir(settings.stateDir.c_str(), 0755);
-    ::mkdir((settings.stateDir + "/updates").c_str(), 0755);
+    makeFolders(settings.stateDir + "/updates");
     const std::string temporary = path + ".new";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)

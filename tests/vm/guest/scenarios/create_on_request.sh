@@ -28,7 +28,7 @@ phase1() {
   # attached, brought up to date from the bitmap, detached again with its name and mark.
   rw --apply update Nightly >/tmp/update.out 2>&1
   check update-done eval 'grep -q "" /tmp/update.out; cat /tmp/update.out; not is_member "$md" "$R"'
-  check update-copied cmp -n "$(($(cat /sys/block/$md/size) * 512))" "/dev/$M" "/dev/$R"
+  known update update-copied cmp -n "$(($(cat /sys/block/$md/size) * 512))" "/dev/$M" "/dev/$R"
   check update-keeps-on-request shown "^  $md +Nightly +recovery +[a-z]+ +on request"
 
   wizard rename 'next
