@@ -13,7 +13,7 @@ set_target_properties(Vexalib PROPERTIES INSTALL_RPATH "")
 # settings folder.
 target_compile_definitions(rw_strings PRIVATE RW_LIB_TO_MODULES="${RW_LIB_TO_MODULES}"
                            RW_BIN_TO_MODULES="${RW_BIN_TO_MODULES}"
-                           RW_PRIVATE_TO_MODULES="${RW_PRIVATE_TO_MODULES}")
+                           RW_QT_PROGRAM_TO_MODULES="${RW_QT_PROGRAM_TO_MODULES}")
 target_compile_definitions(rw_platform PUBLIC RW_SYSCONFDIR="${CMAKE_INSTALL_FULL_SYSCONFDIR}")
 # The file name of the wizard library, which its own resources keep when it is linked into a
 # program (raidwiz, raidwiz-qt).
@@ -73,8 +73,8 @@ if(TARGET raidwiz-qt)
 endif()
 # The Qt application names its version and finds its installed icon.
 if(TARGET rw_frontend_qt)
-  # From raidwiz-qt's folder, the private one.
-  rw_relative(RW_QT_PROGRAM_TO_ICONS ${RW_INSTALL_PRIVATE_LIBDIR} ${CMAKE_INSTALL_DATADIR}/icons)
+  # From raidwiz-qt's folder.
+  rw_relative(RW_QT_PROGRAM_TO_ICONS ${RW_INSTALL_QT_PROGRAM_DIR} ${CMAKE_INSTALL_DATADIR}/icons)
   target_compile_definitions(rw_frontend_qt PRIVATE RW_VERSION="${PROJECT_VERSION}"
                              RW_QT_PROGRAM_TO_ICONS="${RW_QT_PROGRAM_TO_ICONS}")
 endif()
@@ -114,8 +114,18 @@ foreach(size 48 128 256)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME raidwiz.png)
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/dist/raidwiz.bash-completion
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME raidwiz)
+# The completion, with the tables of the console's options and commands (host/optionTable.cpp).
+set(RW_COMPLETION_OUTPUT ${PROJECT_BINARY_DIR}/completion/raidwiz)
+add_custom_command(OUTPUT ${RW_COMPLETION_OUTPUT}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/completion
+                   COMMAND rw_manual_tables completion
+                           ${PROJECT_SOURCE_DIR}/dist/raidwiz.bash-completion
+                           ${RW_COMPLETION_OUTPUT}
+                   DEPENDS rw_manual_tables ${PROJECT_SOURCE_DIR}/dist/raidwiz.bash-completion
+                   COMMENT "Bash completion raidwiz" VERBATIM)
+add_custom_target(rw_completion ALL DEPENDS ${RW_COMPLETION_OUTPUT})
+install(FILES ${RW_COMPLETION_OUTPUT}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 # The nightly update of a recovery drive: a service and a timer per volume (instance = name).
 # The service names the installed raidwiz, so it is written when installing, under the prefix
 # of that install (cmake --install --prefix included).
@@ -133,22 +143,34 @@ install(CODE "
 ")
 install(FILES ${RW_UPDATE_SERVICE} ${PROJECT_SOURCE_DIR}/dist/systemd/raidwiz-update@.timer
         DESTINATION ${RW_SYSTEMD_UNITDIR})
+# The Ansible collection raidwiztando.storage, where ansible-core looks for collections.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/dist/ansible/ansible_collections
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/ansible/collections
+        PATTERN __pycache__ EXCLUDE PATTERN "tests/output" EXCLUDE)
 file(GLOB RW_EXAMPLE_SCRIPTS ${PROJECT_SOURCE_DIR}/examples/*.script)
 install(FILES ${RW_EXAMPLE_SCRIPTS} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/raidwiz/examples)
 
-# The man page, from its scdoc source; without scdoc (RW_MAN_PAGE OFF, or not found) there is
-# none.
+# The man page, from its scdoc source with the sections that the console's table of commands,
+# options and environment fills in (host/optionTable.cpp); without scdoc (RW_MAN_PAGE OFF, or
+# not found) there is none.
 option(RW_MAN_PAGE "Build and install the man page raidwiz.1 (needs scdoc)" ON)
 if(RW_MAN_PAGE)
   find_program(RW_SCDOC scdoc)
   if(RW_SCDOC)
     set(RW_MAN_SOURCE ${PROJECT_SOURCE_DIR}/dist/raidwiz.1.scd)
+    set(RW_MAN_FILLED ${PROJECT_BINARY_DIR}/man/raidwiz.1.scd)
     set(RW_MAN_OUTPUT ${PROJECT_BINARY_DIR}/man/raidwiz.1)
-    add_custom_command(OUTPUT ${RW_MAN_OUTPUT}
+    add_custom_command(OUTPUT ${RW_MAN_OUTPUT} BYPRODUCTS ${RW_MAN_FILLED}
                        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-                       COMMAND ${RW_SCDOC} < ${RW_MAN_SOURCE} > ${RW_MAN_OUTPUT}
-                       DEPENDS ${RW_MAN_SOURCE} COMMENT "Man page raidwiz.1" VERBATIM)
+                       COMMAND rw_manual_tables man ${RW_MAN_SOURCE} ${RW_MAN_FILLED}
+                               ${CMAKE_INSTALL_FULL_SYSCONFDIR}
+                       COMMAND ${RW_SCDOC} < ${RW_MAN_FILLED} > ${RW_MAN_OUTPUT}
+                       DEPENDS rw_manual_tables ${RW_MAN_SOURCE} COMMENT "Man page raidwiz.1"
+                       VERBATIM)
     add_custom_target(rw_man_page ALL DEPENDS ${RW_MAN_OUTPUT})
+    if(TARGET raidwiz_manual_test)
+      add_dependencies(raidwiz_manual_test rw_man_page)
+    endif()
     install(FILES ${RW_MAN_OUTPUT} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   else()
     message(STATUS "scdoc not found: no man page")

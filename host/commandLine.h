@@ -6,6 +6,7 @@
 
 #include "frontends/script/EntryPoint.h"
 #include "host/Console.h"
+#include "host/nonInteractiveCommand.h"
 
 #include <optional>
 #include <ostream>
@@ -32,6 +33,9 @@ struct ConsoleOptions {
     bool apply = false;                    // --apply (not --dry-run): VEXA_APPLY=1
     bool json = false;                     // show --json, update --json
     bool check = false;                    // --check: say what would be sent, send nothing
+    // A wizard command carried out without a person at it (any of its options given, or
+    // --non-interactive).
+    std::optional<BatchCommand> batch;
 };
 
 // Reads the command line into `options`. Returns nothing to go on, or the exit status to end

@@ -1,5 +1,6 @@
 #include "host/frontEndTable.h"
 
+#include "frontends/terminal/Screen.h"
 #include "host/qtProgram.h"
 
 #include <array>
@@ -32,7 +33,7 @@ bool dumbTerminal() {
 }
 
 bool fullScreenTerminal() {
-    return onTerminal() && !dumbTerminal();
+    return onTerminal() && !dumbTerminal() && terminal::Screen::terminalDescribed();
 }
 
 bool never() {
@@ -66,6 +67,16 @@ const UiKind* defaultUi() {
         if (kind.usableByDefault())
             return &kind;
     return nullptr;
+}
+
+std::string defaultUiNote() {
+    if (!onTerminal() || dumbTerminal() || terminal::Screen::terminalDescribed())
+        return std::string();
+    const UiKind* chosen = defaultUi();
+    if (chosen == nullptr || std::string_view(chosen->name) != "text")
+        return std::string();
+    return std::string("raidwiz: TERM=") + std::getenv("TERM") +
+           " has no terminfo entry here; the wizard runs as a line prompt (--ui text)";
 }
 
 } // namespace rw::host

@@ -24,6 +24,9 @@ const UiKind* findUi(const std::string& name);
 // input and output are terminals that can show a full screen, else text on a dumb terminal
 // (TERM dumb, unknown or unset); null when neither (the caller names --script).
 const UiKind* defaultUi();
+// When the default passed over the terminal front end on a terminal that is not dumb (its TERM
+// has no terminfo entry here): the one line that says so, else empty.
+std::string defaultUiNote();
 
 UiOpening openScriptSession(const UiRequest& request);
 UiOpening openTerminalSession(const UiRequest& request);

@@ -36,7 +36,7 @@ nlohmann::ordered_json orNull(const std::string& text) {
 
 nlohmann::ordered_json machineDocument(const MachineView& view) {
     using json = nlohmann::ordered_json;
-    json doc{{"machine", view.path}};
+    json doc{{"machine", view.path.empty() ? json(nullptr) : json(view.path)}};
     doc["system"] = view.system
                         ? json{{"maxVolumes", view.system->maxVolumes},
                                {"largeVolumes", view.system->largeVolumes},

@@ -2,9 +2,12 @@
 
 #include "present/capacity.h"
 #include "present/driveDescription.h"
+#include "records/HandleList.h"
 #include "records/Records.h"
+#include "vexa/Backend.h"
 #include "vexa/SimulatedMachine.h"
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 
@@ -59,6 +62,28 @@ std::vector<VexaHandle> arrayMembers(Vexa& vexa, VexaHandle array) {
     return members;
 }
 
+std::vector<VexaHandle> listed(Vexa& vexa, ObjectKind kind) {
+    HandleList list;
+    if (listHandles(vexa, kind, 0, -1, -1, list) != 0)
+        return {};
+    return {list.handles.begin(), list.handles.begin() + list.visited()};
+}
+
+// The objects as the driver's listing gives them: the attached drives, the volumes and their
+// arrays (the Linux backend, which has no machine file to list from).
+vexa::sim::Objects listedObjects(Vexa& vexa) {
+    vexa::sim::Objects objects;
+    objects.disks = listed(vexa, Disk);
+    objects.volumes = listed(vexa, Volume);
+    for (VexaHandle v : objects.volumes)
+        if (const auto record = readVolume(vexa, v);
+            record && record->arrayHandle() != 0 &&
+            std::find(objects.arrays.begin(), objects.arrays.end(), record->arrayHandle()) ==
+                objects.arrays.end())
+            objects.arrays.push_back(record->arrayHandle());
+    return objects;
+}
+
 DriveView readDrive(Vexa& vexa, VexaHandle handle) {
     DriveView d;
     d.handle = handle;
@@ -103,18 +128,24 @@ std::string shownText(std::string text) {
 }
 
 std::optional<MachineView> readMachineView(std::ostream& err) {
-    if (const auto problem = vexa::sim::machineProblem()) {
-        err << "raidwiz: " << *problem << "\n";
-        return std::nullopt;
+    Vexa vexa(false);
+    MachineView view;
+    std::optional<vexa::sim::Objects> objects;
+    if (vexa::backendKind() == vexa::BackendKind::Linux) {
+        // No machine file: the objects are what the driver lists.
+        objects = listedObjects(vexa);
+    } else {
+        if (const auto problem = vexa::sim::machineProblem()) {
+            err << "raidwiz: " << *problem << "\n";
+            return std::nullopt;
+        }
+        objects = vexa::sim::machineObjects();
+        view.path = vexa::sim::machinePath();
     }
-    const auto objects = vexa::sim::machineObjects();
     if (!objects) {
         err << "raidwiz: the machine cannot be read\n";
         return std::nullopt;
     }
-    Vexa vexa(false);
-    MachineView view;
-    view.path = vexa::sim::machinePath();
     if (const auto system = readSystem(vexa))
         view.system = SystemView{system->maxVolumes(), system->largeVolumeSupport(),
                                  system->sameEncryptionRequired()};

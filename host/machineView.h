@@ -51,7 +51,7 @@ struct SystemView {
 };
 
 struct MachineView {
-    std::string path;
+    std::string path; // the machine file; "" with the linux backend
     std::optional<SystemView> system; // nothing: the record cannot be read
     std::vector<DriveView> drives;
     std::vector<ArrayView> arrays;
@@ -59,6 +59,7 @@ struct MachineView {
 };
 
 // The machine in use; nothing, with the reason written to `err`, when its file cannot be used.
+// With the linux backend, the drives, volumes and arrays the driver lists.
 std::optional<MachineView> readMachineView(std::ostream& err);
 
 // A driver text made fit for a terminal line or a JSON string: blanks around it dropped,

@@ -8,11 +8,15 @@
 #include "host/machineTable.h"
 #include "host/updateCommand.h"
 #include "host/wizardOutcome.h"
-#include "host/volumeList.h"
+#include "host/wizardRefusal.h"
 #include "lib/TandoWiz.h"
 #include "strings/languageSelection.h"
 #include "vexa/Backend.h"
+#include "vexa/SimulatedMachine.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -22,9 +26,29 @@
 
 namespace {
 
+// A wizard over a machine file that is not there would only meet a driver whose every call
+// fails: the console names the file and stops (status 1, the console failed) instead. Only the
+// default file is made from the sample machine on first use; reset makes any other.
+bool machineIsMissing(std::ostream& err) {
+    if (vexa::backendKind() != vexa::BackendKind::Simulated)
+        return false;
+    const char* named = std::getenv("VEXA_MACHINE");
+    if (named == nullptr || *named == '\0')
+        return false;
+    struct stat st {};
+    if (::stat(named, &st) == 0 || errno != ENOENT)
+        return false;
+    err << "raidwiz: the machine file " << named << " does not exist (raidwiz --machine " << named
+        << " reset puts the sample machine there)\n";
+    return true;
+}
+
 int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
     using namespace rw::host;
     const UiKind* ui = options.ui.empty() ? defaultUi() : findUi(options.ui);
+    if (options.ui.empty())
+        if (const std::string note = defaultUiNote(); !note.empty())
+            std::cerr << note << "\n";
     if (ui == nullptr) {
         if (options.ui.empty())
             std::cerr << "raidwiz: no display and no terminal to show the wizard on; give a "
@@ -46,13 +70,14 @@ int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
                      "window\n";
         return 2;
     }
-    // As a console offers a wizard only on a volume it lists; the scripted front end calls the
-    // entry point as it is asked.
-    if (options.command == Command::Wizard && std::string(ui->name) != "script" &&
-        rw::script::takesVolumeName(options.entry) && !volumeListed(options.volumeName)) {
-        std::cerr << "raidwiz: there is no volume named '" << options.volumeName << "'\n";
-        return kRefused;
-    }
+    // As a console offers a wizard only on a volume it lists, and of the wizard's kind; the
+    // scripted front end calls the entry point as it is asked.
+    if (options.command == Command::Wizard && std::string(ui->name) != "script")
+        if (const std::string why = commandLineRefusal(options.entry, options.volumeName);
+            !why.empty()) {
+            std::cerr << "raidwiz: " << why << "\n";
+            return kRefused;
+        }
 
     Console console(options.parent);
     UiRequest request;
@@ -69,6 +94,9 @@ int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
         std::cerr << "raidwiz: " << opening.error << "\n";
         return opening.exitStatus != 0 ? opening.exitStatus : 1;
     }
+    // After the front end's own refusals (usage errors, no display), before the wizard.
+    if (machineIsMissing(std::cerr))
+        return 1;
     UiSession& session = *opening.session;
     console.setSession(&session);
 
@@ -106,6 +134,17 @@ int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
     return tellOutcome ? watch.exitStatus() : *status;
 }
 
+// A wizard command without a person at it: the wizard runs on the steps the options make, in
+// the built-in English texts, so that its messages and drive lines are the same on every
+// machine.
+int runBatch(const rw::host::ConsoleOptions& options) {
+    ::setenv("LC_ALL", "C", 1);
+    if (options.installDir)
+        TandoWizSetInstallDir(options.installDir->c_str());
+    rw::host::Console console(options.parent);
+    return rw::host::runBatchCommand(console, *options.batch, std::cout, std::cerr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -127,12 +166,7 @@ int main(int argc, char** argv) {
         if (options.apply)
             ::setenv("VEXA_APPLY", "1", 1);
         if (vexa::backendKind() == vexa::BackendKind::Linux) {
-            if (options.command == rw::host::Command::Show && options.json) {
-                std::cerr << "raidwiz: show --json describes the simulated machine; the linux "
-                             "backend shows its table only\n";
-                return 2;
-            }
-            if (options.command == rw::host::Command::Show)
+            if (options.command == rw::host::Command::Show && !options.json)
                 return showLinuxMachine(std::cout);
             if (options.command == rw::host::Command::Reset) {
                 std::cerr << "raidwiz: reset puts the simulated machine back; the linux backend "
@@ -140,6 +174,11 @@ int main(int argc, char** argv) {
                 return 2;
             }
         }
+
+        if ((options.command == rw::host::Command::Show ||
+             options.command == rw::host::Command::Update) &&
+            machineIsMissing(std::cerr))
+            return 1;
 
         switch (options.command) {
         case rw::host::Command::Show:
@@ -160,6 +199,8 @@ int main(int argc, char** argv) {
         case rw::host::Command::ConsoleWindow:
             break;
         }
+        if (options.batch)
+            return machineIsMissing(std::cerr) ? 1 : runBatch(options);
         return runWizard(options, argc, argv);
     } catch (const std::exception& e) {
         std::cerr << "raidwiz: " << e.what() << "\n";

@@ -2,80 +2,236 @@
 // line "result: N" once the terminal is given back after a wizard command, and without a
 // command the console's screen (its table of drives, arrays and volumes and the wizards on
 // them). A run ended by SIGTERM or SIGHUP is cancelled and the process ends by that signal.
+#include "frontends/session/ConsoleRules.h"
+#include "frontends/session/ConsoleTable.h"
+#include "frontends/session/VolumeUpdate.h"
 #include "frontends/terminal/TerminalFrontEnd.h"
 #include "host/frontEndTable.h"
-#include "host/machineTable.h"
-#include "host/volumeList.h"
+#include "host/wizardOutcome.h"
+#include "lib/TandoWiz.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
 
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <memory>
-#include <sstream>
-#include <stdexcept>
+#include <optional>
 
 namespace rw::host {
 
+using frontend::VolumeInfo;
+using frontend::WizardEnd;
+
 namespace {
 
-std::string wizardName(script::EntryPoint entry) {
-    switch (entry) {
-    case script::EntryPoint::Create:
-        return "Create";
-    case script::EntryPoint::Modify:
-        return "Modify";
-    case script::EntryPoint::ToRecovery:
-        return "Convert to recovery volume";
-    case script::EntryPoint::ToRaid1:
-        return "Convert to RAID 1";
+namespace ct = frontend::consoleText;
+using frontend::kRaid1Level;
+using frontend::kRecoveryLevel;
+
+// What a line of the console's list does.
+enum ActionKind : int { kRunWizard, kStartUpdate, kCancelUpdate, kShowSync };
+
+// A menu text as a line of the list: without its '&' and its "...".
+std::string plainLabel(const std::string& label) {
+    std::string out;
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        if (label[i] == '&' && i + 1 < label.size() && label[i + 1] != '&')
+            continue;
+        out += label[i];
     }
-    return "Wizard";
+    if (out.size() >= 3 && out.compare(out.size() - 3, 3, "...") == 0)
+        out.erase(out.size() - 3);
+    return out;
 }
 
+WizardEnd wizardEnd(int exitStatus) {
+    switch (exitStatus) {
+    case kCompleted:
+        return WizardEnd::Completed;
+    case kRefused:
+        return WizardEnd::Refused;
+    case kFailed:
+        return WizardEnd::Failed;
+    default:
+        return WizardEnd::Cancelled;
+    }
+}
+
+// The console's screen: the machine as the console's table, the wizards and the copies the
+// console can start or follow, in the console's language; the rules are the console's own
+// (frontends/session/ConsoleRules.h), the same as the Qt window's.
 class ConsoleScreen final : public terminal::ConsoleModel {
 public:
-    explicit ConsoleScreen(ConsoleCalls& console) : console_(console) {}
-
-    std::string title() const override { return "raidwiz: drives, arrays and volumes"; }
-
-    std::vector<std::string> tableLines() override {
-        std::ostringstream out, err;
-        showMachine(out, err);
-        std::vector<std::string> lines;
-        std::istringstream in(out.str() + err.str());
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
+    ConsoleScreen(ConsoleCalls& console, ui::FrontEnd& frontEnd)
+        : console_(console), frontEnd_(frontEnd) {
+        const ui::Window* w = console.parentWindow();
+        rightToLeft_ =
+            texts_.rightToLeft() || (w != nullptr && (w->exStyle() & ui::WS_EX_LAYOUTRTL) != 0);
     }
 
-    std::vector<terminal::ConsoleAction> actions() override {
+    std::string title() const override { return texts_.text(ct::kTitle); }
+    bool rightToLeft() const override { return rightToLeft_; }
+    std::string quitLabel() const override { return plainLabel(texts_.text(ct::kQuit)); }
+
+    void reload() override {
+        machine_ = frontend::readMachine();
+        updating_.clear();
+        for (const VolumeInfo& v : machine_.volumes) {
+            if (v.raidLevel != kRecoveryLevel)
+                continue;
+            const frontend::UpdateStatus u = frontend::queryUpdate(v.handle);
+            if (u.answered && u.running)
+                updating_[v.handle] = u.perMille;
+        }
+        // An update that runs (started here or elsewhere) is followed.
+        if (follow_.what == Follow::None)
+            for (const VolumeInfo& v : machine_.volumes)
+                if (const auto it = updating_.find(v.handle); it != updating_.end()) {
+                    follow_ = Follow{Follow::Update, v.handle, v.name, it->second};
+                    break;
+                }
+    }
+
+    frontend::ConsoleTable table() const override {
+        return frontend::consoleTable(machine_, texts_, updating_, {});
+    }
+
+    std::vector<terminal::ConsoleAction> actions() const override {
         std::vector<terminal::ConsoleAction> list;
-        auto add = [&list](const std::string& label, script::EntryPoint entry,
-                           const std::string& volume) {
-            list.push_back(terminal::ConsoleAction{label, static_cast<int>(entry), volume});
+        auto add = [&](int text, ActionKind kind, script::EntryPoint entry,
+                       const std::string& volume) {
+            std::string label = plainLabel(texts_.text(text));
+            if (!volume.empty())
+                label += ": " + volume;
+            list.push_back(terminal::ConsoleAction{label, kind, static_cast<int>(entry), volume});
         };
-        add("Create a recovery volume", script::EntryPoint::Create, "");
-        for (const auto& v : listVolumes()) {
-            if (v.raidLevel == 5) {
-                add("Modify the recovery volume " + v.name, script::EntryPoint::Modify, v.name);
-                add("Convert the recovery volume " + v.name + " to RAID 1",
-                    script::EntryPoint::ToRaid1, v.name);
-            } else if (v.raidLevel == 1) {
-                add("Convert the RAID 1 volume " + v.name + " to a recovery volume",
-                    script::EntryPoint::ToRecovery, v.name);
+        if (follow_.what == Follow::Update)
+            add(ct::kCancelUpdate, kCancelUpdate, script::EntryPoint::Create, follow_.name);
+        add(ct::kCreate, kRunWizard, script::EntryPoint::Create, "");
+        for (const VolumeInfo& v : machine_.volumes) {
+            if (v.raidLevel == kRecoveryLevel) {
+                add(ct::kModify, kRunWizard, script::EntryPoint::Modify, v.name);
+                add(ct::kToRaid1, kRunWizard, script::EntryPoint::ToRaid1, v.name);
+                if (frontend::updateAllowed(v, updating_.contains(v.handle),
+                                            follow_.what == Follow::Update))
+                    add(ct::kUpdate, kStartUpdate, script::EntryPoint::Create, v.name);
+            } else if (v.raidLevel == kRaid1Level) {
+                add(ct::kToRecovery, kRunWizard, script::EntryPoint::ToRecovery, v.name);
             }
         }
         return list;
     }
 
     std::string run(const terminal::ConsoleAction& action) override {
-        const auto entry = static_cast<script::EntryPoint>(action.entry);
-        const int value = console_.run(entry, action.volume);
-        return wizardName(entry) + (action.volume.empty() ? "" : " " + action.volume) +
-               ": result " + std::to_string(value);
+        switch (static_cast<ActionKind>(action.kind)) {
+        case kRunWizard:
+            return runWizard(static_cast<script::EntryPoint>(action.entry), action.volume);
+        case kStartUpdate:
+            return startUpdate(action.volume);
+        case kCancelUpdate:
+            return cancelUpdate();
+        case kShowSync:
+            break;
+        }
+        return std::string();
+    }
+
+    terminal::ConsoleProgress progress() const override {
+        if (follow_.what == Follow::None)
+            return {};
+        return terminal::ConsoleProgress{true, texts_.format(ct::kUpdateRunning, {follow_.name}),
+                                         follow_.perMille};
+    }
+
+    std::optional<std::string> poll() override {
+        if (follow_.what == Follow::None)
+            return std::nullopt;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastPoll_ < std::chrono::milliseconds(frontend::kUpdatePollMs))
+            return std::nullopt;
+        lastPoll_ = now;
+        const frontend::UpdateStatus u = frontend::queryUpdate(follow_.volume);
+        const std::string name = follow_.name;
+        if (u.answered)
+            follow_.perMille = u.perMille;
+        const auto end = frontend::updateEnd(u);
+        if (!end)
+            return std::nullopt;
+        switch (*end) {
+        case frontend::UpdateEnd::Finished:
+            return endFollow(texts_.format(ct::kUpdateDone, {name}));
+        case frontend::UpdateEnd::Cancelled:
+            return endFollow(texts_.format(ct::kUpdateCancelled, {name}));
+        case frontend::UpdateEnd::Lost:
+            break;
+        }
+        return endFollow(texts_.format(ct::kUpdateLost, {name}));
     }
 
 private:
+    struct Follow {
+        enum What { None, Update } what = None;
+        std::uint32_t volume = 0;
+        std::string name;
+        int perMille = 0;
+    };
+
+    std::string endFollow(std::string status) {
+        follow_ = Follow{};
+        return status;
+    }
+
+    std::string runWizard(script::EntryPoint entry, const std::string& volume) {
+        // The machine as it is now: a volume renamed or converted from elsewhere meanwhile is
+        // refused as the command line refuses it, and the list is read again.
+        reload();
+        const auto refusal = frontend::volumeRefusal(entry, volume, machine_);
+        if (refusal != frontend::VolumeRefusal::None)
+            return frontend::refusalText(refusal, volume, texts_);
+        const frontend::MachineSnapshot before = machine_;
+        OutcomeWatch watch(frontEnd_);
+        TandoWizSetFrontEnd(&watch);
+        console_.run(entry, volume);
+        TandoWizSetFrontEnd(&frontEnd_);
+        reload();
+        return frontend::outcomeText(entry, volume, before, machine_, wizardEnd(watch.exitStatus()),
+                                     watch.message(), texts_);
+    }
+
+    std::string startUpdate(const std::string& name) {
+        reload();
+        const VolumeInfo* v = machine_.volumeNamed(name);
+        if (v == nullptr)
+            return frontend::refusalText(frontend::VolumeRefusal::NoSuchVolume, name, texts_);
+        if (!frontend::updateAllowed(*v, updating_.contains(v->handle),
+                                     follow_.what == Follow::Update) ||
+            !frontend::startUpdate(v->handle).answered)
+            return texts_.format(ct::kUpdateNotStarted, {name});
+        follow_ = Follow{Follow::Update, v->handle, name, 0};
+        lastPoll_ = {};
+        return std::string();
+    }
+
+    std::string cancelUpdate() {
+        if (follow_.what != Follow::Update)
+            return std::string();
+        const std::string name = follow_.name;
+        if (frontend::cancelUpdate(follow_.volume))
+            return endFollow(texts_.format(ct::kUpdateCancelled, {name}));
+        // Not cancelled: it may just have finished; the next poll tells.
+        lastPoll_ = {};
+        return poll().value_or(std::string());
+    }
+
     ConsoleCalls& console_;
+    ui::FrontEnd& frontEnd_;
+    frontend::ConsoleTexts texts_;
+    bool rightToLeft_ = false;
+    frontend::MachineSnapshot machine_;
+    frontend::RunningCopies updating_;
+    Follow follow_;
+    std::chrono::steady_clock::time_point lastPoll_{};
 };
 
 class TerminalSession final : public UiSession {
@@ -97,7 +253,7 @@ public:
         std::cout << "result: " << value << std::endl;
     }
     std::optional<int> runConsoleWindow(ConsoleCalls& console) override {
-        ConsoleScreen screen(console);
+        ConsoleScreen screen(console, frontEnd_);
         inConsole_ = true;
         frontEnd_.runConsole(screen);
         inConsole_ = false;

@@ -98,8 +98,7 @@ int runUpdateCommand(const UpdateCommand& command, std::ostream& out, std::ostre
         return kRefused;
     }
     if (command.check) {
-        out << "would send UpdateRecoveryDrive (start) for the volume '" << command.volume
-            << "' (handle " << volume->handle << "); nothing was sent\n";
+        report.checked(volume->handle);
         return kCompleted;
     }
 

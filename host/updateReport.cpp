@@ -60,6 +60,19 @@ void UpdateReport::refused(const std::string& message) {
         json("refused", message, false);
 }
 
+void UpdateReport::checked(std::uint32_t handle) {
+    const std::string text = "would send UpdateRecoveryDrive (start) for the volume '" + volume_ +
+                             "' (handle " + std::to_string(handle) + "); nothing was sent";
+    if (format_ != UpdateFormat::Json) {
+        out_ << text << "\n";
+        return;
+    }
+    nlohmann::ordered_json line{
+        {"event", "checked"}, {"volume", volume_}, {"handle", handle}, {"message", text}};
+    out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n"
+         << std::flush;
+}
+
 void UpdateReport::started(std::uint32_t handle) {
     if (format_ == UpdateFormat::Json) {
         nlohmann::ordered_json line{{"event", "started"}, {"volume", volume_}, {"handle", handle}};

@@ -20,6 +20,8 @@ public:
     // The update would not be started: `message` says why (standard error; with --json also
     // a "refused" object).
     void refused(const std::string& message);
+    // --check: what would be sent to start it; nothing is.
+    void checked(std::uint32_t handle);
     // The driver took the start (`handle`: the volume's).
     void started(std::uint32_t handle);
     void progress(int perMille);

@@ -34,8 +34,13 @@ int OutcomeWatch::messageBox(ui::Window* owner, const std::string& text, const s
     // The completion page, the last one, reports a change the storage system refused with an
     // error box; the other pages' error boxes are checks the user answered by going on.
     if (open_ != nullptr && (style & kIconBits) == ui::MB_ICONERROR && open_->pageCount() > 0 &&
-        open_->activeIndex() == open_->pageCount() - 1)
+        open_->activeIndex() == open_->pageCount() - 1) {
         errorOnLastPage_ = true;
+        message_ = text;
+    }
+    // Before any sheet: the wizard's refusal to open.
+    if (open_ == nullptr && !shown_)
+        message_ = text;
     return inner_.messageBox(owner, text, caption, style);
 }
 

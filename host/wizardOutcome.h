@@ -12,6 +12,8 @@
 
 #include "platform/ui/FrontEnd.h"
 
+#include <string>
+
 namespace rw::ui {
 class Sheet;
 }
@@ -28,6 +30,9 @@ public:
 
     // The exit status of the wizard command watched so far.
     int exitStatus() const;
+    // The message that says why: the refusal's box when no sheet opened, the completion page's
+    // error box when the change failed; empty otherwise.
+    const std::string& message() const { return message_; }
 
     int runSheet(ui::Sheet& sheet) override;
     int messageBox(ui::Window* owner, const std::string& text, const std::string& caption,
@@ -49,6 +54,7 @@ private:
     bool shown_ = false;        // a sheet was shown
     int closeResult_ = -1;
     bool errorOnLastPage_ = false;
+    std::string message_;
 };
 
 } // namespace rw::host

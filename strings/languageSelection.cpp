@@ -106,12 +106,12 @@ std::string defaultInstallDir() {
     if (slash == std::string::npos)
         return ".";
     const std::string libraryFolder = slash == 0 ? "/" : own.substr(0, slash);
-#if defined(RW_LIB_TO_MODULES) && defined(RW_BIN_TO_MODULES) && defined(RW_PRIVATE_TO_MODULES)
+#if defined(RW_LIB_TO_MODULES) && defined(RW_BIN_TO_MODULES) && defined(RW_QT_PROGRAM_TO_MODULES)
     // Installed, the modules are data of their own (share/raidwiz), found from the library's
     // folder, or, when the library is linked into a program, from the program's: raidwiz in
-    // the program folder, raidwiz-qt in the private one. In the build tree, where none of these
+    // the program folder, raidwiz-qt in the folder of programs that others run. In the build tree, where none of these
     // folders exists, they lie beside the library or program.
-    const char* const fromProgram[] = {RW_BIN_TO_MODULES, RW_PRIVATE_TO_MODULES};
+    const char* const fromProgram[] = {RW_BIN_TO_MODULES, RW_QT_PROGRAM_TO_MODULES};
     const char* const fromLibrary[] = {RW_LIB_TO_MODULES};
     const std::span<const char* const> relatives = res::linkedIntoProgram()
                                                        ? std::span<const char* const>(fromProgram)

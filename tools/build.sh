@@ -2,6 +2,7 @@
 # Builds the project. tools/build.sh [release|asan] [build-folder]
 #   release: the normal build (default), folder build/
 #   asan:    AddressSanitizer + UndefinedBehaviorSanitizer, folder build-asan/
+# Jobs: JOBS, else CMAKE_BUILD_PARALLEL_LEVEL, else one per core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-release}
@@ -12,4 +13,5 @@ case "$kind" in
 esac
 # Warnings are errors here and in CI; a plain cmake build (a packager's) leaves them warnings.
 cmake -S . -B "$dir" -DRW_WERROR=ON "${flags[@]}" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+jobs=${JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}
+cmake --build "$dir" -j "$jobs"

@@ -10,18 +10,22 @@ packages=(
   libncurses-dev libfribidi-dev tmux
   libblkid-dev fdisk dosfstools e2fsprogs cryptsetup-bin mdadm
   qemu-system-x86 busybox-static cpio
-  scdoc systemd
+  scdoc systemd ansible-core bash-completion locales
   clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q || true
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q || true
+  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+# The German locale, under which tools/run-tests.sh runs the suite a second time (a few
+# seconds, once).
+if ! locale -a 2>/dev/null | grep -qx 'de_DE.utf8'; then
+  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi

@@ -6,7 +6,8 @@
 #                                               other, keeping what it learns in
 #                                               build-fuzz/corpus/<target>/ (docs/fuzzing.md)
 #   tools/run-fuzz.sh --build                   only builds
-# Targets: resourceScript registryFile machineFile script images formatResource.
+# Targets: resourceScript registryFile machineFile script images formatResource linuxMachine
+# planPrinter.
 # FUZZ_JOBS sets the parallel jobs of the build (default: the cores, at most 4), FUZZ_BUILD the
 # build folder (default build-fuzz), FUZZ_CI_RUNS the runs of --ci (default 4000).
 set -euo pipefail
@@ -21,7 +22,7 @@ case "$mode" in
   --build) ;;
   *) echo "usage: tools/run-fuzz.sh [--ci|--long RUNS|--build] [target...]" >&2; exit 2 ;;
 esac
-all=(resourceScript registryFile machineFile script images formatResource)
+all=(resourceScript registryFile machineFile script images formatResource linuxMachine planPrinter)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 

@@ -6,10 +6,11 @@
 #include "frontends/qt/Recorder.h"
 #include "frontends/qt/SheetDialog.h"
 #include "frontends/qt/UpdateProgressPanel.h"
+#include "frontends/session/ConsoleRules.h"
+#include "frontends/session/ConsoleTable.h"
 #include "frontends/session/VolumeUpdate.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
-#include "present/capacity.h"
 #include "present/driveLists.h"
 #include "storage/inventory.h"
 
@@ -35,21 +36,23 @@ namespace {
 
 namespace ct = consoleText;
 
-constexpr int kVolumeRole = Qt::UserRole + 1;
-constexpr std::uint32_t kRecoveryLevel = 5;
-constexpr std::uint32_t kRaid1Level = 1;
-constexpr std::int32_t kOnRequest = 1;
-constexpr int kCreateFinished = 12325;
+using frontend::kRaid1Level;
+using frontend::kRecoveryLevel;
+using frontend::readMachine;
 
-enum Column { kName, kType, kSize, kState, kRole, kPolicy, kDetails, kColumns };
+constexpr int kVolumeRole = Qt::UserRole + 1;
+constexpr int kCreateFinished = 12325;
+constexpr int kColumns = frontend::kTableColumns;
 
 QString fromUtf8(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// As the wizards show capacities: GB of 1024 MiB, cut to one decimal.
-QString gigabytes(std::uint32_t mb) {
-    return QStringLiteral("%1 GB").arg(roundCapacityGb(mb), 0, 'g', 12);
+QStringList fromUtf8(const std::vector<std::string>& list) {
+    QStringList out;
+    for (const std::string& s : list)
+        out << fromUtf8(s);
+    return out;
 }
 
 // The command line that replays a wizard started here.
@@ -108,9 +111,7 @@ ConsoleWindow::ConsoleWindow(frontend::ConsoleCalls& console, QtFrontEnd& frontE
     table_->setObjectName(QStringLiteral("machine"));
     table_->setAccessibleName(text(ct::kTableName));
     table_->setColumnCount(kColumns);
-    table_->setHeaderLabels({text(ct::kColumnName), text(ct::kColumnType), text(ct::kColumnSize),
-                             text(ct::kColumnState), text(ct::kColumnRole), text(ct::kColumnPolicy),
-                             text(ct::kColumnDetails)});
+    table_->setHeaderLabels(fromUtf8(frontend::consoleTableHeaders(texts_.shared())));
     table_->setUniformRowHeights(true);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setAllColumnsShowFocus(true);
@@ -262,86 +263,15 @@ void ConsoleWindow::refresh() {
         progress_->showProgress(it->second);
     table_->clear();
 
-    const QString none = text(ct::kNone);
-    const auto state = [this](std::uint32_t s) {
-        return s == 1 ? text(ct::kNormal) : text(ct::kStateCode).arg(s);
-    };
-    const auto driveState = [this](std::uint32_t s) {
-        switch (s) {
-        case 128:
-            return text(ct::kNormal);
-        case 4:
-            return text(ct::kMissing);
-        case 16:
-            return text(ct::kFailed);
-        case 32:
-            return text(ct::kSmartEvent);
-        default:
-            return text(ct::kStateCode).arg(s);
+    const frontend::ConsoleTable rows =
+        frontend::consoleTable(machine_, texts_.shared(), updating_, {});
+    for (const frontend::TableSection& section : rows.sections) {
+        auto* group = new QTreeWidgetItem(table_, {fromUtf8(section.title)});
+        for (const frontend::TableRow& row : section.rows) {
+            auto* item = new QTreeWidgetItem(group, fromUtf8(row.cells));
+            if (row.volumeIndex >= 0)
+                item->setData(0, kVolumeRole, row.volumeIndex);
         }
-    };
-    const auto orNone = [&none](const QString& s) { return s.isEmpty() ? none : s; };
-    const auto portName = [this](const DriveInfo& d) {
-        return d.subPortShown ? text(ct::kSubPort).arg(d.port).arg(d.subPort)
-                              : text(ct::kPort).arg(d.port);
-    };
-
-    auto* volumes = new QTreeWidgetItem(table_, {text(ct::kVolumes)});
-    for (std::size_t i = 0; i < machine_.volumes.size(); ++i) {
-        const VolumeInfo& v = machine_.volumes[i];
-        const bool recovery = v.raidLevel == kRecoveryLevel;
-        QString policy = none;
-        if (recovery)
-            policy = v.updatePolicy == kOnRequest ? text(ct::kOnRequest) : text(ct::kContinuous);
-        QString shownState = state(v.state);
-        if (const auto it = updating_.find(v.handle); it != updating_.end())
-            shownState = updatingText(it->second);
-        auto* item = new QTreeWidgetItem(
-            volumes, {orNone(fromUtf8(v.name)),
-                      recovery ? text(ct::kRecoveryVolume) : text(ct::kRaidVolume).arg(v.raidLevel),
-                      gigabytes(v.sizeMb), shownState, none, policy,
-                      v.arrayName.empty() ? none : text(ct::kMemberOf).arg(fromUtf8(v.arrayName))});
-        item->setData(0, kVolumeRole, static_cast<int>(i));
-    }
-    auto* arrays = new QTreeWidgetItem(table_, {text(ct::kArrays)});
-    for (const ArrayInfo& a : machine_.arrays) {
-        QStringList members;
-        for (std::uint32_t h : a.members)
-            if (const DriveInfo* d = machine_.drive(h))
-                members << portName(*d);
-        new QTreeWidgetItem(
-            arrays, {orNone(fromUtf8(a.name)), text(ct::kArray), none, state(a.state), none, none,
-                     text(ct::kArrayDetails)
-                         .arg(a.volumeCount)
-                         .arg(members.isEmpty() ? none : members.join(QStringLiteral(", ")))});
-    }
-    auto* drives = new QTreeWidgetItem(table_, {text(ct::kDrives)});
-    for (const DriveInfo& d : machine_.drives) {
-        // The drive's role: master or recovery drive of a recovery volume, member of another.
-        QString role = none;
-        for (const ArrayInfo& a : machine_.arrays) {
-            if (std::find(a.members.begin(), a.members.end(), d.handle) == a.members.end())
-                continue;
-            bool recoveryArray = false;
-            for (const VolumeInfo& v : machine_.volumes)
-                recoveryArray =
-                    recoveryArray || (v.arrayHandle == a.handle && v.raidLevel == kRecoveryLevel);
-            role = !recoveryArray ? text(ct::kRoleMember)
-                   : d.master     ? text(ct::kRoleMaster)
-                                  : text(ct::kRoleRecovery);
-        }
-        QStringList details{orNone(fromUtf8(d.model)),
-                            text(ct::kSerial).arg(orNone(fromUtf8(d.serial).trimmed()))};
-        if (!d.arrayName.empty())
-            details << text(ct::kMemberOf).arg(fromUtf8(d.arrayName));
-        if (d.encrypted)
-            details << text(ct::kEncrypted);
-        QString type = d.system ? text(ct::kSystemDrive) : text(ct::kDrive);
-        if (d.external)
-            type = text(ct::kExternal).arg(type);
-        new QTreeWidgetItem(drives,
-                            {portName(d), type, gigabytes(d.capacityMb), driveState(d.state), role,
-                             none, details.join(QStringLiteral("; "))});
     }
     table_->expandAll();
     for (int c = 0; c < table_->columnCount(); ++c)
@@ -385,8 +315,8 @@ void ConsoleWindow::updateActions() {
     modify_->setEnabled(recovery);
     toRaid1_->setEnabled(recovery);
     toRecovery_->setEnabled(v != nullptr && v->raidLevel == kRaid1Level);
-    update_->setEnabled(recovery && v->updatePolicy == kOnRequest &&
-                        !updating_.contains(v->handle) && !progress_->following());
+    update_->setEnabled(v != nullptr && frontend::updateAllowed(*v, updating_.contains(v->handle),
+                                                                progress_->following()));
     // Create when the create wizard would open, else with the reason it would not.
     const bool drives = canCreateRecoveryVolume(nullptr, nullptr, 0, 0);
     const bool volumeExists = otherVolumeExists("", kKindCreate);
@@ -511,7 +441,7 @@ void ConsoleWindow::showUpdateProgress(std::uint32_t volume, int perMille) {
         const int index = item->data(0, kVolumeRole).toInt();
         if (index >= 0 && index < static_cast<int>(machine_.volumes.size()) &&
             machine_.volumes[static_cast<std::size_t>(index)].handle == volume)
-            item->setText(kState, updatingText(perMille));
+            item->setText(frontend::kColumnState, updatingText(perMille));
     }
 }
 

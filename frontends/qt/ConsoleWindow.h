@@ -6,9 +6,9 @@
 #pragma once
 
 #include "frontends/qt/ConsoleTexts.h"
-#include "frontends/qt/MachineSnapshot.h"
 #include "frontends/script/EntryPoint.h"
 #include "frontends/session/ConsoleCalls.h"
+#include "frontends/session/MachineSnapshot.h"
 
 #include <QMainWindow>
 
@@ -20,6 +20,11 @@ class QAction;
 class QTreeWidget;
 
 namespace rw::qt {
+
+using frontend::ArrayInfo;
+using frontend::DriveInfo;
+using frontend::MachineSnapshot;
+using frontend::VolumeInfo;
 
 class QtFrontEnd;
 class Recorder;

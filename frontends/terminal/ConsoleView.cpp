@@ -6,58 +6,250 @@
 
 namespace rw::terminal {
 
-ConsoleView::ConsoleView(ConsoleModel& model, bool unicode) : model_(model), unicode_(unicode) {
+namespace {
+
+constexpr int kIndent = 2;    // rows of a section stand this far in from its title
+constexpr int kGap = 2;       // blanks between columns
+constexpr int kBarWidth = 20; // cells of the progress bar
+
+} // namespace
+
+ConsoleView::ConsoleView(ConsoleModel& model, const PlatformTexts& texts, bool unicode)
+    : model_(model), texts_(texts), unicode_(unicode) {
     refresh();
 }
 
 void ConsoleView::refresh() {
-    table_ = model_.tableLines();
+    std::optional<ConsoleAction> was;
+    if (current_ >= 0 && current_ < static_cast<int>(actions_.size()))
+        was = actions_[static_cast<std::size_t>(current_)];
+    const bool onQuit = !actions_.empty() && current_ == static_cast<int>(actions_.size());
+    model_.reload();
+    table_ = model_.table();
     actions_ = model_.actions();
-    current_ = std::clamp(current_, 0, std::max(0, static_cast<int>(actions_.size())));
+    if (was) {
+        const auto it = std::find(actions_.begin(), actions_.end(), *was);
+        if (it != actions_.end()) {
+            current_ = static_cast<int>(it - actions_.begin());
+            return;
+        }
+        // Gone (a volume converted, an update started): the first action on the same volume,
+        // else the first of all, never Quit by chance.
+        current_ = 0;
+        for (std::size_t i = 0; i < actions_.size(); ++i)
+            if (!was->volume.empty() && actions_[i].volume == was->volume) {
+                current_ = static_cast<int>(i);
+                break;
+            }
+        return;
+    }
+    if (onQuit) {
+        current_ = static_cast<int>(actions_.size());
+        return;
+    }
+    current_ = std::clamp(current_, 0, static_cast<int>(actions_.size()));
+}
+
+CellGrid ConsoleView::tableGrid() const {
+    const bool rtl = model_.rightToLeft();
+    std::vector<int> widths(table_.headers.size(), 0);
+    auto measure = [&widths](const std::vector<std::string>& cells, int indent) {
+        for (std::size_t j = 0; j < cells.size() && j < widths.size(); ++j)
+            widths[j] = std::max(widths[j], cellWidth(fromUtf8(cells[j])) + (j == 0 ? indent : 0));
+    };
+    measure(table_.headers, 0);
+    int lines = 1;
+    for (const auto& section : table_.sections) {
+        if (!widths.empty())
+            widths[0] = std::max(widths[0], cellWidth(fromUtf8(section.title)));
+        for (const auto& row : section.rows)
+            measure(row.cells, kIndent);
+        lines += 1 + static_cast<int>(section.rows.size());
+    }
+    int total = 0;
+    for (std::size_t j = 0; j < widths.size(); ++j)
+        total += widths[j] + (j + 1 < widths.size() ? kGap : 0);
+    CellGrid grid(std::max(1, total), lines);
+    // Each cell at its column's start, counted from the right on a right-to-left screen.
+    auto put = [&](int row, int col, int width, const std::string& text, std::uint8_t look) {
+        const std::u32string shown = visualOrder(fromUtf8(text), rtl);
+        const int at = rtl ? total - col - cellWidth(shown) : col;
+        (void)width;
+        grid.put(at, row, shown, look);
+    };
+    auto putRow = [&](int row, const std::vector<std::string>& cells, int indent,
+                      std::uint8_t look) {
+        int col = 0;
+        for (std::size_t j = 0; j < widths.size(); ++j) {
+            const int in = j == 0 ? indent : 0;
+            if (j < cells.size())
+                put(row, col + in, widths[j] - in, cells[j], look);
+            col += widths[j] + kGap;
+        }
+    };
+    putRow(0, table_.headers, 0, kBold | kUnderline);
+    int row = 1;
+    for (const auto& section : table_.sections) {
+        put(row++, 0, total, section.title, kBold);
+        for (const auto& r : section.rows)
+            putRow(row++, r.cells, kIndent, kPlain);
+    }
+    return grid;
+}
+
+ConsoleView::Layout ConsoleView::layout(int cols, int rows) const {
+    Layout l{};
+    const int inner = std::max(1, rows - 3); // rows 1 .. rows-3 inside the frame
+    const int statusRows =
+        status_.empty()
+            ? 1
+            : std::clamp(static_cast<int>(wrap(fromUtf8(status_), std::max(1, cols - 4)).size()), 1,
+                         3);
+    const bool progress = model_.progress().shown;
+    l.statusRow = rows - 2 - statusRows;
+    l.progressRow = progress ? l.statusRow - 1 : -1;
+    const int bottom = progress ? l.progressRow : l.statusRow; // actions end above it
+    const int fixed = statusRows + (progress ? 1 : 0) + 1;     // and the separator
+    l.actionRows = std::clamp(actionCount(), 1, std::max(1, inner - fixed - 4));
+    l.actionTop = std::max(3, bottom - l.actionRows);
+    l.actionRows = std::max(0, bottom - l.actionTop);
+    l.tableTop = 1;
+    l.tableRows = std::max(0, l.actionTop - 2 - l.tableTop); // the header row, then the body
+    return l;
 }
 
 CellGrid ConsoleView::screen(int cols, int rows) const {
     CellGrid grid(cols, rows);
+    if (cols < 8 || rows < 6) {
+        grid.put(0, 0, fitted(fromUtf8(model_.title()), cols));
+        return grid;
+    }
+    const bool rtl = model_.rightToLeft();
     const BoxGlyphs& g = unicode_ ? BoxGlyphs::unicode() : BoxGlyphs::ascii();
+    const Layout l = layout(cols, rows);
     grid.box(CellRect{0, 0, cols, rows - 1}, g);
-    const std::u32string title = U" " + fitted(fromUtf8(model_.title()), cols - 6) + U" ";
+    const std::u32string title =
+        U" " + visualOrder(fitted(fromUtf8(model_.title()), cols - 6), rtl) + U" ";
     grid.put((cols - cellWidth(title)) / 2, 0, title, kBold);
-    // The actions (and Quit) at the bottom, the table above them, scrolled with PgUp/PgDn.
-    const int actionRows = static_cast<int>(actions_.size()) + 1;
-    const int actionTop = std::max(2, rows - 3 - actionRows);
-    const int tableRows = std::max(0, actionTop - 2);
-    for (int i = 0; i < tableRows; ++i) {
-        const int line = scroll_ + i;
-        if (line >= static_cast<int>(table_.size()))
+
+    // The table: its header row stays, the body scrolls; a scroll bar when lines are hidden
+    // below or above, arrows on the header row when columns are hidden at a side.
+    const CellGrid table = tableGrid();
+    const int bodyLines = table.height() - 1;
+    const bool vertical = bodyLines > l.tableRows;
+    const int viewWidth = cols - 2 - (vertical ? 1 : 0);
+    lastTableRows_ = std::max(1, l.tableRows);
+    lastTableLines_ = bodyLines;
+    lastTableCols_ = viewWidth;
+    lastTableWidth_ = table.width();
+    const int shift = std::clamp(shift_, 0, std::max(0, table.width() - viewWidth));
+    const int scroll = std::clamp(scroll_, 0, std::max(0, bodyLines - l.tableRows));
+    CellGrid view(viewWidth, 1 + l.tableRows);
+    const int x = rtl ? viewWidth - table.width() + shift : -shift;
+    CellGrid header(table.width(), 1);
+    header.blit(table, 0, 0);
+    view.blit(header, x, 0);
+    CellGrid body(table.width(), std::max(0, l.tableRows));
+    body.blit(table, 0, -1 - scroll);
+    view.blit(body, x, 1);
+    grid.blit(view, rtl && vertical ? 2 : 1, l.tableTop);
+    const std::u32string before = unicode_ ? U"◀" : U"<", after = unicode_ ? U"▶" : U">";
+    const bool hiddenAtStart = shift > 0, hiddenAtEnd = shift + viewWidth < table.width();
+    const int viewLeft = rtl && vertical ? 2 : 1, viewRight = viewLeft + viewWidth - 1;
+    if (rtl ? hiddenAtEnd : hiddenAtStart)
+        grid.put(viewLeft, l.tableTop, before, kReverse);
+    if (rtl ? hiddenAtStart : hiddenAtEnd)
+        grid.put(viewRight, l.tableTop, after, kReverse);
+    if (vertical && l.tableRows > 0) {
+        const int barCol = rtl ? 1 : cols - 2;
+        for (int i = 0; i < l.tableRows; ++i)
+            grid.put(barCol, l.tableTop + 1 + i, unicode_ ? U"░" : U":");
+        const int span = std::max(1, l.tableRows - 1);
+        const int last = std::max(1, bodyLines - l.tableRows);
+        grid.put(barCol, l.tableTop + 1 + scroll * span / last, unicode_ ? U"█" : U"#");
+    }
+
+    grid.horizontalLine(1, l.actionTop - 1, cols - 2, g);
+    grid.put(0, l.actionTop - 1, std::u32string(1, g.teeLeft));
+    grid.put(cols - 1, l.actionTop - 1, std::u32string(1, g.teeRight));
+
+    // The actions, scrolled so that the highlighted one is in view.
+    const int shownActions = std::max(1, l.actionRows);
+    if (current_ < firstAction_)
+        firstAction_ = current_;
+    if (current_ >= firstAction_ + shownActions)
+        firstAction_ = current_ - shownActions + 1;
+    firstAction_ = std::clamp(firstAction_, 0, std::max(0, actionCount() - shownActions));
+    cursor_ = CellRect{-1, -1, 0, 0};
+    for (int i = 0; i < l.actionRows; ++i) {
+        const int a = firstAction_ + i;
+        if (a >= actionCount())
             break;
-        const std::u32string text = fromUtf8(table_[static_cast<std::size_t>(line)]);
-        grid.put(
-            1, 1 + i,
-            fitted(text.substr(std::min(text.size(), static_cast<std::size_t>(shift_))), cols - 2));
+        const std::string label = a < static_cast<int>(actions_.size())
+                                      ? actions_[static_cast<std::size_t>(a)].label
+                                      : model_.quitLabel();
+        // The highlighted action in reverse video and with a mark, which a terminal without
+        // attributes (and a screen reader) still shows.
+        const bool highlighted = a == current_;
+        const std::u32string shown =
+            U" " + visualOrder(fitted(fromUtf8(label), cols - 10), rtl) + U" ";
+        const int at = rtl ? cols - 4 - cellWidth(shown) : 3;
+        if (highlighted)
+            grid.put(rtl ? cols - 3 : 2, l.actionTop + i, rtl ? U"<" : U">", kBold);
+        grid.put(at, l.actionTop + i, shown, highlighted ? kReverse : kPlain);
+        if (highlighted)
+            cursor_ = CellRect{rtl ? cols - 5 : 4, l.actionTop + i, 1, 1};
     }
-    grid.horizontalLine(1, actionTop - 1, cols - 2, g);
-    grid.put(0, actionTop - 1, std::u32string(1, g.teeLeft));
-    grid.put(cols - 1, actionTop - 1, std::u32string(1, g.teeRight));
-    for (int i = 0; i < actionRows && actionTop + i < rows - 2; ++i) {
-        const std::string label = i < static_cast<int>(actions_.size())
-                                      ? actions_[static_cast<std::size_t>(i)].label
-                                      : std::string("Quit");
-        const std::uint8_t look = i == current_ ? kReverse : kPlain;
-        grid.put(2, actionTop + i, fitted(U" " + fromUtf8(label) + U" ", cols - 4), look);
+    if (firstAction_ > 0)
+        grid.put(rtl ? 1 : cols - 2, l.actionTop, unicode_ ? U"▲" : U"^");
+    if (firstAction_ + l.actionRows < actionCount())
+        grid.put(rtl ? 1 : cols - 2, l.actionTop + l.actionRows - 1, unicode_ ? U"▼" : U"v");
+
+    if (const ConsoleProgress p = model_.progress(); p.shown && l.progressRow > 0) {
+        const int pct = std::clamp(p.perMille, 0, 1000) / 10;
+        const int filled = std::clamp(p.perMille, 0, 1000) * kBarWidth / 1000;
+        std::u32string bar = U"[";
+        for (int i = 0; i < kBarWidth; ++i)
+            bar += i < filled ? (unicode_ ? U'█' : U'#') : (unicode_ ? U'░' : U'.');
+        bar += U"] " + fromUtf8(std::to_string(pct)) + U"%";
+        const int room = std::max(1, cols - 6 - cellWidth(bar));
+        const std::u32string label = visualOrder(fitted(fromUtf8(p.label), room), rtl);
+        if (rtl) {
+            grid.put(cols - 4 - cellWidth(label), l.progressRow, label);
+            grid.put(2, l.progressRow, visualOrder(bar, false));
+        } else {
+            grid.put(3, l.progressRow, label);
+            grid.put(cols - 2 - cellWidth(bar), l.progressRow, bar);
+        }
     }
-    if (!status_.empty())
-        grid.put(2, rows - 3, fitted(fromUtf8(status_), cols - 4), kBold);
-    grid.put(0, rows - 1,
-             fitted(U"Up/Down: choose  Enter: run  PgUp/PgDn/Left/Right: scroll the table  "
-                    U"F5: refresh  q: quit",
-                    cols),
-             kDim);
+    if (!status_.empty()) {
+        const auto lines = wrap(fromUtf8(status_), cols - 4);
+        for (int i = 0; i < static_cast<int>(lines.size()) && l.statusRow + i < rows - 2; ++i) {
+            const std::u32string line =
+                visualOrder(fitted(lines[static_cast<std::size_t>(i)], cols - 4), rtl);
+            grid.put(rtl ? cols - 2 - cellWidth(line) : 2, l.statusRow + i, line, kBold);
+        }
+    }
+    std::u32string keys = fromUtf8(texts_.consoleKeyLine);
+    while (cellWidth(keys) > cols && keys.rfind(U"  ") != std::u32string::npos)
+        keys.erase(keys.rfind(U"  "));
+    keys = visualOrder(fitted(keys, cols), rtl);
+    grid.put(rtl ? cols - cellWidth(keys) : 0, rows - 1, keys, kDim);
     return grid;
+}
+
+void ConsoleView::scrollBy(int lines, int columns) {
+    const int maxScroll = std::max(0, lastTableLines_ - lastTableRows_);
+    const int maxShift = std::max(0, lastTableWidth_ - lastTableCols_);
+    scroll_ = std::clamp(std::min(scroll_, maxScroll) + lines, 0, maxScroll);
+    shift_ = std::clamp(std::min(shift_, maxShift) + columns, 0, maxShift);
 }
 
 const ConsoleAction* ConsoleView::key(const Key& key, bool& quit) {
     quit = false;
     const int last = static_cast<int>(actions_.size()); // the Quit line
+    const bool rtl = model_.rightToLeft();
+    const int page = std::max(1, lastTableRows_ - 1);
     switch (key.code) {
     case KeyCode::Up:
     case KeyCode::BackTab:
@@ -68,16 +260,23 @@ const ConsoleAction* ConsoleView::key(const Key& key, bool& quit) {
         current_ = current_ == last ? 0 : current_ + 1;
         return nullptr;
     case KeyCode::PageUp:
-        scroll_ = std::max(0, scroll_ - 5);
+        scrollBy(-page, 0);
         return nullptr;
     case KeyCode::PageDown:
-        scroll_ = std::min(std::max(0, static_cast<int>(table_.size()) - 1), scroll_ + 5);
+        scrollBy(page, 0);
         return nullptr;
     case KeyCode::Left:
-        shift_ = std::max(0, shift_ - 10);
+        scrollBy(0, rtl ? 10 : -10);
         return nullptr;
     case KeyCode::Right:
-        shift_ += 10;
+        scrollBy(0, rtl ? -10 : 10);
+        return nullptr;
+    case KeyCode::Home:
+        scroll_ = 0;
+        shift_ = 0;
+        return nullptr;
+    case KeyCode::End:
+        scrollBy(1 << 20, 0);
         return nullptr;
     case KeyCode::Function:
         if (key.number == 5)
@@ -97,7 +296,7 @@ const ConsoleAction* ConsoleView::key(const Key& key, bool& quit) {
             return nullptr;
         [[fallthrough]];
     case KeyCode::Enter:
-        if (current_ == last) {
+        if (current_ >= last) {
             quit = true;
             return nullptr;
         }

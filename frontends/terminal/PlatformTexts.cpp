@@ -16,6 +16,7 @@ const PlatformTexts& english() {
         "&Yes",
         "&No",
         "Tab: move  Space: choose  Enter: Next  Esc: Cancel  F5 Back  F6 Next  F10 Cancel",
+        "Up/Down: choose  Enter: run  PgUp/PgDn/Left/Right: scroll  F5: refresh  q: quit",
         "The terminal is smaller than the wizard ({size}); it scrolls."};
     return texts;
 }
@@ -31,6 +32,7 @@ const PlatformTexts& german() {
         "&Nein",
         "Tab: Fokus  Leertaste: wählen  Enter: Weiter  Esc: Abbrechen  F5 Zurück  F6 Weiter  F10 "
         "Abbrechen",
+        "Auf/Ab: wählen  Enter: ausführen  Bild/Links/Rechts: blättern  F5: neu  q: Ende",
         "Das Terminal ist kleiner als der Assistent ({size}): die Seite folgt dem Fokus."};
     return texts;
 }
@@ -45,6 +47,7 @@ const PlatformTexts& hebrew() {
         "&כן",
         "&לא",
         "Tab: מעבר  רווח: בחירה  Enter: הבא  Esc: ביטול  F5 הקודם  F6 הבא  F10 ביטול",
+        "למעלה/למטה: בחירה  Enter: הפעלה  PgUp/PgDn/שמאל/ימין: גלילה  F5: רענון  q: יציאה",
         "המסוף קטן מהאשף ({size}): הדף נגלל עם המיקוד."};
     return texts;
 }

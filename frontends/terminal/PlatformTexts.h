@@ -8,8 +8,9 @@ namespace rw::terminal {
 
 struct PlatformTexts {
     std::string back, next, finish, cancel, ok, yes, no;
-    std::string keyLine;  // the keys, on the bottom line
-    std::string tooSmall; // "{size}": the size the sheet needs, as "COLSxROWS"
+    std::string keyLine;        // the keys, on the bottom line
+    std::string consoleKeyLine; // the keys of the console's screen
+    std::string tooSmall;       // "{size}": the size the sheet needs, as "COLSxROWS"
 };
 
 const PlatformTexts& platformTexts(const std::string& language);

@@ -1,5 +1,7 @@
 #include "frontends/terminal/Screen.h"
 
+#include "frontends/terminal/EscapeSequence.h"
+
 #include <curses.h>
 #include <langinfo.h>
 #include <panel.h>
@@ -20,6 +22,11 @@ namespace rw::terminal {
 
 namespace {
 
+// How long an Esc waits for what may follow it, and a control sequence for its remaining
+// characters once it has begun.
+constexpr int kEscapeDelayMs = 25;
+constexpr int kSequenceDelayMs = 100;
+
 volatile std::sig_atomic_t gInterrupted = 0;
 volatile std::sig_atomic_t gTerminated = 0;
 
@@ -30,7 +37,13 @@ bool gHaveSavedModes = false;
 char gRestore[256];
 std::size_t gRestoreLength = 0;
 
-const int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default action ends the process, but those the front end answers itself
+// (SIGINT as Cancel; SIGTERM and SIGHUP cancel the wizard first): the terminal is given back
+// before the signal takes its course.
+const int kCrashSignals[] = {SIGSEGV, SIGBUS,    SIGFPE,  SIGILL,  SIGABRT, SIGQUIT,
+                             SIGTRAP, SIGSYS,    SIGXCPU, SIGXFSZ, SIGUSR1, SIGUSR2,
+                             SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE};
+constexpr std::size_t kCrashSignalCount = std::size(kCrashSignals);
 
 void onInterrupt(int) {
     gInterrupted = 1;
@@ -131,7 +144,7 @@ struct Screen::State {
     PANEL* boxPanel = nullptr;
     struct sigaction oldInt {
     }, oldTerm{}, oldHup{};
-    struct sigaction oldCrash[5]{};
+    struct sigaction oldCrash[kCrashSignalCount] {};
 };
 
 std::string Screen::unusableBecause() {
@@ -143,7 +156,25 @@ std::string Screen::unusableBecause() {
         std::strcmp(term, "unknown") == 0)
         return "this terminal (TERM=" + std::string(term != nullptr ? term : "") +
                ") cannot show the full-screen wizard; use --ui text for a line prompt";
+    if (!terminalDescribed())
+        return "this system has no terminfo entry for TERM=" + std::string(term) +
+               " that can address the cursor; use --ui text for a line prompt, or install "
+               "the terminal's terminfo entry";
     return std::string();
+}
+
+bool Screen::terminalDescribed() {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0')
+        return false;
+    int error = 0;
+    // With an error slot the library reports instead of printing; the entry is let go again.
+    if (setupterm(term, STDOUT_FILENO, &error) != OK)
+        return false;
+    char* cup = tigetstr(const_cast<char*>("cup"));
+    const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    return addressable;
 }
 
 Screen::Screen() : state_(new State) {
@@ -159,10 +190,11 @@ Screen::Screen() : state_(new State) {
     addRestore("rmcup");
     addRestore("cnorm");
     addRestore("sgr0");
+    addRestore("rmkx");
     raw();
     noecho();
     nonl();
-    set_escdelay(25);
+    set_escdelay(kEscapeDelayMs);
     typeahead(-1); // paint at once even while keys wait: they are all read afterwards
     keypad(stdscr, TRUE);
     mousemask(BUTTON1_CLICKED | BUTTON1_PRESSED, nullptr);
@@ -171,8 +203,13 @@ Screen::Screen() : state_(new State) {
     install(SIGINT, onInterrupt, &state_->oldInt);
     install(SIGTERM, onTerminate, &state_->oldTerm);
     install(SIGHUP, onTerminate, &state_->oldHup);
-    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
+    for (std::size_t i = 0; i < kCrashSignalCount; ++i) {
         install(kCrashSignals[i], onCrash, &state_->oldCrash[i]);
+        // A signal the process ignores (SIGPIPE, often) stays ignored.
+        if ((state_->oldCrash[i].sa_flags & SA_SIGINFO) == 0 &&
+            state_->oldCrash[i].sa_handler == SIG_IGN)
+            ::sigaction(kCrashSignals[i], &state_->oldCrash[i], nullptr);
+    }
     state_->base = newwin(LINES, COLS, 0, 0);
     keypad(state_->base, TRUE);
     state_->basePanel = new_panel(state_->base);
@@ -193,7 +230,7 @@ Screen::~Screen() {
     ::sigaction(SIGINT, &state_->oldInt, nullptr);
     ::sigaction(SIGTERM, &state_->oldTerm, nullptr);
     ::sigaction(SIGHUP, &state_->oldHup, nullptr);
-    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
+    for (std::size_t i = 0; i < kCrashSignalCount; ++i)
         ::sigaction(kCrashSignals[i], &state_->oldCrash[i], nullptr);
     if (gHaveSavedModes)
         ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedModes);
@@ -248,6 +285,38 @@ void Screen::show(const CellGrid& base, const CellGrid* box, int col, int row, C
         curs_set(0);
     }
     doupdate();
+}
+
+Key Screen::afterEscape() {
+    // Esc on its own (nothing follows within the escape delay), Esc and a key at once (Alt
+    // with that key), or a control sequence the terminal sent for a key, read whole.
+    wtimeout(state_->base, kEscapeDelayMs);
+    wint_t next = 0;
+    const int more = wget_wch(state_->base, &next);
+    if (more == OK && EscapeSequence::introduces(static_cast<char32_t>(next))) {
+        EscapeSequence sequence(static_cast<char32_t>(next));
+        // The rest of a sequence is on its way: wait a little longer for it.
+        wtimeout(state_->base, kSequenceDelayMs);
+        for (;;) {
+            wint_t c = 0;
+            const int got = wget_wch(state_->base, &c);
+            if (got == ERR)
+                return Key{}; // cut short: nothing is acted on
+            if (got == KEY_CODE_YES) {
+                ungetch(static_cast<int>(c));
+                return Key{};
+            }
+            if (sequence.feed(static_cast<char32_t>(c)))
+                return sequence.key();
+        }
+    }
+    if (more == OK && next > 0x20 && next != 0x7F)
+        return Key{KeyCode::Alt, static_cast<char32_t>(next)};
+    if (more == OK)
+        unget_wch(static_cast<wchar_t>(next));
+    else if (more == KEY_CODE_YES)
+        ungetch(static_cast<int>(next));
+    return Key{KeyCode::Escape};
 }
 
 Key Screen::readKey() {
@@ -325,19 +394,8 @@ Key Screen::readKey() {
     case 8:
     case 127:
         return Key{KeyCode::Backspace};
-    case 27: {
-        // Esc on its own, or Esc and a key at once: Alt with that key.
-        wtimeout(state_->base, 25);
-        wint_t next = 0;
-        const int more = wget_wch(state_->base, &next);
-        if (more == OK && next > 0x20 && next != 0x7F)
-            return Key{KeyCode::Alt, static_cast<char32_t>(next)};
-        if (more == OK)
-            unget_wch(static_cast<wchar_t>(next));
-        else if (more == KEY_CODE_YES)
-            ungetch(static_cast<int>(next));
-        return Key{KeyCode::Escape};
-    }
+    case 27:
+        return afterEscape();
     default:
         if (ch < 0x20)
             return Key{};

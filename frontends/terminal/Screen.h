@@ -16,6 +16,8 @@ public:
     // Why this process cannot open the full-screen terminal (standard input or output not a
     // terminal, a terminal that cannot address the cursor), or empty when it can.
     static std::string unusableBecause();
+    // The terminal that TERM names has a terminfo entry here that can address the cursor.
+    static bool terminalDescribed();
 
     // Sets up the terminal: its character set from the locale (UTF-8 where the locale's name
     // asks for it), raw keys, the mouse, and the signal handlers. Throws std::runtime_error
@@ -40,6 +42,8 @@ public:
     static int terminated();
 
 private:
+    Key afterEscape();
+
     bool unicode_ = false;
     struct State;
     State* state_;

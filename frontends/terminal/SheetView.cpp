@@ -13,6 +13,7 @@ namespace rw::terminal {
 namespace {
 
 constexpr int kBandRows = 4;      // title, subtitle on up to two lines, line
+constexpr int kMaxBandRows = 6;   // a subtitle takes up to four lines from the page
 constexpr int kWatermarkDu = 110; // the watermark's width in dialog units (165 px)
 constexpr int kDefaultPageDu = 317;
 
@@ -81,7 +82,7 @@ bool SheetView::sheetRightToLeft() const {
 }
 
 int SheetView::pageTop() const {
-    return 1 + (pageHasBand() ? kBandRows : 0);
+    return 1 + bandRows_;
 }
 
 DrawContext SheetView::pageContext() const {
@@ -90,13 +91,18 @@ DrawContext SheetView::pageContext() const {
     ctx.unicode = unicode_;
     ctx.rightToLeft = pageRightToLeft();
     ctx.originCol = 1;
-    ctx.originRow = pageTop();
+    ctx.originRow = pageTop() - pageScroll_;
     return ctx;
 }
 
 void SheetView::pageChanged() {
     widgets_.clear();
     groups_.clear();
+    layoutRects_.clear();
+    layoutLimits_.clear();
+    pageScroll_ = 0;
+    bandRows_ = pageHasBand() ? kBandRows : 0;
+    contentRows_ = pageRows();
     ui::Page* page = sheet_.activePage();
     if (page == nullptr)
         return;
@@ -181,9 +187,119 @@ void SheetView::pageChanged() {
                 limit = std::min(limit, o.row);
         }
         w->setGrowLimit(std::max(limit, r.bottom()));
+        layoutRects_.push_back(r);
+        layoutLimits_.push_back(w->growLimit());
         widgets_.push_back(std::move(w));
     }
+    relayout();
     focusFirst();
+    keepFocusInView();
+}
+
+void SheetView::relayout() {
+    const ui::Page* page = sheet_.activePage();
+    bandRows_ = 0;
+    if (page != nullptr && pageHasBand()) {
+        const std::string& sub = page->headerSubtitle();
+        const int lines = sub.empty() ? 0
+                                      : static_cast<int>(
+                                            wrap(fromUtf8(sub), pageCols_ - 6).size());
+        bandRows_ = std::clamp(2 + lines, kBandRows, kMaxBandRows);
+    }
+    const std::size_t n = widgets_.size();
+    // Rows inserted below the rows a text may use, for the rest of its lines.
+    std::vector<std::pair<int, int>> inserts; // at row, rows
+    std::vector<int> wanted(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        Widget& w = *widgets_[i];
+        w.setRect(layoutRects_[i]);
+        w.setGrowLimit(layoutLimits_[i]);
+        if (!w.shown())
+            continue;
+        wanted[i] = w.rowsWanted();
+        const CellRect& r = layoutRects_[i];
+        const int room = std::max(r.height, layoutLimits_[i] - r.row);
+        if (wanted[i] > room)
+            inserts.emplace_back(r.row + room, wanted[i] - room);
+    }
+    auto movedTop = [&inserts](int row) {
+        for (const auto& [at, rows] : inserts)
+            if (at <= row)
+                row += rows;
+        return row;
+    };
+    auto movedEnd = [&inserts](int end) {
+        int shifted = end;
+        for (const auto& [at, rows] : inserts)
+            if (at < end)
+                shifted += rows;
+        return shifted;
+    };
+    std::vector<int> top(n), end(n), limit(n);
+    int total = pageRows();
+    for (std::size_t i = 0; i < n; ++i) {
+        const CellRect& r = layoutRects_[i];
+        top[i] = movedTop(r.row);
+        end[i] = movedEnd(r.bottom());
+        limit[i] = std::max(movedEnd(layoutLimits_[i]), top[i] + wanted[i]);
+        if (widgets_[i]->shown())
+            total = std::max({total, end[i], top[i] + wanted[i]});
+    }
+    // Where the page now needs more rows than it has: blank rows go, the lower of two blank
+    // rows first, so that what stood apart still stands apart.
+    std::vector<bool> taken(static_cast<std::size_t>(total) + 1, false);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!widgets_[i]->shown())
+            continue;
+        if (widgets_[i]->control().kind() == res::ControlKind::Group) {
+            taken[static_cast<std::size_t>(top[i])] = true;
+            taken[static_cast<std::size_t>(std::max(top[i], end[i] - 1))] = true;
+            continue;
+        }
+        for (int row = top[i]; row < std::max(end[i], top[i] + wanted[i]); ++row)
+            taken[static_cast<std::size_t>(row)] = true;
+    }
+    std::vector<int> removed;
+    for (int row = total - 1; row > 0 && total - static_cast<int>(removed.size()) > pageRows();
+         --row)
+        if (!taken[static_cast<std::size_t>(row)] && !taken[static_cast<std::size_t>(row - 1)])
+            removed.push_back(row);
+    // Then any blank row, before the page has to scroll.
+    for (int row = total - 1; row >= 0 && total - static_cast<int>(removed.size()) > pageRows();
+         --row)
+        if (!taken[static_cast<std::size_t>(row)] &&
+            std::find(removed.begin(), removed.end(), row) == removed.end())
+            removed.push_back(row);
+    auto lessRemoved = [&removed](int row, bool inclusive) {
+        int d = 0;
+        for (int gone : removed)
+            if (gone < row || (inclusive && gone == row))
+                ++d;
+        return row - d;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const int t = lessRemoved(top[i], false);
+        const int e = std::max(t + 1, lessRemoved(end[i], false));
+        widgets_[i]->setRect(CellRect{layoutRects_[i].col, t, layoutRects_[i].width, e - t});
+        widgets_[i]->setGrowLimit(std::max(e, lessRemoved(limit[i], false)));
+    }
+    contentRows_ = std::max(pageRows(), total - static_cast<int>(removed.size()));
+    pageScroll_ = std::clamp(pageScroll_, 0, contentRows_ - pageRows());
+}
+
+void SheetView::keepFocusInView() {
+    if (focus_ < 0 || focus_ >= static_cast<int>(widgets_.size()))
+        return;
+    const CellRect& r = widgets_[static_cast<std::size_t>(focus_)]->rect();
+    if (r.row < pageScroll_)
+        pageScroll_ = r.row;
+    if (r.bottom() > pageScroll_ + pageRows())
+        pageScroll_ = r.bottom() - pageRows();
+    pageScroll_ = std::clamp(pageScroll_, 0, contentRows_ - pageRows());
+}
+
+void SheetView::scrollPage(int rows) {
+    pageScroll_ = std::clamp(pageScroll_ + rows, 0, contentRows_ - pageRows());
 }
 
 bool SheetView::canFocus(int f) const {
@@ -318,12 +434,12 @@ void SheetView::draw(CellGrid& grid) const {
         const std::u32string head = visualOrder(fitted(fromUtf8(page->headerTitle()), inner), rtl);
         grid.put(rtl ? width_ - 3 - cellWidth(head) : 3, 1, head, kBold);
         const auto sub = wrap(fromUtf8(page->headerSubtitle()), inner - 2);
-        for (int i = 0; i < kBandRows - 2 && i < static_cast<int>(sub.size()); ++i) {
+        for (int i = 0; i < bandRows_ - 2 && i < static_cast<int>(sub.size()); ++i) {
             const std::u32string line =
                 visualOrder(fitted(sub[static_cast<std::size_t>(i)], inner - 2), rtl);
             grid.put(rtl ? width_ - 5 - cellWidth(line) : 5, 2 + i, line);
         }
-        const int line = kBandRows;
+        const int line = bandRows_;
         grid.horizontalLine(1, line, pageCols_, g);
         grid.put(0, line, std::u32string(1, g.teeLeft));
         grid.put(width_ - 1, line, std::u32string(1, g.teeRight));
@@ -334,13 +450,33 @@ void SheetView::draw(CellGrid& grid) const {
                   kReverse);
     }
 
-    const DrawContext ctx = pageContext();
+    // The page in a grid of its whole height, of which the rows in view are copied.
+    CellGrid pageGrid(width_, contentRows_);
+    DrawContext pageCtx = pageContext();
+    pageCtx.originRow = 0;
     for (int pass = 0; pass < 2; ++pass)
         for (std::size_t i = 0; i < widgets_.size(); ++i) {
             const bool isGroup = widgets_[i]->control().kind() == res::ControlKind::Group;
             if ((pass == 0) == isGroup)
-                widgets_[i]->draw(grid, ctx, static_cast<int>(i) == focus_);
+                widgets_[i]->draw(pageGrid, pageCtx, static_cast<int>(i) == focus_);
         }
+    const int top = pageTop();
+    for (int r = 0; r < pageRows(); ++r)
+        for (int c = 1; c < width_ - 1; ++c) {
+            const Cell& cell = pageGrid.at(c, pageScroll_ + r);
+            if (cell.ch != U' ' || cell.look != kPlain || cell.continuation)
+                grid.put(c, top + r, std::u32string(1, cell.continuation ? U' ' : cell.ch),
+                         cell.look);
+        }
+    if (pageScrolls()) {
+        // Where the page goes on above or below the rows in view.
+        const int col = pageRightToLeft() ? 1 : width_ - 2;
+        if (pageScroll_ > 0)
+            grid.put(col, top, unicode_ ? U"▲" : U"^", kReverse);
+        if (pageScroll_ + pageRows() < contentRows_)
+            grid.put(col, top + pageRows() - 1, unicode_ ? U"▼" : U"v", kReverse);
+    }
+    const DrawContext ctx = pageContext();
 
     const int sep = bodyRows_ + 1;
     grid.horizontalLine(1, sep, pageCols_, g);
@@ -364,7 +500,7 @@ CellRect SheetView::focusRect() const {
     if (focus_ >= 0 && focus_ < static_cast<int>(widgets_.size())) {
         CellRect r = widgets_[static_cast<std::size_t>(focus_)]->rect();
         r.col += 1;
-        r.row += pageTop();
+        r.row += pageTop() - pageScroll_;
         return r;
     }
     for (const auto& s : buttons())
@@ -508,7 +644,9 @@ void SheetView::click(int col, int row) {
             }
             return;
         }
-    const int pc = c - 1, pr = r - pageTop();
+    const int pc = c - 1, pr = r - pageTop() + pageScroll_;
+    if (r < pageTop() || r >= pageTop() + pageRows())
+        return;
     for (std::size_t i = 0; i < widgets_.size(); ++i) {
         Widget& w = *widgets_[i];
         if (!w.focusable() || !w.rect().contains(pc, pr))
@@ -523,6 +661,24 @@ void SheetView::click(int col, int row) {
 }
 
 void SheetView::key(const Key& key) {
+    const int before = focus_;
+    keyOnPage(key);
+    // A key may have changed a text or shown a control (a turned page is laid out anew by
+    // pageChanged).
+    relayout();
+    if (focus_ != before)
+        keepFocusInView();
+}
+
+bool SheetView::scrollKey(const Key& key) {
+    if (!pageScrolls() || (key.code != KeyCode::PageUp && key.code != KeyCode::PageDown))
+        return false;
+    const int step = std::max(1, pageRows() - 1);
+    scrollPage(key.code == KeyCode::PageUp ? -step : step);
+    return true;
+}
+
+void SheetView::keyOnPage(const Key& key) {
     if (ComboWidget* combo = openCombo()) {
         if (key.code == KeyCode::Interrupt) {
             combo->listKey(key, sheet_);
@@ -593,6 +749,8 @@ void SheetView::key(const Key& key) {
             radioStep(step);
         } else if (w.key(key, sheet_)) {
             // taken
+        } else if (scrollKey(key)) {
+            // the page scrolled
         } else if (key.code == KeyCode::Enter) {
             pressDefault();
         } else if (key.code == KeyCode::Char && !isEdit) {
@@ -602,7 +760,9 @@ void SheetView::key(const Key& key) {
         return;
     }
     // The focus is on a wizard button.
-    if (key.code == KeyCode::Enter || (key.code == KeyCode::Char && key.ch == U' ')) {
+    if (scrollKey(key)) {
+        // the page scrolled
+    } else if (key.code == KeyCode::Enter || (key.code == KeyCode::Char && key.ch == U' ')) {
         pressButton(focus_);
     } else if (key.code == KeyCode::Left || key.code == KeyCode::Right || key.code == KeyCode::Up ||
                key.code == KeyCode::Down) {

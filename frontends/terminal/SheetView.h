@@ -33,6 +33,8 @@ public:
     CellGrid screen(int cols, int rows) const;
     // Where the cursor stands on the last screen, or col -1.
     CellRect screenCursor() const { return cursor_; }
+    // The page is taller than its room and scrolls (PgUp/PgDn where the focus takes neither).
+    bool pageScrolls() const { return contentRows_ > pageRows(); }
 
     // A key or click; acts on the sheet.
     void key(const Key& key);
@@ -52,6 +54,15 @@ private:
     };
     std::vector<ButtonSlot> buttons() const;
     bool pageHasBand() const;
+    // Lays the page's widgets out again from their layout rows: a text that needs more rows
+    // than its layout gives pushes what stands below it down; blank rows are given up where the
+    // page then needs more rows than it has; what still does not fit scrolls.
+    void relayout();
+    int pageRows() const { return bodyRows_ - bandRows_; }
+    void keepFocusInView();
+    void keyOnPage(const Key& key);
+    bool scrollKey(const Key& key); // PgUp/PgDn on a page that scrolls
+    void scrollPage(int rows);
     bool pageRightToLeft() const;
     bool sheetRightToLeft() const;
     int pageTop() const;
@@ -74,7 +85,12 @@ private:
     bool unicode_;
     int pageCols_ = 0, width_ = 0, height_ = 0, bodyRows_ = 0;
     std::vector<std::unique_ptr<Widget>> widgets_;
-    std::vector<int> groups_; // radio group of each widget
+    std::vector<CellRect> layoutRects_; // each widget's rect by the cell rule
+    std::vector<int> layoutLimits_;     // and the rows its text may run on into
+    std::vector<int> groups_;           // radio group of each widget
+    int bandRows_ = 0;                  // the header band's rows (0 without one)
+    int contentRows_ = 0;               // the page's rows as laid out, at least pageRows()
+    int pageScroll_ = 0;                // page rows scrolled off the top
     int focus_ = kNext;
     // Where the sheet stood on the last screen, for clicks and the cursor.
     mutable int originCol_ = 0, originRow_ = 0;

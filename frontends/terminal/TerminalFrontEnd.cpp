@@ -81,11 +81,16 @@ int TerminalFrontEnd::messageBox(ui::Window*, const std::string& text, const std
 
 void TerminalFrontEnd::runConsole(ConsoleModel& model) {
     Screen& s = screen();
-    ConsoleView view(model, s.unicode());
+    ConsoleView view(model, texts_, s.unicode());
     ConsoleView* previous = shownConsole_;
     shownConsole_ = &view;
     while (Screen::terminated() == 0) {
-        s.show(view.screen(s.cols(), s.rows()), nullptr, 0, 0, CellRect{-1, -1, 0, 0});
+        // The copy the console follows, asked about a few times a second (keys wait 200 ms).
+        if (const auto ended = model.poll()) {
+            view.setStatus(*ended);
+            view.refresh();
+        }
+        s.show(view.screen(s.cols(), s.rows()), nullptr, 0, 0, view.screenCursor());
         const Key key = s.readKey();
         if (key.code == KeyCode::None)
             continue;

@@ -77,6 +77,19 @@ void StaticWidget::draw(CellGrid& grid, const DrawContext& ctx, bool) const {
               align, look);
 }
 
+int StaticWidget::rowsWanted() const {
+    if (!shown())
+        return 0;
+    const auto lines = wrap(withoutMnemonic(fromUtf8(control().text())), rect().width);
+    const int all = static_cast<int>(lines.size());
+    if (textRows(all) >= all)
+        return all;
+    int filled = 0;
+    for (const auto& line : lines)
+        filled += line.empty() ? 0 : 1;
+    return filled;
+}
+
 void GroupWidget::draw(CellGrid& grid, const DrawContext& ctx, bool) const {
     if (!shown())
         return;
@@ -109,6 +122,13 @@ void ChoiceWidget::draw(CellGrid& grid, const DrawContext& ctx, bool focused) co
     const auto lines = wrap(withoutMnemonic(fromUtf8(control().text())), width);
     drawLines(grid, ctx, lines, textCol, r.row, width, textRows(static_cast<int>(lines.size())),
               ctx.rightToLeft ? 2 : 0, focused ? static_cast<std::uint8_t>(look | kBold) : look);
+}
+
+int ChoiceWidget::rowsWanted() const {
+    if (!shown())
+        return 0;
+    return static_cast<int>(
+        wrap(withoutMnemonic(fromUtf8(control().text())), std::max(1, rect().width - 4)).size());
 }
 
 bool ChoiceWidget::checked() const {

@@ -30,8 +30,12 @@ public:
 
     ui::Control& control() const { return control_; }
     const CellRect& rect() const { return rect_; }
+    void setRect(const CellRect& rect) { rect_ = rect; }
     // The last row (exclusive) a text may run on into when it needs more rows than its rect.
     void setGrowLimit(int row) { growLimit_ = row; }
+    int growLimit() const { return growLimit_; }
+    // The rows its text needs to be read whole at its width (0: it has no text that wraps).
+    virtual int rowsWanted() const { return 0; }
     bool shown() const { return control_.visible(); }
     // Tab stops here.
     virtual bool focusable() const;
@@ -68,6 +72,9 @@ public:
     using Widget::Widget;
     bool focusable() const override { return false; }
     void draw(CellGrid& grid, const DrawContext& ctx, bool focused) const override;
+    // All its lines when they fit the rows it may use, else its lines without the blank ones
+    // (which it gives up first).
+    int rowsWanted() const override;
 };
 
 class GroupWidget final : public Widget {
@@ -127,6 +134,7 @@ public:
     void activate(ui::Sheet& sheet) override;
     bool isRadio() const { return control().kind() == res::ControlKind::Radio; }
     bool checked() const;
+    int rowsWanted() const override;
 };
 
 class PushWidget final : public Widget {

@@ -238,6 +238,15 @@ TEST(UpdateCommand, CheckSendsNothing) {
                        "2000); nothing was sent\n");
     EXPECT_TRUE(updateRequests(machine, 1).empty());
     EXPECT_EQ(machine.read(), before);
+    const ConsoleRun asJson = raidwiz(machine, {"update", "Backup", "--check", "--json"});
+    EXPECT_EQ(asJson.status, 0);
+    EXPECT_EQ(json::parse(asJson.out, nullptr, false),
+              (json{{"event", "checked"},
+                    {"volume", "Backup"},
+                    {"handle", 2000},
+                    {"message", "would send UpdateRecoveryDrive (start) for the volume 'Backup' "
+                                "(handle 2000); nothing was sent"}}));
+    EXPECT_TRUE(updateRequests(machine, 1).empty());
     // A refusal is told as without --check.
     EXPECT_EQ(raidwiz(machine, {"update", "Mirror", "--check"}).status, 4);
 }

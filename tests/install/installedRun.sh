@@ -24,11 +24,14 @@ if readelf -d "$raidwiz" $(find "$root" -name '*.so*' -type f) | grep -E 'R(UN)?
   grep -F "$build"; then
   fail "an installed run path names the build tree"
 fi
-# The Qt front end's program, when the build has one, in the private folder.
+# The Qt front end's program, when the build has one, in the folder of programs that only
+# other programs run.
 qt_program=no
 if [ -f "$build/bin/raidwiz-qt" ]; then
-  [ -n "$(find "$root" -path '*/raidwiztando/raidwiz-qt')" ] ||
-    fail "the Qt front end's program is not in the private folder"
+  [ -x "$root/libexec/raidwiz/raidwiz-qt" ] ||
+    fail "the Qt front end's program is not libexec/raidwiz/raidwiz-qt"
+  [ -z "$(find "$root" -path '*/lib*/raidwiztando/raidwiz-qt')" ] ||
+    fail "the Qt front end's program is in the library folder"
   qt_program=yes
 fi
 [ -n "$(find "$root/share/raidwiz" -name 'RaidWizTando_DEU.rc')" ] ||
@@ -40,7 +43,8 @@ fi
 for f in share/applications/raidwiz.desktop share/metainfo/raidwiz.metainfo.xml \
   share/icons/hicolor/scalable/apps/raidwiz.svg share/icons/hicolor/48x48/apps/raidwiz.png \
   share/icons/hicolor/256x256/apps/raidwiz.png share/bash-completion/completions/raidwiz \
-  share/doc/raidwiz/examples/create.script lib/systemd/system/raidwiz-update@.timer; do
+  share/doc/raidwiz/examples/create.script lib/systemd/system/raidwiz-update@.timer \
+  share/ansible/collections/ansible_collections/raidwiztando/storage/plugins/modules/recovery_volume.py; do
   [ -s "$root/$f" ] || fail "$f is not installed"
 done
 # The nightly update's service runs the installed raidwiz.

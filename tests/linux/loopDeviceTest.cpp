@@ -65,6 +65,10 @@ protected:
     void SetUp() override {
         if (::geteuid() != 0)
             GTEST_SKIP() << "needs root to attach loop devices";
+        // A package build (debian/rules) runs the tests as whoever builds, root included, and
+        // changes nothing of the machine it builds on.
+        if (const char* no = std::getenv("RW_TEST_NO_LOOP_DEVICES"); no != nullptr && *no != '\0')
+            GTEST_SKIP() << "RW_TEST_NO_LOOP_DEVICES is set: no loop device is attached";
         for (const char* tool : {"losetup", "partx", "sfdisk", "mkfs.ext4", "mkfs.vfat", "mkswap",
                                  "swapon", "cryptsetup", "mount"})
             if (findProgram(tool).empty())

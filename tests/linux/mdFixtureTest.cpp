@@ -1,6 +1,7 @@
 // md arrays read from small sysfs trees and mapped to recovery and RAID 1 volumes and records.
 #include "Fixtures.h"
 #include "linux/MachineView.h"
+#include "support/ParamName.h"
 #include "vexa/RecordLayout.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +29,10 @@ struct Case {
     const char* master;
     const char* recovery;
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << rw::test::paramName(c.fixture);
+}
 
 class MdFixtures : public testing::TestWithParam<Case> {};
 

@@ -39,18 +39,20 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Runs raidwiz over the fixture (a tree, or the name of one under fixtures/), as `as` when
-    // given (e.g. "setpriv --reuid=65534 ..."); standard error goes to dir_/errors.
+    // Runs raidwiz (the built one, or `program`) over the fixture (a tree, or the name of one
+    // under fixtures/), as `as` when given (e.g. "setpriv --reuid=65534 ..."); standard error
+    // goes to dir_/errors.
     std::string raidwiz(const std::string& fixture, const std::string& arguments,
-                        const std::string& as = "") {
+                        const std::string& as = "",
+                        const std::string& program = std::string(RW_TEST_BIN_DIR) + "/raidwiz") {
         const std::string root =
             fixture.find('/') == std::string::npos ? rw::test::fixtureRoot(fixture) : fixture;
         const std::string command =
             as + " env RAIDWIZ_GUARD_DIR=" + (dir_ / "guard").string() +
             " VEXA_SYSFS_ROOT=" + root + "/sys VEXA_PROC_ROOT=" + root +
             "/proc VEXA_DEV_ROOT=" + (dir_ / "dev").string() + " VEXA_UDEV_DATA=" + root +
-            "/udev VEXA_JOURNAL=" + (dir_ / "journal").string() + " " + RW_TEST_BIN_DIR +
-            "/raidwiz --backend linux " + arguments + " 2>" + (dir_ / "errors").string();
+            "/udev VEXA_JOURNAL=" + (dir_ / "journal").string() + " " + program +
+            " --backend linux " + arguments + " 2>" + (dir_ / "errors").string();
         return rw::test::runOutput(command);
     }
     std::string script(const std::string& text) {
@@ -152,15 +154,45 @@ TEST_F(RaidwizLinux, CreateWithoutMdPrintsThePlanAndFails) {
 }
 
 // With --apply, a user who may not change block devices gets a clear error and nothing runs.
+// Read (and, for folders, enter) for every account, `root` and everything below it: the
+// checkout and the caller's umask may allow only their owner.
+void openForEveryone(const fs::path& root) {
+    constexpr auto readable =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    constexpr auto enterable =
+        fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(root, readable | enterable, fs::perm_options::add);
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        fs::permissions(entry.path(), entry.is_directory() ? readable | enterable : readable,
+                        fs::perm_options::add);
+}
+
 TEST_F(RaidwizLinux, ApplyWithoutRootChangesNothing) {
     // A copy of the tree, so that no step could reach the project's own fixture.
     const fs::path tree = dir_ / "tree";
     fs::copy(rw::test::fixtureRoot("continuous"), tree, fs::copy_options::recursive);
-    const std::string as =
-        ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+    std::string as;
+    std::string program = std::string(RW_TEST_BIN_DIR) + "/raidwiz";
+    if (::geteuid() == 0) {
+        // Run as nobody, which may not be able to enter the build tree: raidwiz, and the
+        // libraries beside it that a build over the shared libraries (RW_STATIC_PROGRAM off)
+        // loads, are copied into the test's folder, which every account can read.
+        const fs::path bin = dir_ / "bin";
+        fs::create_directories(bin);
+        for (const auto& entry : fs::directory_iterator(RW_TEST_BIN_DIR)) {
+            const std::string name = entry.path().filename().string();
+            if (name == "raidwiz" || name.rfind("libRaidWizTando.so", 0) == 0 ||
+                name == "libVexalib.so")
+                fs::copy(entry.path(), bin / name, fs::copy_options::copy_symlinks);
+        }
+        openForEveryone(dir_);
+        program = (bin / "raidwiz").string();
+        as = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    }
     const std::string transcript = raidwiz(
         tree.string(),
-        "--apply --script " + script("next\nclick 1017\nnext\nnext\nfinish\n") + " modify md0", as);
+        "--apply --script " + script("next\nclick 1017\nnext\nnext\nfinish\n") + " modify md0", as,
+        program);
     SCOPED_TRACE(transcript);
     SCOPED_TRACE(errors());
     EXPECT_NE(errors().find("changing block devices needs root; nothing was changed"),

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 
 namespace rw {
 namespace {
@@ -16,6 +17,10 @@ struct CapacityCase {
     double value;
     const char* printed;
 };
+
+void PrintTo(const CapacityCase& c, std::ostream* out) {
+    *out << c.mb << "MiB";
+}
 
 class Capacity : public ::testing::TestWithParam<CapacityCase> {};
 

@@ -1,11 +1,13 @@
 // The drive inventory as the user sees it: the create wizard's availability check and its
 // refusal, and the master and recovery drive lists with their default drive.
 #include "present/driveLists.h"
+#include "support/ParamName.h"
 
 #include "resources/resourceIds.h"
 #include "support/PageFixtures.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace rw::test {
 namespace {
@@ -25,6 +27,10 @@ struct AvailabilityCase {
     std::uint32_t maxVolumes;
     bool expected;
 };
+
+void PrintTo(const AvailabilityCase& c, std::ostream* out) {
+    *out << rw::test::paramName(c.name);
+}
 
 std::vector<AvailabilityCase> availabilityCases() {
     const json sys = {{"system", true}};
@@ -280,6 +286,10 @@ struct DefaultCase {
     int master;   // expected selection of the master list
     int recovery; // expected selection of the recovery list
 };
+
+void PrintTo(const DefaultCase& c, std::ostream* out) {
+    *out << rw::test::paramName(c.name);
+}
 
 std::vector<DefaultCase> defaultCases() {
     return {

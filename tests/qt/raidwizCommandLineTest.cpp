@@ -80,11 +80,12 @@ TEST(RaidwizCommandLine, OnlyChoosingTheQtFrontEndLoadsQt) {
         bool loadsQt;
         bool checkStatus = true; // a terminal run's status depends on standard input
     };
+    // reset first: the wizards after it need the machine file.
     const std::vector<Case> cases = {
         {"help", "--help", false},
+        {"reset", machine + "reset", false},
         {"scripted create", machine + "--script " + folder.path() + "/cancel.script create", false},
         {"terminal create", machine + "--ui terminal create", false, false},
-        {"reset", machine + "reset", false},
         // raidwiz-qt is run, then finds no display: Qt is loaded only on this path.
         {"qt without a display", machine + "--ui qt create", true},
     };

@@ -13,6 +13,7 @@
 #include "platform/ui/Page.h"
 #include "qt/QtApplication.h"
 #include "qt/QtWizardTest.h"
+#include "support/ParamName.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -26,6 +27,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <ostream>
 
 namespace rw::test::qt {
 namespace {
@@ -162,6 +164,10 @@ struct BandCase {
     const char* name;
     const char* language;
 };
+
+void PrintTo(const BandCase& c, std::ostream* out) {
+    *out << rw::test::paramName(c.name);
+}
 
 class HeaderBand : public QtWizardTest, public ::testing::WithParamInterface<BandCase> {};
 

@@ -1,11 +1,13 @@
 // The resource script format: every error names the file, the line and what was expected.
 #include "ImageFiles.h"
 #include "TempFolder.h"
+#include "support/ParamName.h"
 
 #include "platform/resources/Module.h"
 #include "platform/resources/ScriptParser.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -15,6 +17,10 @@ struct ErrorCase {
     const char* script;
     const char* error;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* out) {
+    *out << rw::test::paramName(c.error);
+}
 
 class ScriptErrors : public ::testing::TestWithParam<ErrorCase> {};
 

@@ -1,10 +1,12 @@
 // The watermark, header and icon files, read byte by byte as the window system would read them.
 #include "resources/resourceIds.h"
 #include "resources_content/shippedModules.h"
+#include "support/ParamName.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -130,6 +132,10 @@ struct BitmapCase {
     std::uint32_t maxColours;
     std::string (*checkPixels)(const Bytes&, const BmpHeader&);
 };
+
+void PrintTo(const BitmapCase& c, std::ostream* out) {
+    *out << rw::test::paramName(c.behaviour);
+}
 
 class ArtworkBitmap : public ::testing::TestWithParam<BitmapCase> {};
 

@@ -377,6 +377,53 @@ TEST(RaidwizTest, InteractiveFrontEndsRefuseAVolumeTheConsoleDoesNotList) {
     EXPECT_NE(scripted.out.find("\"result\""), std::string::npos) << scripted.out << scripted.err;
 }
 
+// A wizard on a volume of the wrong kind: refused before it opens, as an unlisted name is, with
+// the reason; the scripted front end still calls the entry point.
+TEST(RaidwizTest, InteractiveFrontEndsRefuseAVolumeOfTheWrongKind) {
+    namespace machines = rw::test::machines;
+    struct Case {
+        json machine;
+        std::vector<std::string> command;
+        const char* reason; // empty: the wizard opens (and is cancelled)
+    };
+    const Case cases[] = {
+        {machines::recoveryAlone(),
+         {"--ui", "text", "to-recovery", "Backup"},
+         "'Backup' is already a recovery volume"},
+        {machines::recoveryAlone(),
+         {"--ui", "terminal", "to-recovery", "Backup"},
+         "'Backup' is already a recovery volume"},
+        {machines::raid1Alone(),
+         {"--ui", "text", "modify", "Mirror"},
+         "'Mirror' is a RAID 1 volume, not a recovery volume"},
+        {machines::raid1Alone(),
+         {"--ui", "text", "to-raid1", "Mirror"},
+         "'Mirror' is a RAID 1 volume, not a recovery volume"},
+        {machines::recoveryAlone(), {"--ui", "text", "modify", "Backup"}, ""},
+        {machines::recoveryAlone(), {"--ui", "text", "to-raid1", "Backup"}, ""},
+        {machines::raid1Alone(), {"--ui", "text", "to-recovery", "Mirror"}, ""},
+    };
+    for (const Case& c : cases) {
+        rw::test::TempMachine m(c.machine);
+        const std::string shown = c.command[2] + " " + c.command[3];
+        std::vector<std::string> args = c.command;
+        args.insert(args.begin(), {"--machine", m.path()});
+        const ConsoleRun run = raidwiz(m, args, "cancel\n");
+        if (*c.reason == '\0') {
+            EXPECT_EQ(run.status, 3) << shown << run.err; // opened, then cancelled
+            continue;
+        }
+        EXPECT_EQ(run.status, 4) << shown; // refused
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << shown << run.err;
+        EXPECT_EQ(run.out, "") << shown; // the entry point was not called
+    }
+    // The scripted front end calls the entry point as asked.
+    rw::test::TempMachine m(machines::recoveryAlone());
+    const ConsoleRun scripted = raidwiz(m, scriptArgs(m, "cancel\n", {"to-recovery", "Backup"}));
+    EXPECT_NE(scripted.out.find("TandoWizConvertRAID1ToTando"), std::string::npos)
+        << scripted.out << scripted.err;
+}
+
 // With a person at the wizard (here the text front end) the exit status says how the wizard
 // ended, whatever the entry point returned; the line "result: N" still ends the output.
 TEST(RaidwizTest, TheTerminalExitStatusSaysHowTheWizardEnded) {
@@ -427,6 +474,50 @@ TEST(RaidwizTest, VersionAndAHelpThatNamesFilesAndTheEnvironment) {
                               "--journal FILE", "--install-dir DIR", "VEXA_MACHINE", "VEXA_JOURNAL",
                               "RAIDWIZ_SYSCONFDIR", "RAIDWIZ_GUARD_DIR", "LANG", "Exit status"})
         EXPECT_NE(help.out.find(shown), std::string::npos) << shown << "\n" << help.out;
+}
+
+TEST(RaidwizTest, EachOptionOfTheHelpHasALineOfItsOwnWithinAHundredColumns) {
+    rw::test::TempMachine m(machine());
+    const ConsoleRun help = raidwiz(m, {"--help"});
+    ASSERT_EQ(help.status, 0);
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 100u) << line;
+        // An option's line holds its name, its value and its text, nothing of the parser's.
+        EXPECT_EQ(line.find("Excludes"), std::string::npos) << line;
+    }
+    EXPECT_NE(help.out.find("  --dry-run                   linux backend:"), std::string::npos)
+        << help.out;
+    EXPECT_NE(help.out.find("  --ui qt|terminal|text|script\n"), std::string::npos) << help.out;
+}
+
+TEST(RaidwizTest, AMissingMachineFileIsNamedAndEndsWithOne) {
+    rw::test::TempMachine m(machine());
+    const std::string missing = m.dir() + "/not-there.json";
+    const std::string script = m.dir() + "/s";
+    std::ofstream(script) << "next\nfinish\n";
+    for (const std::vector<std::string>& command :
+         std::vector<std::vector<std::string>>{{"create"},
+                                               {"modify", "Keep"},
+                                               {"to-raid1", "Keep"},
+                                               {"to-recovery", "Keep"},
+                                               {"show"}}) {
+        std::vector<std::string> args = {"--machine", missing, "--script", script};
+        if (command.front() == "show")
+            args.resize(2);
+        args.insert(args.end(), command.begin(), command.end());
+        const ConsoleRun run = raidwiz(m, args);
+        SCOPED_TRACE(command.front());
+        EXPECT_EQ(run.status, 1) << run.out << run.err;
+        EXPECT_NE(run.err.find("the machine file " + missing + " does not exist"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(std::filesystem::exists(missing));
+    }
+    // reset is how the file comes to be.
+    EXPECT_EQ(raidwiz(m, {"--machine", missing, "reset"}).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(missing));
 }
 
 TEST(RaidwizTest, ShowJsonIsOneDocument) {

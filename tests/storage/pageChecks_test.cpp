@@ -1,10 +1,12 @@
 // The page checks: capacity rule, name rules, RAID 1 rules, their order and result values.
 #include "present/pageRefusals.h"
+#include "support/ParamName.h"
 
 #include "resources/resourceIds.h"
 #include "support/PageFixtures.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace rw::test {
 namespace {
@@ -180,6 +182,11 @@ struct CapacityCase {
     std::int32_t expected;
 };
 
+void PrintTo(const CapacityCase& c, std::ostream* out) {
+    *out << "master" << c.masterMb << "_recovery" << c.recoveryMb
+         << (c.masterHasPartition ? "_partitioned" : "_empty");
+}
+
 class CapacityRule : public PageChecksTest, public ::testing::WithParamInterface<CapacityCase> {};
 
 TEST_P(CapacityRule, ComparesOnlyForAMasterWithAPartition) {
@@ -270,6 +277,10 @@ struct Raid1Case {
     std::int32_t expected;
     int message; // 0: none
 };
+
+void PrintTo(const Raid1Case& c, std::ostream* out) {
+    *out << rw::test::paramName(c.name);
+}
 
 std::vector<Raid1Case> raid1Cases() {
     return {

@@ -1,11 +1,13 @@
 // The submit sequences and the three queries, read back from the driver's journal.
 #include "storage/volumeActions.h"
+#include "support/ParamName.h"
 
 #include "support/PageFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,10 @@ struct SubmitCase {
     std::vector<json> journal; // one entry a journal line, with the keys it must hold
     std::function<void(const json& machineAfter, const WizardData& record)> after;
 };
+
+void PrintTo(const SubmitCase& c, std::ostream* out) {
+    *out << rw::test::paramName(c.behaviour);
+}
 
 std::vector<SubmitCase> submitCases() {
     const json swapFails = {{"actionFails", {{"SwapMasterAndRecovery", 5}}}};

@@ -1,10 +1,12 @@
 // LocaleDebug: where it is read from, which root wins, and that it is read once per process.
 #include "TestEnvironment.h"
+#include "support/ParamName.h"
 
 #include "platform/resources/Module.h"
 #include "strings/strLoad.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -16,6 +18,10 @@ struct Case {
     const char* user;
     std::uint32_t expected;
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << rw::test::paramName(c.name);
+}
 
 class LocaleDebugRoots : public ::testing::TestWithParam<Case> {};
 

@@ -1,15 +1,68 @@
 #!/usr/bin/env bash
-# raidwiz without a command in a terminal: the console's table and its actions; a wizard run
-# from it returns to it with its result, and q leaves it.
+# raidwiz without a command in a terminal: the console's table and its actions. A wizard run
+# from it returns with its outcome in words; the machine is read again before a wizard opens,
+# so a volume renamed or converted from another shell meanwhile is refused with the reason;
+# Update Volume shows a progress bar and cancels; q leaves.
 source "$(dirname "$0")/tmux.sh"
+examples="$(dirname "$0")/../../examples"
 
-tmux_start 80 24 "'$RAIDWIZ'; echo exit=\$?"
-tmux_wait "Create a recovery volume"
-tmux_screen | grep -qE "Port 0 .* WDC WD5000AAKS-00V1A0" || fail "the drive table is missing"
+# A continuous recovery volume Recovery_0000, updates that take a few seconds.
+"$RAIDWIZ" --script "$examples/create.script" create >/dev/null
+sed -i 's/"maxVolumes": 2,/"maxVolumes": 2, "updateMbPerSecond": 40000,/' "$VEXA_MACHINE"
+
+tmux_start 80 24 "'$RAIDWIZ' --install-dir '$(dirname "$RAIDWIZ")'; echo exit=\$?"
+tmux_wait "Modify Volume: Recovery_0000"
+tmux_screen | grep -qE "Port 0 +System hard drive +465.7 GB +Normal +Master" ||
+  fail "the drive table is missing"
+tmux_screen | grep -qF "Update Volume:" && fail "Update Volume offered on a continuous volume"
+
+# Create with a volume on the machine: the wizard refuses; the status line says why.
 tmux_keys Enter
-tmux_wait "Welcome to the Create Recovery Volume Wizard"
-tmux_keys Escape
-tmux_wait "Create: result -1"
+tmux_wait "[ OK ]"
+tmux_keys Enter
+tmux_wait "A recovery volume cannot be created"
+tmux_screen | grep -qF "result" && fail "the status line shows a bare result"
+
+# Renamed (and switched to updates on request) from another shell: the old name is refused.
+"$RAIDWIZ" --script "$examples/modify.script" modify Recovery_0000 >/dev/null
+tmux_keys Down Enter
+tmux_wait "There is no volume named Recovery_0000."
+tmux_wait "Update Volume: Backup"
+tmux_screen | grep -qF "Modify Volume: Recovery_0000" && fail "the old name is still offered"
+
+# Update Volume: the bar follows the copy; the cancel action stops it.
+tmux_wait "> Create Recovery Volume"
+tmux_keys Down Down Down
+tmux_wait "> Update Volume: Backup"
+tmux_keys Enter
+tmux_wait "Updating the recovery drive of Backup..."
+tmux_wait "%"
+tmux_screen | grep -qE "\[[█░]{20}\] [0-9]+%" || fail "no progress bar"
+grep -qF '"update"' "$VEXA_MACHINE" || fail "the update was not started"
+# The highlight goes to the first action on the volume: the cancel.
+tmux_wait "> Cancel the update: Backup"
+tmux_keys Enter
+tmux_wait "The update of Backup was cancelled."
+grep -qF '"update"' "$VEXA_MACHINE" && fail "the update is still recorded"
+
+# A wizard completed from the console: its outcome in words.
+tmux_wait "> Modify Volume: Backup"
+tmux_keys Down
+tmux_wait "> Convert to RAID 1: Backup"
+tmux_keys Enter
+tmux_wait "Welcome to the Convert Recovery Volume Wizard"
+tmux_keys Enter
+tmux_wait_gone "Welcome to the Convert Recovery Volume Wizard"
+tmux_keys Enter
+tmux_wait "[ Finish ]"
+tmux_keys Enter
+tmux_wait "The volume Backup was converted to RAID 1."
+
+# Converted back from another shell: the console's offer is of the wrong kind now.
+"$RAIDWIZ" --script "$examples/to-recovery.script" to-recovery Backup >/dev/null
+tmux_wait "> Convert to Recovery Volume: Backup"
+tmux_keys Enter
+tmux_wait "Backup is already a recovery volume."
 tmux_keys q
 tmux_wait_end "exit=0"
 echo PASS

@@ -3,6 +3,7 @@
 // as the terminal front end drives them.
 #include "GridFrontEnd.h"
 #include "frontends/terminal/CellRule.h"
+#include "frontends/terminal/EscapeSequence.h"
 #include "frontends/terminal/MessageBoxView.h"
 #include "frontends/terminal/Text.h"
 #include "host/Console.h"
@@ -124,6 +125,47 @@ TEST(CellText, WrapsAtBlanksMeasuresWideCharactersAndOrdersHebrew) {
               "Zur\xC3\xBC"
               "ck");
     EXPECT_EQ(fromUtf8("\xC3"), U"\uFFFD"); // a cut sequence
+}
+
+// What follows an Esc, as terminals send it: one key for a whole sequence, none for one that
+// names no key (its characters are never keys of their own).
+TEST(EscapeSequences, ReadWholeInBothCursorKeyModes) {
+    struct Case {
+        std::string afterEsc; // from the introducer on
+        KeyCode code;
+        int number;
+    };
+    const Case cases[] = {
+        {"[B", KeyCode::Down, 0},        {"OB", KeyCode::Down, 0},
+        {"[A", KeyCode::Up, 0},          {"OD", KeyCode::Left, 0},
+        {"[1;5C", KeyCode::Right, 0},    {"[H", KeyCode::Home, 0},
+        {"OF", KeyCode::End, 0},         {"[1~", KeyCode::Home, 0},
+        {"[4~", KeyCode::End, 0},        {"[5~", KeyCode::PageUp, 0},
+        {"[6~", KeyCode::PageDown, 0},   {"[3~", KeyCode::Delete, 0},
+        {"[Z", KeyCode::BackTab, 0},     {"OP", KeyCode::Function, 1},
+        {"[15~", KeyCode::Function, 5},  {"[17~", KeyCode::Function, 6},
+        {"[21~", KeyCode::Function, 10}, {"[24~", KeyCode::Function, 12},
+        {"OM", KeyCode::Enter, 0},       {"[99z", KeyCode::None, 0},
+        {"[?25h", KeyCode::None, 0},     {"[2~", KeyCode::None, 0},
+        {"[<0;5;3M", KeyCode::Click, 0}, {"[<0;5;3m", KeyCode::None, 0},
+    };
+    for (const Case& c : cases) {
+        EscapeSequence sequence(static_cast<char32_t>(c.afterEsc[0]));
+        bool done = false;
+        std::size_t used = 1;
+        while (!done && used < c.afterEsc.size())
+            done = sequence.feed(static_cast<char32_t>(c.afterEsc[used++]));
+        EXPECT_TRUE(done) << c.afterEsc;
+        EXPECT_EQ(used, c.afterEsc.size()) << c.afterEsc << ": ended early";
+        EXPECT_EQ(sequence.key().code, c.code) << c.afterEsc;
+        EXPECT_EQ(sequence.key().number, c.number) << c.afterEsc;
+    }
+    EscapeSequence click('[');
+    for (char c : std::string("<0;12;7"))
+        EXPECT_FALSE(click.feed(static_cast<char32_t>(c)));
+    ASSERT_TRUE(click.feed(U'M'));
+    EXPECT_EQ(click.key().col, 11);
+    EXPECT_EQ(click.key().row, 6);
 }
 
 TEST(MessageBoxCells, ButtonsFollowTheStyleAndAClosedBoxTakesTheSafeAnswer) {

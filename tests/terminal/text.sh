@@ -15,4 +15,21 @@ tmux_wait_end "exit=3"
 tmux_history | grep -qF "result: -1" || fail "Ctrl-C did not cancel"
 [ -z "$("$RAIDWIZ" show | sed -n '/^Volumes/,$p' | grep -v -e '^Volumes' -e 'Name' -e '(none)')" ] ||
   fail "a volume was made"
+
+# A TERM this system has no terminfo entry for (as xterm-kitty, alacritty or foot can be): the
+# line prompt too, and one line on standard error that says why.
+for term in xterm-kitty no-such-terminal; do
+  tmux_stop
+  tmux_start 80 24 "TERM=$term '$RAIDWIZ' create 2>'$WORK/err'; echo exit=\$?"
+  tmux_wait "[next] [cancel]"
+  tmux_keys cancel Enter
+  tmux_wait_end "exit=3"
+  [ "$(wc -l <"$WORK/err")" = 1 ] && grep -qF "TERM=$term has no terminfo entry" "$WORK/err" ||
+    { cat "$WORK/err"; fail "TERM=$term: not one line on standard error that says why"; }
+done
+# Asked for by name, the full-screen front end says why it cannot run: a usage error.
+tmux_stop
+tmux_start 80 24 "TERM=xterm-kitty '$RAIDWIZ' --ui terminal create; echo exit=\$?"
+tmux_wait_end "exit=2"
+tmux_history | grep -qF "no terminfo entry for TERM=xterm-kitty" || fail "--ui terminal did not say why"
 echo PASS

@@ -116,5 +116,59 @@ TEST(VexaJournal, NothingIsWrittenWithoutTheSetting) {
     EXPECT_FALSE(std::filesystem::exists(tm.journalPath()));
 }
 
+// The request is decoded once, above the backends: the simulated and the Linux backend journal
+// the same request alike, mis-sized ones and codes without a request included.
+TEST(VexaJournal, BothBackendsJournalTheSameRequestAlike) {
+    TempMachine tm(raid1Machine());
+    const std::string fixture = std::string(RW_LINUX_FIXTURES) + "/continuous";
+    const std::string helper = binFolder() + "/vexa_helper odd-requests";
+    const std::string simulatedJournal = tm.journalPath() + ".simulated";
+    const std::string linuxJournal = tm.journalPath() + ".linux";
+    ASSERT_EQ(
+        std::system(
+            ("env VEXA_BACKEND=simulated VEXA_JOURNAL=" + simulatedJournal + " " + helper).c_str()),
+        0);
+    ASSERT_EQ(std::system(("env VEXA_BACKEND=linux VEXA_SYSFS_ROOT=" + fixture +
+                           "/sys VEXA_PROC_ROOT=" + fixture + "/proc VEXA_UDEV_DATA=" + fixture +
+                           "/udev VEXA_DEV_ROOT=/nonexistent VEXA_JOURNAL=" + linuxJournal + " " +
+                           helper + " 2>/dev/null")
+                              .c_str()),
+              0);
+    const std::vector<Ordered> simulated = orderedLines(simulatedJournal);
+    const std::vector<Ordered> onLinux = orderedLines(linuxJournal);
+    ASSERT_EQ(simulated.size(), 9u);
+    ASSERT_EQ(onLinux.size(), simulated.size());
+    for (std::size_t i = 0; i < simulated.size(); ++i) {
+        SCOPED_TRACE(simulated[i].dump() + "\n" + onLinux[i].dump());
+        for (const char* key : {"action", "code", "handle", "request"})
+            EXPECT_EQ(simulated[i][key], onLinux[i][key]) << key;
+        EXPECT_NE(simulated[i]["result"], 0);
+        EXPECT_NE(onLinux[i]["result"], 0);
+        EXPECT_EQ(onLinux[i]["backend"], "linux");
+    }
+    const struct {
+        const char* action;
+        const char* request;
+    } expected[] = {
+        {"QueryDriveNumber", R"({"size":8,"driveNumber":0})"},
+        {"QueryDriveNumber", R"({"size":4})"},
+        {"QueryDriveNumber", "null"},
+        {"CheckName", nullptr},
+        {"CreateVolume", R"({"size":56})"},
+        {"ModifyVolume", nullptr},
+        {"SwapMasterAndRecovery", "null"},
+        {"Unknown", "null"},
+        {"UpdateRecoveryDrive", R"({"size":16,"operation":1,"state":0,"progress":0})"},
+    };
+    for (std::size_t i = 0; i < simulated.size(); ++i) {
+        EXPECT_EQ(onLinux[i]["action"], expected[i].action) << i;
+        if (expected[i].request) {
+            EXPECT_EQ(onLinux[i]["request"].dump(), expected[i].request) << i;
+        }
+    }
+    EXPECT_EQ(onLinux[3]["request"]["volumeName"], " no!");
+    EXPECT_EQ(onLinux[5]["request"]["objectHandle"], 0xFFFFFFF0u);
+}
+
 } // namespace
 } // namespace rw::test

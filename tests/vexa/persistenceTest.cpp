@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -165,6 +166,35 @@ TEST(VexaPersistence, DefaultMachineFileIsCreatedFromTheSample) {
     ASSERT_TRUE(vexa::sim::resetToSample(error)) << error;
     EXPECT_EQ(fileText(path), first) << "reset writes the same sample";
     ::unsetenv("XDG_STATE_HOME");
+}
+
+// A machine file made read-only is not replaced by a save (the rename would go over it, the
+// folder being writable): the change fails with code 6, as root too, and so does a reset.
+TEST(VexaPersistence, AReadOnlyFileIsNotReplaced) {
+    TempMachine tm(raid1Machine());
+    const std::string before = fileText(tm.path());
+    ASSERT_EQ(::chmod(tm.path().c_str(), 0444), 0);
+    std::array<VexaHandle, 50> t{};
+    t[0] = kD1;
+    t[1] = kD2;
+    {
+        Vexa vexa(false);
+        auto r = volumeRequest(t, 200, "Recovery_0000", 5, 0, 2, kD1, kD1);
+        EXPECT_EQ(vexa.applyAction(0, CreateVolume, r.data()), 6);
+    }
+    std::string error;
+    EXPECT_FALSE(vexa::sim::resetToSample(error));
+    EXPECT_NE(error.find("it is read-only (mode 0444)"), std::string::npos) << error;
+    EXPECT_EQ(fileText(tm.path()), before);
+    struct stat st {};
+    ASSERT_EQ(::stat(tm.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    // Made writable again, the same change is saved.
+    ASSERT_EQ(::chmod(tm.path().c_str(), 0644), 0);
+    Vexa vexa(false);
+    auto r = volumeRequest(t, 200, "Recovery_0000", 5, 0, 2, kD1, kD1);
+    EXPECT_EQ(vexa.applyAction(0, CreateVolume, r.data()), 0);
+    EXPECT_NE(fileText(tm.path()), before);
 }
 
 TEST(VexaPersistence, ResetReplacesEvenABrokenFile) {

@@ -1,6 +1,8 @@
 // A second program over the driver, for the tests that need another process:
 //   vexa_helper volumes          prints the name of every volume, one a line
 //   vexa_helper churn HANDLE     renames volume HANDLE back and forth until it is killed
+//   vexa_helper odd-requests     submits requests that name no object, some of them mis-sized
+//                                or of a code without a request, to whichever backend is chosen
 #include "vexa/RecordLayout.h"
 #include "vexa/Requests.h"
 #include "vexa/Vexa.h"
@@ -47,6 +49,43 @@ int churn(VexaHandle volume) {
     }
 }
 
+// Every call fails on every backend: no object has the handle, the name breaks the rules, or
+// the request is wrong. What matters is the journal's line of each.
+int oddRequests() {
+    constexpr VexaHandle kNobody = 0xFFFFFFF0u;
+    namespace L = vexa::layout;
+    static const std::array<VexaHandle, 50> empty{};
+    Vexa vexa(false);
+    DriveNumberRequest drive;
+    vexa.applyAction(kNobody, QueryDriveNumber, drive.data());
+    // A drive-number request that says it is too short to hold the number.
+    L::writeU32(drive.data(), L::driveNumberRequest::size, 4);
+    vexa.applyAction(kNobody, QueryDriveNumber, drive.data());
+    vexa.applyAction(kNobody, QueryDriveNumber, nullptr);
+
+    VolumeRequest name;
+    name.set(L::volumeRequest::checkFlags, L::kCheckName);
+    name.setVolumeName(" no!");
+    vexa.applyAction(0, CreateVolume, name.data());
+    // The same question in a request of the wrong size is no question: a CreateVolume.
+    name.set(L::volumeRequest::size, 56);
+    vexa.applyAction(0, CreateVolume, name.data());
+
+    VolumeRequest rename;
+    rename.set(L::volumeRequest::objectHandle, kNobody);
+    rename.set(L::volumeRequest::memberHandles, Vexa::shareTable(empty.data(), 50));
+    rename.set(L::volumeRequest::memberCount, 200);
+    rename.setVolumeName("Nobody");
+    vexa.applyAction(0, ModifyVolume, rename.data());
+    // Codes that take no request journal none, whatever is passed.
+    vexa.applyAction(kNobody, SwapMasterAndRecovery, rename.data());
+    vexa.applyAction(kNobody, static_cast<ActionCode>(1234), rename.data());
+
+    UpdateRequest update(L::kUpdateStart);
+    vexa.applyAction(kNobody, UpdateRecoveryDrive, update.data());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +93,8 @@ int main(int argc, char** argv) {
         return printVolumes();
     if (argc >= 3 && std::strcmp(argv[1], "churn") == 0)
         return churn(static_cast<VexaHandle>(std::strtoul(argv[2], nullptr, 10)));
-    std::fprintf(stderr, "usage: vexa_helper volumes | churn HANDLE\n");
+    if (argc >= 2 && std::strcmp(argv[1], "odd-requests") == 0)
+        return oddRequests();
+    std::fprintf(stderr, "usage: vexa_helper volumes | churn HANDLE | odd-requests\n");
     return 2;
 }

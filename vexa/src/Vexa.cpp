@@ -3,6 +3,7 @@
 #include "vexa/Vexa.h"
 
 #include "BackendChoice.h"
+#include "RequestRecords.h"
 #include "shared/TableRegistry.h"
 
 #include <cstdio>
@@ -56,7 +57,9 @@ _Error Vexa::getTable(_TableType type, void* record, VexaHandle handle) {
 }
 
 _Error Vexa::applyAction(VexaHandle handle, ActionCode code, void* request) {
-    const _Error result = impl_->backend->applyAction(handle, code, request);
+    vd::Request decoded = vd::readRequest(code, request);
+    const _Error result = impl_->backend->applyAction(handle, decoded);
+    vd::writeAnswers(decoded, request);
     impl_->trace("applyAction", code, result);
     return result;
 }

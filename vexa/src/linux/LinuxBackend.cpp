@@ -8,7 +8,6 @@
 #include "linux/Runner.h"
 #include "shared/Backend.h"
 #include "shared/Journal.h"
-#include "shared/TableRegistry.h"
 #include "vexa/LinuxMachine.h"
 #include "vexa/RecordLayout.h"
 
@@ -20,7 +19,6 @@
 namespace vexa::lnx {
 
 namespace L = vexa::layout;
-namespace R = vexa::layout::volumeRequest;
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -44,29 +42,6 @@ bool flagSet(const char* name) {
 std::string envOr(const char* name, const std::string& fallback) {
     const char* v = std::getenv(name);
     return v != nullptr && *v != '\0' ? std::string(v) : fallback;
-}
-
-const char* actionName(std::uint32_t code, const std::uint8_t* request) {
-    switch (code) {
-    case QueryDriveNumber:
-        return "QueryDriveNumber";
-    case CreateVolume:
-        if (request && L::readU32(request, R::checkFlags) == L::kCheckName)
-            return "CheckName";
-        if (request && L::readU32(request, R::checkFlags) == L::kQuerySize)
-            return "QuerySize";
-        return "CreateVolume";
-    case ModifyVolume:
-        return "ModifyVolume";
-    case SwapMasterAndRecovery:
-        return "SwapMasterAndRecovery";
-    case SwitchUpdatePolicy:
-        return "SwitchUpdatePolicy";
-    case UpdateRecoveryDrive:
-        return "UpdateRecoveryDrive";
-    default:
-        return "Unknown";
-    }
 }
 
 class LinuxBackend : public detail::Backend {
@@ -101,17 +76,11 @@ public:
         return view_.fill(type, static_cast<std::uint8_t*>(record), handle);
     }
 
-    _Error applyAction(VexaHandle handle, ActionCode code, void* request) override {
-        auto* bytes = static_cast<std::uint8_t*>(request);
-        Json line = Json::object();
-        line["action"] = actionName(code, bytes);
-        line["code"] = static_cast<std::uint32_t>(code);
-        line["handle"] = handle;
+    _Error applyAction(VexaHandle handle, detail::Request& request) override {
+        Json line = detail::journalLine(handle, request);
         line["backend"] = "linux";
-        const _Error result = answer(handle, code, bytes, line);
-        line["result"] = result;
-        line["request"] = describeRequest(code, bytes);
-        detail::appendJournal(line);
+        const _Error result = answer(handle, request, line);
+        detail::finishJournal(line, result, request);
         return result;
     }
 
@@ -119,18 +88,12 @@ private:
     Settings settings_;
     MachineView view_;
 
-    // The drives of the request's member table (null slots skipped, each drive once).
-    std::vector<const Drive*> members(const std::uint8_t* r) const {
+    // The drives of the request's member table (null slots skipped, each drive once); {null}
+    // when a handle names no drive.
+    std::vector<const Drive*> members(const detail::VolumeFields& r) const {
         std::vector<const Drive*> drives;
-        const auto table = detail::resolveTable(L::readU32(r, R::memberHandles));
-        if (!table)
-            return drives;
-        const std::uint32_t count = L::readU32(r, R::memberCount);
-        const std::uint32_t slots = count == 200 ? 50 : std::min<std::uint32_t>(count, 50);
-        for (std::uint32_t i = 0; i < slots; ++i) {
-            if ((*table)[i] == 0)
-                continue;
-            const Drive* d = view_.drive((*table)[i]);
+        for (const VexaHandle h : r.members()) {
+            const Drive* d = view_.drive(h);
             if (!d)
                 return {nullptr};
             if (std::find(drives.begin(), drives.end(), d) == drives.end())
@@ -139,52 +102,20 @@ private:
         return drives;
     }
 
-    Json describeRequest(std::uint32_t code, const std::uint8_t* r) const {
-        if (!r)
-            return nullptr;
-        if (code == QueryDriveNumber)
-            return Json{{"size", L::readU32(r, L::driveNumberRequest::size)},
-                        {"driveNumber", L::readU32(r, L::driveNumberRequest::driveNumber)}};
-        if (code == UpdateRecoveryDrive) {
-            namespace U = L::updateRequest;
-            if (L::readU32(r, U::size) != L::kUpdateRequestSize)
-                return Json{{"size", L::readU32(r, U::size)}};
-            return Json{{"size", L::readU32(r, U::size)},
-                        {"operation", L::readU32(r, U::operation)},
-                        {"state", L::readU32(r, U::state)},
-                        {"progress", L::readU32(r, U::progress)}};
-        }
-        if (L::readU32(r, R::size) != L::kVolumeRequestSize)
-            return Json{{"size", L::readU32(r, R::size)}};
-        Json j = Json::object();
-        j["size"] = L::readU32(r, R::size);
-        j["objectHandle"] = L::readU32(r, R::objectHandle);
-        const auto table = detail::resolveTable(L::readU32(r, R::memberHandles));
-        j["memberHandles"] = table ? Json(*table) : Json(detail::MemberTable{});
-        j["memberCount"] = L::readU32(r, R::memberCount);
-        j["volumeName"] = L::readText(r, R::volumeName);
-        j["stripSize"] = L::readU32(r, R::stripSize);
-        j["raidLevel"] = L::readU32(r, R::raidLevel);
-        j["volumeSizeMb"] = L::readU32(r, R::volumeSizeMb);
-        j["checkFlags"] = L::readU32(r, R::checkFlags);
-        j["updatePolicy"] = L::readU32(r, R::updatePolicy);
-        j["masterHandle"] = L::readU32(r, R::masterHandle);
-        return j;
-    }
-
-    _Error answer(VexaHandle handle, std::uint32_t code, std::uint8_t* r, Json& line) {
+    _Error answer(VexaHandle handle, detail::Request& request, Json& line) {
         const Machine& m = view_.machine();
+        const std::uint32_t code = request.code;
         if (code == QueryDriveNumber) {
             const Drive* d = view_.drive(handle);
-            if (!r || L::readU32(r, L::driveNumberRequest::size) != L::kDriveNumberRequestSize)
+            if (!request.isDriveNumber())
                 return kErrArgument;
             if (!d)
                 return kErrNoObject;
-            L::writeU32(r, L::driveNumberRequest::driveNumber, d->index);
+            request.answers.driveNumber = d->index;
             return 0;
         }
         if (code == UpdateRecoveryDrive)
-            return update(handle, r, line);
+            return update(handle, request, line);
         if (code == SwapMasterAndRecovery || code == SwitchUpdatePolicy) {
             const MdArray* a = view_.volume(handle);
             if (!a)
@@ -195,18 +126,19 @@ private:
         }
         if (code != CreateVolume && code != ModifyVolume)
             return kErrArgument;
-        if (!r || L::readU32(r, R::size) != L::kVolumeRequestSize)
+        if (!request.isVolume())
             return kErrArgument;
-        const std::string name = L::readText(r, R::volumeName);
-        const std::uint32_t flags = L::readU32(r, R::checkFlags);
-        const std::uint32_t policy = L::readU32(r, R::updatePolicy);
+        const detail::VolumeFields& r = request.volume;
+        const std::string& name = r.volumeName;
+        const std::uint32_t flags = r.checkFlags;
+        const std::uint32_t policy = r.updatePolicy;
         const std::vector<const Drive*> drives = members(r);
         const bool badMember = !drives.empty() && drives.front() == nullptr;
 
         if (code == CreateVolume) {
             if (handle != 0)
                 return kErrArgument;
-            if (flags == L::kCheckName) {
+            if (request.action == detail::Action::CheckName) {
                 if (!nameFollowsRules(name))
                     return kErrRefused;
                 for (const MdArray& a : m.arrays)
@@ -216,20 +148,19 @@ private:
             }
             if (badMember || drives.size() != 2)
                 return kErrRefused;
-            if (flags == L::kQuerySize) {
+            if (request.action == detail::Action::QuerySize) {
                 const std::uint64_t usable = usableBytes(*drives[0], *drives[1]);
                 if (usable == 0)
                     return kErrRefused;
-                L::writeU32(r, R::volumeSizeMb,
-                            static_cast<std::uint32_t>(
-                                std::min<std::uint64_t>(usable / (1024 * 1024), 0xFFFFFFFFu)));
+                request.answers.volumeSizeMb = static_cast<std::uint32_t>(
+                    std::min<std::uint64_t>(usable / (1024 * 1024), 0xFFFFFFFFu));
                 return 0;
             }
             if (flags != 0)
                 return kErrArgument;
-            const Drive* master = view_.drive(L::readU32(r, R::masterHandle));
-            if (L::readU32(r, R::raidLevel) != 5 || !master ||
-                (master != drives[0] && master != drives[1]) || (policy != 1 && policy != 2))
+            const Drive* master = view_.drive(r.masterHandle);
+            if (r.raidLevel != 5 || !master || (master != drives[0] && master != drives[1]) ||
+                (policy != 1 && policy != 2))
                 return kErrRefused;
             const Drive* recovery = master == drives[0] ? drives[1] : drives[0];
             return carryOut(planCreate(m, master->name, recovery->name, name, policy == 2), line);
@@ -238,17 +169,17 @@ private:
         // ModifyVolume
         if (flags != 0)
             return kErrArgument;
-        const VexaHandle volume = L::readU32(r, R::objectHandle);
+        const VexaHandle volume = r.objectHandle;
         const MdArray* a = view_.volume(volume);
         if (!a || (handle != 0 && handle != volume))
             return kErrNoObject;
-        if (drives.empty())
+        if (request.action == detail::Action::Rename)
             return carryOut(planRename(m, a->device, name), line);
         if (badMember)
             return kErrRefused;
-        const std::uint32_t level = L::readU32(r, R::raidLevel);
+        const std::uint32_t level = r.raidLevel;
         if (level == 5) {
-            const Drive* master = view_.drive(L::readU32(r, R::masterHandle));
+            const Drive* master = view_.drive(r.masterHandle);
             if (!master || (policy != 1 && policy != 2) || drives.size() != 2 ||
                 std::find(drives.begin(), drives.end(), master) == drives.end())
                 return kErrRefused;
@@ -262,11 +193,10 @@ private:
     // UpdateRecoveryDrive: start attaches the on-request recovery drive again (md copies what
     // the bitmap names); a query reads md's progress and, once the drive holds all the data,
     // detaches it again; cancel detaches it at once. The state lives in <state>/updates.
-    _Error update(VexaHandle handle, std::uint8_t* r, Json& line) {
-        namespace U = L::updateRequest;
-        if (!r || L::readU32(r, U::size) != L::kUpdateRequestSize)
+    _Error update(VexaHandle handle, detail::Request& request, Json& line) {
+        if (!request.isUpdate())
             return kErrArgument;
-        const std::uint32_t op = L::readU32(r, U::operation);
+        const std::uint32_t op = request.update.operation;
         if (op != L::kUpdateQuery && op != L::kUpdateStart && op != L::kUpdateCancel)
             return kErrArgument;
         const MdArray* a = view_.volume(handle);
@@ -275,8 +205,7 @@ private:
         if (a->form != VolumeForm::Recovery)
             return kErrRefused;
         auto answerWith = [&](std::uint32_t state, std::uint32_t perMille) {
-            L::writeU32(r, U::state, state);
-            L::writeU32(r, U::progress, perMille);
+            request.answers.update = detail::Answers::UpdateProgress{state, perMille};
             return _Error{0};
         };
         const std::string state = updateState(settings_, a->uuid);

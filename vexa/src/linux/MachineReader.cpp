@@ -186,6 +186,9 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
         if (!wellFormedNumber(n))
             return "sysfs gives " + printable(name) + " the device number \"" + printable(n) +
                    "\", which is none";
+        if (n.rfind("0:", 0) == 0)
+            return "sysfs gives " + printable(name) + " the device number " + n +
+                   ", which no block device has (major 0 is for mounts without a device)";
         if (claims[n] > 1)
             return "sysfs gives " + printable(name) + " the device number " + n +
                    ", which another device has too";

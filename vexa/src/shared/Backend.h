@@ -3,6 +3,7 @@
 // and hands every call to it.
 #pragma once
 
+#include "shared/Request.h"
 #include "vexa/Backend.h"
 #include "vexa/Vexa.h"
 
@@ -22,7 +23,8 @@ public:
                               VexaHandle parent, std::int32_t stateMask,
                               std::int32_t usageMask) = 0;
     virtual _Error getTable(_TableType type, void* record, VexaHandle handle) = 0;
-    virtual _Error applyAction(VexaHandle handle, ActionCode code, void* request) = 0;
+    // `request` is the call's request as the façade decoded it; the backend sets its answers.
+    virtual _Error applyAction(VexaHandle handle, Request& request) = 0;
 };
 
 // The simulated machine of the machine file; it takes its look at the file on the first call

@@ -1,7 +1,6 @@
 #include "simulated/Actions.h"
 
 #include "shared/Journal.h"
-#include "shared/TableRegistry.h"
 #include "simulated/RecoveryUpdate.h"
 #include "vexa/RecordLayout.h"
 
@@ -13,71 +12,6 @@
 
 namespace vexa::detail {
 namespace {
-
-namespace rq = vexa::layout::volumeRequest;
-using vexa::layout::readU32;
-
-// A VolumeRequest as the caller sent it, with its member table resolved.
-struct Request {
-    std::uint32_t size = 0;
-    VexaHandle objectHandle = 0;
-    std::uint32_t tableRef = 0;
-    MemberTable table{}; // all 50 slots as they are at the time of the call
-    std::uint32_t memberCount = 0;
-    std::string volumeName;
-    std::uint32_t stripSize = 0, raidLevel = 0, volumeSizeMb = 0, checkFlags = 0, updatePolicy = 0;
-    VexaHandle masterHandle = 0;
-
-    // The non-null handles among the slots that memberCount covers: a count of handles or the
-    // table's byte size (200), at most 50 slots either way.
-    std::vector<VexaHandle> members() const {
-        const std::uint32_t slots =
-            memberCount == 50 * sizeof(VexaHandle) ? 50 : std::min<std::uint32_t>(memberCount, 50);
-        std::vector<VexaHandle> out;
-        for (std::uint32_t i = 0; i < slots; ++i)
-            if (table[i] != 0)
-                out.push_back(table[i]);
-        return out;
-    }
-};
-
-Request decode(const std::uint8_t* b) {
-    Request r;
-    r.size = readU32(b, rq::size);
-    if (r.size != vexa::layout::kVolumeRequestSize)
-        return r;
-    r.objectHandle = readU32(b, rq::objectHandle);
-    r.tableRef = readU32(b, rq::memberHandles);
-    if (auto t = resolveTable(r.tableRef))
-        r.table = *t;
-    r.memberCount = readU32(b, rq::memberCount);
-    r.volumeName = vexa::layout::readText(b, rq::volumeName);
-    r.stripSize = readU32(b, rq::stripSize);
-    r.raidLevel = readU32(b, rq::raidLevel);
-    r.volumeSizeMb = readU32(b, rq::volumeSizeMb);
-    r.checkFlags = readU32(b, rq::checkFlags);
-    r.updatePolicy = readU32(b, rq::updatePolicy);
-    r.masterHandle = readU32(b, rq::masterHandle);
-    return r;
-}
-
-Json describe(const Request& r, const std::uint8_t* b) {
-    Json j = Json::object();
-    j["size"] = r.size;
-    if (r.size != vexa::layout::kVolumeRequestSize)
-        return j;
-    j["objectHandle"] = r.objectHandle;
-    j["memberHandles"] = Json(r.table);
-    j["memberCount"] = r.memberCount;
-    j["volumeName"] = r.volumeName;
-    j["stripSize"] = r.stripSize;
-    j["raidLevel"] = r.raidLevel;
-    j["volumeSizeMb"] = readU32(b, rq::volumeSizeMb); // as it is after the call
-    j["checkFlags"] = r.checkFlags;
-    j["updatePolicy"] = r.updatePolicy;
-    j["masterHandle"] = r.masterHandle;
-    return j;
-}
 
 bool nameTaken(const Machine& m, const std::string& name, const Volume* except) {
     return std::any_of(m.volumes.begin(), m.volumes.end(),
@@ -179,16 +113,15 @@ std::optional<Pair> twoDisks(const Machine& m, const std::vector<VexaHandle>& hs
 }
 
 // Size query: the smaller capacity of two distinct readable disks.
-_Error querySize(const Machine& m, const Request& r, std::uint8_t* bytes) {
+_Error querySize(const Machine& m, const VolumeFields& r, Answers& answers) {
     const auto pair = twoDisks(m, r.members());
     if (!pair || pair->a->readFails || pair->b->readFails)
         return kErrRefused;
-    vexa::layout::writeU32(bytes, rq::volumeSizeMb,
-                           std::min(pair->a->capacityMb, pair->b->capacityMb));
+    answers.volumeSizeMb = std::min(pair->a->capacityMb, pair->b->capacityMb);
     return 0;
 }
 
-_Error create(const Machine& m, Document& doc, Edited& edited, const Request& r) {
+_Error create(const Machine& m, Document& doc, Edited& edited, const VolumeFields& r) {
     if (r.raidLevel != 5 || !acceptableName(m, r.volumeName, nullptr) ||
         !validPolicy(r.updatePolicy))
         return kErrRefused;
@@ -252,7 +185,7 @@ _Error create(const Machine& m, Document& doc, Edited& edited, const Request& r)
 
 // The volume a ModifyVolume works on: `objectHandle`, which a non-null handle argument must
 // repeat.
-const Volume* modifiedVolume(const Machine& m, VexaHandle handle, const Request& r) {
+const Volume* modifiedVolume(const Machine& m, VexaHandle handle, const VolumeFields& r) {
     if (handle != 0 && handle != r.objectHandle)
         return nullptr;
     return m.volume(r.objectHandle);
@@ -263,7 +196,7 @@ Value& volumeObject(const Machine& m, Document& doc, const Volume& v) {
     return doc.edit(doc.root, "volumes")->items[indexOf(m, &v)];
 }
 
-_Error rename(const Machine& m, Document& doc, VexaHandle handle, const Request& r) {
+_Error rename(const Machine& m, Document& doc, VexaHandle handle, const VolumeFields& r) {
     const Volume* v = modifiedVolume(m, handle, r);
     if (!v)
         return kErrNoObject;
@@ -273,7 +206,7 @@ _Error rename(const Machine& m, Document& doc, VexaHandle handle, const Request&
     return 0;
 }
 
-_Error toRecovery(const Machine& m, Document& doc, const Volume& v, const Request& r) {
+_Error toRecovery(const Machine& m, Document& doc, const Volume& v, const VolumeFields& r) {
     if (v.raidLevel != 1 || !validPolicy(r.updatePolicy))
         return kErrRefused;
     const auto members = r.members();
@@ -294,7 +227,7 @@ _Error toRecovery(const Machine& m, Document& doc, const Volume& v, const Reques
     return 0;
 }
 
-_Error toRaid1(const Machine& m, Document& doc, const Volume& v, const Request& r) {
+_Error toRaid1(const Machine& m, Document& doc, const Volume& v, const VolumeFields& r) {
     if (v.raidLevel != 5)
         return kErrRefused;
     for (VexaHandle h : r.members()) {
@@ -309,7 +242,7 @@ _Error toRaid1(const Machine& m, Document& doc, const Volume& v, const Request& 
     return 0;
 }
 
-_Error convert(const Machine& m, Document& doc, VexaHandle handle, const Request& r) {
+_Error convert(const Machine& m, Document& doc, VexaHandle handle, const VolumeFields& r) {
     const Volume* v = modifiedVolume(m, handle, r);
     if (!v)
         return kErrNoObject;
@@ -351,73 +284,44 @@ _Error switchPolicy(const Machine& m, Document& doc, VexaHandle handle) {
     return 0;
 }
 
-const char* actionName(std::uint32_t code, const Request& r, bool forFaults) {
-    switch (code) {
-    case QueryDriveNumber:
-        return "QueryDriveNumber";
-    case CreateVolume:
-        if (r.checkFlags == vexa::layout::kCheckName)
-            return "CheckName";
-        if (r.checkFlags == vexa::layout::kQuerySize)
-            return "QuerySize";
-        return "CreateVolume";
-    case ModifyVolume:
-        return forFaults && r.members().empty() ? "Rename" : "ModifyVolume";
-    case SwapMasterAndRecovery:
-        return "SwapMasterAndRecovery";
-    case SwitchUpdatePolicy:
-        return "SwitchUpdatePolicy";
-    case UpdateRecoveryDrive:
-        return "UpdateRecoveryDrive";
-    default:
-        return "Unknown";
-    }
-}
-
-bool carriesVolumeRequest(std::uint32_t code) {
-    return code == CreateVolume || code == ModifyVolume;
-}
-
 // A change that edits only the arrays and the volumes.
 _Error change(SnapshotPtr& snapshot, const std::function<_Error(const Machine&, Document&)>& edit) {
     return updateMachine(
         [&edit](const Machine& now, Document& doc, Edited&) { return edit(now, doc); }, snapshot);
 }
 
-_Error carryOut(SnapshotPtr& snapshot, VexaHandle handle, std::uint32_t code, std::uint8_t* bytes,
-                const Request& r) {
+_Error carryOut(SnapshotPtr& snapshot, VexaHandle handle, Request& request) {
     const Machine& m = *snapshot->machine;
-    if (auto it = m.faults.actionFails.find(actionName(code, r, true));
+    if (auto it = m.faults.actionFails.find(actionName(request.action));
         it != m.faults.actionFails.end())
         return it->second;
-    switch (code) {
+    const VolumeFields& r = request.volume; // the fields of a VolumeRequest
+    switch (request.code) {
     case QueryDriveNumber: {
         const Disk* d = m.disk(handle);
         if (!d)
             return kErrNoObject;
-        if (!bytes || readU32(bytes, vexa::layout::driveNumberRequest::size) !=
-                          vexa::layout::kDriveNumberRequestSize)
+        if (!request.isDriveNumber())
             return kErrArgument;
-        vexa::layout::writeU32(bytes, vexa::layout::driveNumberRequest::driveNumber,
-                               d->driveNumber);
+        request.answers.driveNumber = d->driveNumber;
         return 0;
     }
     case CreateVolume:
-        if (!bytes || r.size != vexa::layout::kVolumeRequestSize || handle != 0)
+        if (!request.isVolume() || handle != 0)
             return kErrArgument;
-        if (r.checkFlags == vexa::layout::kCheckName)
+        if (request.action == Action::CheckName)
             return acceptableName(m, r.volumeName, nullptr) ? 0 : kErrRefused;
-        if (r.checkFlags == vexa::layout::kQuerySize)
-            return querySize(m, r, bytes);
+        if (request.action == Action::QuerySize)
+            return querySize(m, r, request.answers);
         if (r.checkFlags != 0)
             return kErrArgument;
         return updateMachine([&](const Machine& now, Document& doc,
                                  Edited& edited) { return create(now, doc, edited, r); },
                              snapshot);
     case ModifyVolume:
-        if (!bytes || r.size != vexa::layout::kVolumeRequestSize)
+        if (!request.isVolume())
             return kErrArgument;
-        if (r.members().empty())
+        if (request.action == Action::Rename)
             return change(snapshot, [&](const Machine& now, Document& doc) {
                 return rename(now, doc, handle, r);
             });
@@ -432,7 +336,7 @@ _Error carryOut(SnapshotPtr& snapshot, VexaHandle handle, std::uint32_t code, st
             return switchPolicy(now, doc, handle);
         });
     case UpdateRecoveryDrive:
-        return updateRecoveryDrive(snapshot, handle, bytes);
+        return updateRecoveryDrive(snapshot, handle, request);
     default:
         return kErrArgument;
     }
@@ -449,37 +353,12 @@ bool nameFollowsRules(std::string_view name) {
     });
 }
 
-_Error runAction(SnapshotPtr& snapshot, VexaHandle handle, std::uint32_t code, void* request) {
-    auto* bytes = static_cast<std::uint8_t*>(request);
-    Request r;
-    if (bytes && carriesVolumeRequest(code))
-        r = decode(bytes);
-
+_Error runAction(SnapshotPtr& snapshot, VexaHandle handle, Request& request) {
     _Error result = kErrMachine;
     if (snapshot->machine)
-        result = carryOut(snapshot, handle, code, bytes, r);
-
-    Json line = Json::object();
-    line["action"] = actionName(code, r, false);
-    line["code"] = code;
-    line["handle"] = handle;
-    line["result"] = result;
-    if (!bytes ||
-        !(carriesVolumeRequest(code) || code == QueryDriveNumber || code == UpdateRecoveryDrive)) {
-        line["request"] = nullptr;
-    } else if (code == UpdateRecoveryDrive) {
-        line["request"] = describeUpdateRequest(bytes);
-    } else if (code == QueryDriveNumber) {
-        namespace dn = vexa::layout::driveNumberRequest;
-        Json req = Json::object();
-        req["size"] = readU32(bytes, dn::size);
-        if (readU32(bytes, dn::size) >= vexa::layout::kDriveNumberRequestSize)
-            req["driveNumber"] = readU32(bytes, dn::driveNumber);
-        line["request"] = std::move(req);
-    } else {
-        line["request"] = describe(r, bytes);
-    }
-    appendJournal(line);
+        result = carryOut(snapshot, handle, request);
+    Json line = journalLine(handle, request);
+    finishJournal(line, result, request);
     return result;
 }
 

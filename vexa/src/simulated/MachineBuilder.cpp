@@ -4,6 +4,7 @@
 #include "simulated/Machine.h"
 
 #include "base/text.h"
+#include "shared/ActionTable.h"
 #include "simulated/JsonReader.h"
 #include "simulated/JsonWriter.h"
 #include "vexa/RecordLayout.h"
@@ -237,14 +238,6 @@ std::int32_t kindByName(std::string_view name) {
     if (name == "Volume")
         return ::Volume;
     return 0;
-}
-
-const std::set<std::string, std::less<>>& actionNames() {
-    static const std::set<std::string, std::less<>> names{
-        "CreateVolume",       "CheckName",        "QuerySize",
-        "ModifyVolume",       "Rename",           "SwapMasterAndRecovery",
-        "SwitchUpdatePolicy", "QueryDriveNumber", "UpdateRecoveryDrive"};
-    return names;
 }
 
 const char* sectionName(Type t) {
@@ -610,10 +603,8 @@ private:
                 const std::string name(entry.name());
                 const Value& code = entry.value;
                 const std::string at = "faults.actionFails." + name;
-                if (!actionNames().contains(name))
-                    fail(at, "is not an action (CreateVolume, CheckName, QuerySize, "
-                             "ModifyVolume, Rename, SwapMasterAndRecovery, SwitchUpdatePolicy, "
-                             "QueryDriveNumber, UpdateRecoveryDrive)");
+                if (!actionNamed(name))
+                    fail(at, "is not an action (" + actionNameList() + ")");
                 if (!code.isInteger() || code.asSigned() == 0 ||
                     code.asSigned() < std::numeric_limits<std::int32_t>::min() ||
                     code.asSigned() > std::numeric_limits<std::int32_t>::max())

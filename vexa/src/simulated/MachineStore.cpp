@@ -143,14 +143,31 @@ bool writeAll(int fd, std::string_view text) {
 bool replaceFile(const std::string& path, std::string_view text, Identity& identity,
                  FileWatch& watch, std::string& error) {
     const std::string folder = folderOf(path);
+    // A file that may not be written is not replaced either: the rename would go over a file
+    // its owner made read-only, or that this account may not write, as long as the folder
+    // takes new files.
+    struct stat old {};
+    const bool present = statMachineFile(path, old) == 0;
+    if (present) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(old.st_mode & 07777));
+        if ((old.st_mode & S_IWUSR) == 0) {
+            error = "cannot write " + path + ": it is read-only (mode " + mode + ")";
+            return false;
+        }
+        if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) {
+            error = "cannot write " + path + ": " + errnoText(errno) + " (mode " + mode +
+                    ", owner " + std::to_string(old.st_uid) + ")";
+            return false;
+        }
+    }
+    const mode_t mode = present ? (old.st_mode & 07777) : 0644;
     std::string tmp = folder + "/." + baseName(path) + ".XXXXXX";
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0) {
         error = "cannot create a temporary file in " + folder + ": " + errnoText(errno);
         return false;
     }
-    struct stat old {};
-    const mode_t mode = statMachineFile(path, old) == 0 ? (old.st_mode & 07777) : 0644;
     struct stat st {};
     bool ok =
         ::fchmod(fd, mode) == 0 && writeAll(fd, text) && ::fsync(fd) == 0 && ::fstat(fd, &st) == 0;

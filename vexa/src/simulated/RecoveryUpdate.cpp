@@ -7,10 +7,6 @@
 namespace vexa::detail {
 namespace {
 
-namespace ur = vexa::layout::updateRequest;
-using vexa::layout::readU32;
-using vexa::layout::writeU32;
-
 std::uint64_t nowMs() {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                           std::chrono::system_clock::now().time_since_epoch())
@@ -88,9 +84,8 @@ Progress progressOf(const Value* volume, std::uint64_t now) {
     return volume != nullptr ? progressOf(jobOf(*volume), now) : Progress{};
 }
 
-void report(std::uint8_t* bytes, const Progress& p) {
-    writeU32(bytes, ur::state, p.state);
-    writeU32(bytes, ur::progress, p.perMille);
+void report(Answers& answers, const Progress& p) {
+    answers.update = Answers::UpdateProgress{p.state, p.perMille};
 }
 
 // The object of volume `v` in the document lent to a change.
@@ -136,17 +131,17 @@ _Error cancel(const Machine& m, Document& doc, VexaHandle handle) {
 
 } // namespace
 
-_Error updateRecoveryDrive(SnapshotPtr& snapshot, VexaHandle handle, std::uint8_t* bytes) {
-    if (bytes == nullptr || readU32(bytes, ur::size) != vexa::layout::kUpdateRequestSize)
+_Error updateRecoveryDrive(SnapshotPtr& snapshot, VexaHandle handle, Request& request) {
+    if (!request.isUpdate())
         return kErrArgument;
-    const std::uint32_t operation = readU32(bytes, ur::operation);
+    const std::uint32_t operation = request.update.operation;
     _Error result = 0;
     switch (operation) {
     case vexa::layout::kUpdateQuery: {
         const Volume* v = recoveryVolumeOf(*snapshot->machine, handle, result);
         if (v == nullptr)
             return result;
-        report(bytes, progressOf(volumeDocument(*snapshot->machine, v), nowMs()));
+        report(request.answers, progressOf(volumeDocument(*snapshot->machine, v), nowMs()));
         return 0;
     }
     // Start and cancel edit the volume only: no disk is listed as edited.
@@ -166,20 +161,9 @@ _Error updateRecoveryDrive(SnapshotPtr& snapshot, VexaHandle handle, std::uint8_
     if (result == 0) {
         const Machine& m = *snapshot->machine;
         if (const Volume* v = m.volume(handle))
-            report(bytes, progressOf(volumeDocument(m, v), nowMs()));
+            report(request.answers, progressOf(volumeDocument(m, v), nowMs()));
     }
     return result;
-}
-
-Json describeUpdateRequest(const std::uint8_t* bytes) {
-    Json j = Json::object();
-    j["size"] = readU32(bytes, ur::size);
-    if (readU32(bytes, ur::size) != vexa::layout::kUpdateRequestSize)
-        return j;
-    j["operation"] = readU32(bytes, ur::operation);
-    j["state"] = readU32(bytes, ur::state);
-    j["progress"] = readU32(bytes, ur::progress);
-    return j;
 }
 
 } // namespace vexa::detail

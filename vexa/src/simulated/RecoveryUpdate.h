@@ -6,17 +6,16 @@
 // reads.
 #pragma once
 
+#include "shared/Request.h"
 #include "simulated/MachineStore.h"
 
 #include <cstdint>
 
 namespace vexa::detail {
 
-// Carries out the request in `bytes` (an UpdateRequest) on volume `handle`.
-_Error updateRecoveryDrive(SnapshotPtr& snapshot, VexaHandle handle, std::uint8_t* bytes);
-
-// The journal's view of an UpdateRequest as it is after the call.
-Json describeUpdateRequest(const std::uint8_t* bytes);
+// Carries out `request` (an UpdateRecoveryDrive) on volume `handle`; its answers are the
+// update's state and progress.
+_Error updateRecoveryDrive(SnapshotPtr& snapshot, VexaHandle handle, Request& request);
 
 // Copy speed when the machine file names none: a 1 TB volume takes about ten seconds.
 inline constexpr std::uint64_t kDefaultUpdateMbPerSecond = 100000;

@@ -1,7 +1,6 @@
 // The simulated machine behind class Vexa: lists, records and actions over the machine file
 // (docs/machine.md), from the snapshot this backend takes on its first call that needs it.
 #include "shared/Backend.h"
-#include "shared/TableRegistry.h"
 #include "simulated/Actions.h"
 #include "simulated/MachineStore.h"
 #include "simulated/RecordWriter.h"
@@ -154,8 +153,8 @@ public:
         return 0;
     }
 
-    _Error applyAction(VexaHandle handle, ActionCode code, void* request) override {
-        return runAction(current(), handle, code, request);
+    _Error applyAction(VexaHandle handle, Request& request) override {
+        return runAction(current(), handle, request);
     }
 
 private:

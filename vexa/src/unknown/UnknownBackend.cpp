@@ -20,7 +20,7 @@ public:
         return 1;
     }
     _Error getTable(_TableType, void*, VexaHandle) override { return 1; }
-    _Error applyAction(VexaHandle, ActionCode, void*) override { return 1; }
+    _Error applyAction(VexaHandle, Request&) override { return 1; }
 };
 
 } // namespace

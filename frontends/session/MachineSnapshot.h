@@ -1,12 +1,13 @@
-// What the console window shows of the machine: its drives, arrays and volumes as the driver
-// library reports them, read once per refresh through its public calls and records.
+// What a console (the Qt window, the terminal's screen) shows of the machine: its drives, arrays
+// and volumes as the driver library reports them, read once per refresh through its public calls
+// and records.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace rw::qt {
+namespace rw::frontend {
 
 struct DriveInfo {
     std::uint32_t handle = 0;
@@ -49,10 +50,13 @@ struct MachineSnapshot {
     std::vector<VolumeInfo> volumes;
 
     const DriveInfo* drive(std::uint32_t handle) const;
+    const VolumeInfo* volume(std::uint32_t handle) const;
+    // The first volume of that name, or null.
+    const VolumeInfo* volumeNamed(const std::string& name) const;
 };
 
 // Reads the machine in force (VEXA_MACHINE). At most 50 objects of each list, as the driver
 // hands them out.
 MachineSnapshot readMachine();
 
-} // namespace rw::qt
+} // namespace rw::frontend

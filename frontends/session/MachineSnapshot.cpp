@@ -1,11 +1,11 @@
-#include "frontends/qt/MachineSnapshot.h"
+#include "frontends/session/MachineSnapshot.h"
 
 #include "vexa/RecordLayout.h"
 #include "vexa/Vexa.h"
 
 #include <array>
 
-namespace rw::qt {
+namespace rw::frontend {
 
 namespace {
 
@@ -59,6 +59,20 @@ const DriveInfo* MachineSnapshot::drive(std::uint32_t handle) const {
     for (const DriveInfo& d : drives)
         if (d.handle == handle)
             return &d;
+    return nullptr;
+}
+
+const VolumeInfo* MachineSnapshot::volume(std::uint32_t handle) const {
+    for (const VolumeInfo& v : volumes)
+        if (v.handle == handle)
+            return &v;
+    return nullptr;
+}
+
+const VolumeInfo* MachineSnapshot::volumeNamed(const std::string& name) const {
+    for (const VolumeInfo& v : volumes)
+        if (v.name == name)
+            return &v;
     return nullptr;
 }
 
@@ -116,4 +130,4 @@ MachineSnapshot readMachine() {
     return m;
 }
 
-} // namespace rw::qt
+} // namespace rw::frontend
