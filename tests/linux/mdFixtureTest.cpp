@@ -259,6 +259,18 @@ TEST(MdFixtures, ARecoveringMemberStaysTheRecoveryDrive) {
     EXPECT_EQ(a.master, "sdb");
     EXPECT_EQ(a.recovery, "sdc");
     EXPECT_FALSE(a.inSync());
+    // Re-added with a bitmap md may show the drive in sync before its copy has begun: the array
+    // is still degraded then.
+    a.syncAction = "idle";
+    a.members[1].inSync = true;
+    a.members[1].spare = false;
+    a.members[1].recovered = true;
+    a.degraded = true;
+    EXPECT_FALSE(a.inSync());
+    a.degraded = false;
+    EXPECT_TRUE(a.inSync());
+    a.members[1].inSync = false;
+    a.members[1].spare = true;
     // A spare without a slot is no member that holds data.
     a.members[1].slot = -1;
     a.syncAction = "idle";

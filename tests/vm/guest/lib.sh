@@ -130,7 +130,11 @@ same_files() {
 }
 
 # The sha256 of whole disks, by serial.
-disk_sums() { for s in "$@"; do md5sum "/dev/$(disk "$s")"; done; }
+disk_sums() {
+  sync
+  echo 3 >/proc/sys/vm/drop_caches
+  for s in "$@"; do md5sum "/dev/$(disk "$s")"; done
+}
 
 # The md device whose array carries that name in its members' superblocks.
 md_named() {
@@ -177,3 +181,18 @@ shown() { rw show >/tmp/shown.out 2>&1; grep -qE -- "$1" /tmp/shown.out || { cat
 # The array has no partition table of its own that the kernel read (no mdXpN).
 has_partition() { [ -e "/sys/block/$1/$1p$2" ]; }
 gpt_on() { sfdisk --dump "$1" 2>&1 | grep -q 'label: gpt'; }
+
+# same_data MD DEVICE...: the members hold the same data over the array's size. The members'
+# page cache is dropped first: md writes them below it, so a second read of a member could see
+# what an earlier read left there.
+same_data() {
+  md=$1
+  shift
+  sync
+  echo 3 >/proc/sys/vm/drop_caches
+  first=$1
+  shift
+  for other in "$@"; do
+    cmp -n "$(($(cat /sys/block/$md/size) * 512))" "$first" "$other" || return 1
+  done
+}

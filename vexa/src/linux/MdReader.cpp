@@ -92,10 +92,17 @@ bool MdArray::inSync() const {
         return false;
     // A member in a slot that is not in sync is being recovered (md shows it as "spare" until
     // then); a spare without a slot is a spare.
+    std::uint32_t inSlots = 0;
     for (const MdMember& m : members)
-        if (!m.detached && !m.faulty && m.slot >= 0 && (!m.inSync || !m.recovered))
-            return false;
-    return true;
+        if (!m.detached && !m.faulty && m.slot >= 0) {
+            if (!m.inSync || !m.recovered)
+                return false;
+            ++inSlots;
+        }
+    // Right after a re-add md may show the drive in sync in its slot while the copy of what the
+    // bitmap names has not begun (sync_action still "idle"): md counts the array degraded until
+    // that copy has ended.
+    return !(degraded && inSlots >= raidDisks);
 }
 
 void classify(MdArray& a, const std::string& detachedRecovery) {

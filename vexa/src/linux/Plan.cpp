@@ -126,6 +126,12 @@ Step write(std::string path, std::string value, std::string reason,
     return s;
 }
 
+// Why a wait follows every re-add before the member's state is written: on a real kernel
+// (6.1) a write to md/dev-X/state right after `--re-add` let md take the drive as in sync
+// without copying what the bitmap named.
+constexpr const char* kCopyFirst =
+    "md copies what the bitmap names first; the drive's state is written only then";
+
 // Waits until `array` (md device or a new array's name) holds all its data on its attached
 // members, and `dev` (when given) is one of them.
 Step waitFor(const std::string& array, const std::string& dev, std::string reason) {
@@ -422,6 +428,7 @@ Planned planSwitchPolicy(const Machine& m, const std::string& array) {
         plan.steps.push_back(reAdd(m, *a, recovery->device,
                                    "continuous: the recovery drive is attached again and brought "
                                    "up to date from the bitmap"));
+        plan.steps.push_back(waitFor(a->device, recovery->device, kCopyFirst));
         Step mark = write(memberState(m, *a, recovery->device), "writemostly",
                           "it stays the recovery drive: reads keep coming from the master",
                           {member(*a, recovery->device)});
@@ -494,9 +501,11 @@ Planned planToRaid1(const Machine& m, const std::string& array) {
         return refuse(a->device + " has no recovery drive");
     Plan plan;
     plan.request = "convert " + a->name + " to RAID 1";
-    if (recovery->detached)
+    if (recovery->detached) {
         plan.steps.push_back(reAdd(m, *a, recovery->device,
                                    "the recovery drive is attached again and brought up to date"));
+        plan.steps.push_back(waitFor(a->device, recovery->device, kCopyFirst));
+    }
     Step both = write(memberState(m, *a, recovery->device), "-writemostly",
                       "both drives serve reads alike: RAID 1", {member(*a, recovery->device)});
     both.undo = "echo writemostly > " + both.path;
@@ -516,15 +525,12 @@ Planned planUpdateStart(const Machine& m, const std::string& array) {
         return refuse(a->name + " has no detached recovery drive to update");
     Plan plan;
     plan.request = "update the recovery drive of " + a->name;
+    // The drive keeps its write-mostly mark from its superblock; nothing is written to its
+    // state before md has copied (a write right after the re-add can skip the copy).
     plan.steps.push_back(reAdd(m, *a, recovery->device,
-                               "the recovery drive is attached again: md copies what the bitmap "
-                               "names as changed since it was detached"));
-    Step mark = write(memberState(m, *a, recovery->device), "writemostly",
-                      "it stays the recovery drive: reads keep coming from the master",
-                      {member(*a, recovery->device)});
-    mark.undo = "mdadm " + device(m, a->device) + " --fail " + device(m, recovery->device) +
-                " --remove " + device(m, recovery->device);
-    plan.steps.push_back(mark);
+                               "the recovery drive is attached again, write-mostly as its "
+                               "superblock says: md copies what the bitmap names as changed "
+                               "since it was detached"));
     return Planned{plan, ""};
 }
 

@@ -34,8 +34,7 @@ phase1() {
   check create-files-through-array same_files "/dev/${md}p1"
   check show-continuous shown "^  $md +Backup +recovery +[a-z]+ +continuous"
   wait_idle "$md"
-  bytes=$(($(cat /sys/block/$md/size) * 512))
-  check resync-copies-master cmp -n "$bytes" "/dev/$M" "/dev/$R"
+  check resync-copies-master same_data "$md" "/dev/$M" "/dev/$R"
 
   wizard rename 'next
 type 1035 Vault

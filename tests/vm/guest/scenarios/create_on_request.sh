@@ -19,7 +19,7 @@ phase1() {
   md=$(md_named Nightly)
   check create-made-array test -n "$md"
   check create-recovery-detached not is_member "$md" "$R"
-  check create-recovery-copied cmp -n "$(($(cat /sys/block/$md/size) * 512))" "/dev/$M" "/dev/$R"
+  check create-recovery-copied same_data "$md" "/dev/$M" "/dev/$R"
   check on-request-recognised shown "^  $md +Nightly +recovery +[a-z]+ +on request"
   check detached-drive-is-member shown "^  $R .* $md"
   check files-through-array same_files "/dev/${md}p1"
@@ -28,7 +28,7 @@ phase1() {
   # attached, brought up to date from the bitmap, detached again with its name and mark.
   rw --apply update Nightly >/tmp/update.out 2>&1
   check update-done eval 'grep -q "" /tmp/update.out; cat /tmp/update.out; not is_member "$md" "$R"'
-  known update update-copied cmp -n "$(($(cat /sys/block/$md/size) * 512))" "/dev/$M" "/dev/$R"
+  check update-copied same_data "$md" "/dev/$M" "/dev/$R"
   check update-keeps-on-request shown "^  $md +Nightly +recovery +[a-z]+ +on request"
 
   wizard rename 'next
@@ -58,6 +58,17 @@ finish' modify Weekly
   check swap-without-changes-done done_by swap SwapMasterAndRecovery
   check swap-keeps-on-request shown "^  $md +Weekly +recovery +[a-z]+ +on request +$R"
   check files-after-swap same_files "/dev/${md}p1"
+
+  # Swap after changes: the old master goes only once the recovery drive holds them all.
+  check write-before-swap write_through "/dev/${md}p1" two
+  wizard swap2 'next
+click 1017
+next
+next
+finish' modify Weekly
+  check swap-after-changes-done done_by swap2 SwapMasterAndRecovery
+  check swap-after-changes-keeps-files same_files "/dev/${md}p1"
+  check swap-after-changes-detached-copy same_data "$md" "/dev/$M" "/dev/$R"
 
   wizard toraid1 'next
 next
