@@ -187,6 +187,8 @@ int main(int argc, char** argv) {
         case rw::host::Command::Reset:
             return resetMachine(std::cout, std::cerr);
         case rw::host::Command::Update: {
+            // In the console's English texts, as the wizard commands without a person are.
+            ::setenv("LC_ALL", "C", 1);
             rw::host::UpdateCommand update;
             update.volume = options.volumeName;
             update.check = options.check;

@@ -1,8 +1,13 @@
 #include "host/nonInteractiveCommand.h"
 
+#include "frontends/session/ConsoleRules.h"
+#include "frontends/session/ConsoleTexts.h"
+#include "frontends/session/MachineSnapshot.h"
+
 #include "host/nonInteractiveMachine.h"
 #include "host/nonInteractiveRun.h"
 #include "host/wizardOutcome.h"
+#include "host/wizardRefusal.h"
 #include "vexa/Backend.h"
 #include "vexa/SimulatedMachine.h"
 
@@ -113,23 +118,6 @@ std::string joinedPorts(const VolumeFacts& v) {
     return text.empty() ? "no drives" : text;
 }
 
-// Why the console does not open the wizard on `volume` at all, as it refuses a volume of the
-// wrong kind with a person at it; empty when it may.
-std::string kindRefusal(script::EntryPoint entry, const std::string& name,
-                        const std::optional<VolumeFacts>& volume) {
-    if (entry == script::EntryPoint::Create)
-        return {};
-    if (!volume)
-        return "there is no volume named '" + name + "'";
-    if (entry == script::EntryPoint::ToRecovery && volume->kind != "raid1")
-        return "'" + name +
-               "' is not a RAID 1 volume; only a RAID 1 volume is converted to a "
-               "recovery volume";
-    if (entry != script::EntryPoint::ToRecovery && volume->kind != "recovery")
-        return "'" + name + "' is not a recovery volume";
-    return {};
-}
-
 // Whether the recovery volume asked for with --if-absent is there: "exists", a refusal, or ""
 // when there is no volume of that name.
 std::string existing(const BatchCommand& c, const std::vector<VolumeFacts>& volumes,
@@ -149,21 +137,6 @@ std::string existing(const BatchCommand& c, const std::vector<VolumeFacts>& volu
     return "a recovery volume named '" + v->name + "' exists with other drives (master " +
            (v->master ? v->master->port : "none") + ", recovery " +
            (v->recovery ? v->recovery->port : "none") + ")";
-}
-
-// The console's words for a change done, as its window says them.
-std::string doneText(script::EntryPoint entry, const std::string& name) {
-    switch (entry) {
-    case script::EntryPoint::Create:
-        return "The recovery volume " + name + " was created.";
-    case script::EntryPoint::Modify:
-        return "The recovery volume " + name + " was changed.";
-    case script::EntryPoint::ToRecovery:
-        return "The volume " + name + " was converted to a recovery volume.";
-    case script::EntryPoint::ToRaid1:
-        break;
-    }
-    return "The volume " + name + " was converted to RAID 1.";
 }
 
 // The volume the command worked on, after it: the same handle, else the new name, else the
@@ -275,9 +248,11 @@ int runBatchCommand(Console& console, const BatchCommand& command, std::ostream&
         before = findVolume(volumes, command.ask.volume);
         report.before = volumeJson(before);
     }
-    if (const std::string why = kindRefusal(command.ask.entry, command.ask.volume, before);
-        !why.empty())
-        return refuse(why);
+    // The console's own refusal, as with a person at the wizard.
+    if (command.ask.entry != script::EntryPoint::Create)
+        if (const std::string why = commandLineRefusal(command.ask.entry, command.ask.volume);
+            !why.empty())
+            return refuse(why);
 
     WizardAsk ask = command.ask;
     std::optional<DriveFacts> master, recovery;
@@ -321,7 +296,9 @@ int runBatchCommand(Console& console, const BatchCommand& command, std::ostream&
             return 1;
         }
     }
+    const frontend::MachineSnapshot snapshotBefore = frontend::readMachine();
     const WizardRun run = runWizardSteps(console, ask, steps);
+    const frontend::MachineSnapshot snapshotAfter = frontend::readMachine();
     report.run = &run;
     if (run.transcriptBroken) {
         err << "raidwiz: the wizard's steps could not be followed\n";
@@ -333,7 +310,6 @@ int runBatchCommand(Console& console, const BatchCommand& command, std::ostream&
         report.sent = dryRun->sent();
     dryRun.reset();
 
-    const std::string name = after ? after->name : command.ask.name.value_or(command.ask.volume);
     const bool linuxDryRun = command.check && vexa::backendKind() == vexa::BackendKind::Linux;
     // With the linux backend a dry run ends in the driver's refusal after the plan, saying that
     // it was a dry run; the plan is what was asked for. Any other error of the driver (md not
@@ -354,11 +330,14 @@ int runBatchCommand(Console& console, const BatchCommand& command, std::ostream&
             report.message = said.str();
             report.after = linuxDryRun ? report.before : report.after;
         } else {
-            report.message = doneText(command.ask.entry, name);
+            // The console's words for what the wizard did, as its window says them.
+            report.message = frontend::outcomeText(
+                command.ask.entry, command.ask.volume, snapshotBefore, snapshotAfter,
+                frontend::WizardEnd::Completed, {}, frontend::ConsoleTexts());
         }
         return report.write(out, err);
     }
-    report.message = wizardRefusal(run, steps);
+    report.message = stepsRefusal(run, steps);
     if (run.outcome == kFailed && !driverError.empty() && !dryRunEnd)
         report.message += " (the driver: " + driverError + ")";
     if (run.outcome == kFailed) {

@@ -72,7 +72,7 @@ WizardRun runWizardSteps(Console& console, const WizardAsk& ask, const WizardSte
     return run;
 }
 
-std::string wizardRefusal(const WizardRun& run, const WizardSteps& steps) {
+std::string stepsRefusal(const WizardRun& run, const WizardSteps& steps) {
     // The page's message: the last box that was no question the steps answered with Yes.
     for (auto it = run.said.rbegin(); it != run.said.rend(); ++it) {
         if (ui::isYesNoQuestion(it->style) && it->answer == "yes")

@@ -37,6 +37,6 @@ WizardRun runWizardSteps(Console& console, const WizardAsk& ask, const WizardSte
 
 // The message a refused or failed run gives: the page's own message when it showed one, else
 // what the steps could not do.
-std::string wizardRefusal(const WizardRun& run, const WizardSteps& steps);
+std::string stepsRefusal(const WizardRun& run, const WizardSteps& steps);
 
 } // namespace rw::host

@@ -7,10 +7,6 @@ namespace rw::host {
 
 namespace {
 
-std::string runningText(const std::string& volume) {
-    return "Updating the recovery drive of " + volume + "...";
-}
-
 const char* endName(frontend::UpdateEnd end) {
     switch (end) {
     case frontend::UpdateEnd::Finished:
@@ -25,16 +21,17 @@ const char* endName(frontend::UpdateEnd end) {
 
 } // namespace
 
-std::string UpdateReport::endText(frontend::UpdateEnd end, const std::string& volume) {
+std::string UpdateReport::endText(frontend::UpdateEnd end) const {
+    namespace ct = frontend::consoleText;
     switch (end) {
     case frontend::UpdateEnd::Finished:
-        return "The recovery drive of " + volume + " is up to date.";
+        return texts_.format(ct::kUpdateDone, {volume_});
     case frontend::UpdateEnd::Cancelled:
-        return "The update of " + volume + " was cancelled.";
+        return texts_.format(ct::kUpdateCancelled, {volume_});
     case frontend::UpdateEnd::Lost:
         break;
     }
-    return "The update of " + volume + " is no longer reported by the driver.";
+    return texts_.format(ct::kUpdateLost, {volume_});
 }
 
 void UpdateReport::json(const char* event, const std::string& message, bool withProgress) {
@@ -92,7 +89,9 @@ void UpdateReport::progress(int perMille) {
     case UpdateFormat::Lines:
         // A line at 0%, 10%, ... 100%: enough for a log, never a flood.
         if (perMille_ < 0 || perMille / 100 != perMille_ / 100) {
-            out_ << runningText(volume_) << " " << perMille / 10 << "%\n" << std::flush;
+            out_ << texts_.format(frontend::consoleText::kUpdateRunning, {volume_}) << " "
+                 << perMille / 10 << "%\n"
+                 << std::flush;
             perMille_ = perMille;
         }
         return;
@@ -102,7 +101,8 @@ void UpdateReport::progress(int perMille) {
         perMille_ = perMille;
         char percent[16];
         std::snprintf(percent, sizeof percent, " %5.1f%%", perMille / 10.0);
-        const std::string text = runningText(volume_) + percent;
+        const std::string text =
+            texts_.format(frontend::consoleText::kUpdateRunning, {volume_}) + percent;
         // Back to the line's start; blanks wipe what a longer line left.
         out_ << "\r" << text;
         if (text.size() < shown_)
@@ -117,7 +117,7 @@ void UpdateReport::progress(int perMille) {
 void UpdateReport::ended(frontend::UpdateEnd end) {
     if (end == frontend::UpdateEnd::Finished)
         progress(1000);
-    const std::string text = endText(end, volume_);
+    const std::string text = endText(end);
     if (format_ == UpdateFormat::Json) {
         json(endName(end), text, true);
         if (end == frontend::UpdateEnd::Lost)
@@ -129,7 +129,7 @@ void UpdateReport::ended(frontend::UpdateEnd end) {
 }
 
 void UpdateReport::notStarted() {
-    const std::string text = "The update of " + volume_ + " could not be started.";
+    const std::string text = texts_.format(frontend::consoleText::kUpdateNotStarted, {volume_});
     if (format_ == UpdateFormat::Json)
         json("failed", text, false);
     err_ << "raidwiz: " << text << "\n";

@@ -3,6 +3,7 @@
 // line for a program that reads it.
 #pragma once
 
+#include "frontends/session/ConsoleTexts.h"
 #include "frontends/session/VolumeUpdate.h"
 
 #include <ostream>
@@ -14,8 +15,10 @@ enum class UpdateFormat { Terminal, Lines, Json };
 
 class UpdateReport {
 public:
-    UpdateReport(UpdateFormat format, std::string volume, std::ostream& out, std::ostream& err)
-        : format_(format), volume_(std::move(volume)), out_(out), err_(err) {}
+    // The texts are the console's (`texts`), as its window says them.
+    UpdateReport(UpdateFormat format, std::string volume, const frontend::ConsoleTexts& texts,
+                 std::ostream& out, std::ostream& err)
+        : format_(format), volume_(std::move(volume)), texts_(texts), out_(out), err_(err) {}
 
     // The update would not be started: `message` says why (standard error; with --json also
     // a "refused" object).
@@ -29,8 +32,8 @@ public:
     // The driver did not take the start.
     void notStarted();
 
-    // The texts of the end, as every console says them.
-    static std::string endText(frontend::UpdateEnd end, const std::string& volume);
+    // The text of the end, as every console says it.
+    std::string endText(frontend::UpdateEnd end) const;
 
 private:
     void json(const char* event, const std::string& message, bool withProgress);
@@ -38,6 +41,7 @@ private:
 
     UpdateFormat format_;
     std::string volume_;
+    const frontend::ConsoleTexts& texts_;
     std::ostream& out_;
     std::ostream& err_;
     int perMille_ = -1;     // last shown

@@ -17,7 +17,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -116,9 +118,12 @@ ConsoleWindow::ConsoleWindow(frontend::ConsoleCalls& console, QtFrontEnd& frontE
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setAllColumnsShowFocus(true);
     table_->setContextMenuPolicy(Qt::CustomContextMenu);
-    // Every column as wide as its widest cell: nothing is cut.
+    // Every column as wide as its widest cell (set at each reading, so that a cell that
+    // changes between two readings does not move the columns), the last one also taking the
+    // rest of the width.
     table_->header()->setStretchLastSection(false);
-    table_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->header()->setSectionResizeMode(QHeaderView::Interactive);
+    table_->viewport()->installEventFilter(this);
     setCentralWidget(table_);
 
     const auto wizard = [this](const QString& label, script::EntryPoint entry, bool onVolume) {
@@ -168,6 +173,11 @@ ConsoleWindow::ConsoleWindow(frontend::ConsoleCalls& console, QtFrontEnd& frontE
     for (QToolButton* b : bar->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
         b->setAccessibleName(text(ct::kMoreActions));
 
+    // The message stands at the window's reading side (a status bar's own message does not
+    // follow a right-to-left layout).
+    message_ = new QLabel(this);
+    message_->setObjectName(QStringLiteral("statusMessage"));
+    statusBar()->addWidget(message_, 1);
     progress_ = new UpdateProgressPanel(this);
     statusBar()->addPermanentWidget(progress_);
     progress_->setOnEnd([this](std::uint32_t v, UpdateProgressPanel::End end) {
@@ -224,6 +234,9 @@ int ConsoleWindow::columnWidthNeeded(int column) const {
     const QFontMetrics metrics = table_->fontMetrics();
     const int margin = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 8;
     int widest = table_->header()->sectionSizeHint(column);
+    // A state may become "Updating (100%)" without a new reading.
+    if (column == frontend::kColumnState)
+        widest = std::max(widest, metrics.horizontalAdvance(updatingText(1000)) + margin);
     for (int g = 0; g < table_->topLevelItemCount(); ++g) {
         const QTreeWidgetItem* group = table_->topLevelItem(g);
         const int indent = column == 0 ? table_->indentation() : 0;
@@ -236,12 +249,27 @@ int ConsoleWindow::columnWidthNeeded(int column) const {
     return widest;
 }
 
+void ConsoleWindow::fitLastColumn() {
+    const int last = table_->columnCount() - 1;
+    int others = 0;
+    for (int c = 0; c < last; ++c)
+        others += table_->header()->sectionSize(c);
+    table_->header()->resizeSection(
+        last, std::max(columnWidthNeeded(last), table_->viewport()->width() - others));
+}
+
+bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_->viewport() && event->type() == QEvent::Resize)
+        fitLastColumn();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void ConsoleWindow::say(const QString& message) {
-    statusBar()->showMessage(message);
+    message_->setText(message);
 }
 
 QString ConsoleWindow::statusText() const {
-    return statusBar()->currentMessage();
+    return message_->text();
 }
 
 void ConsoleWindow::refresh() {
@@ -265,17 +293,24 @@ void ConsoleWindow::refresh() {
 
     const frontend::ConsoleTable rows =
         frontend::consoleTable(machine_, texts_.shared(), updating_, {});
+    // A value that does not apply is an empty cell here; "(none)" stays for a missing name.
+    const QString none = text(ct::kNone);
     for (const frontend::TableSection& section : rows.sections) {
         auto* group = new QTreeWidgetItem(table_, {fromUtf8(section.title)});
         for (const frontend::TableRow& row : section.rows) {
-            auto* item = new QTreeWidgetItem(group, fromUtf8(row.cells));
+            QStringList cells = fromUtf8(row.cells);
+            for (qsizetype c = 1; c < cells.size(); ++c)
+                if (cells[c] == none)
+                    cells[c].clear();
+            auto* item = new QTreeWidgetItem(group, cells);
             if (row.volumeIndex >= 0)
                 item->setData(0, kVolumeRole, row.volumeIndex);
         }
     }
     table_->expandAll();
-    for (int c = 0; c < table_->columnCount(); ++c)
-        table_->resizeColumnToContents(c);
+    for (int c = 0; c + 1 < table_->columnCount(); ++c)
+        table_->header()->resizeSection(c, columnWidthNeeded(c));
+    fitLastColumn();
     if (!selected.empty())
         selectVolume(selected);
     updateActions();
@@ -335,9 +370,13 @@ QString ConsoleWindow::withoutAmpersands(const QString& label) {
 }
 
 void ConsoleWindow::showContextMenu(const QPoint& at) {
-    QTreeWidgetItem* item = table_->itemAt(at);
-    if (item != nullptr)
-        table_->setCurrentItem(item);
+    // By the mouse the menu is for the row under the pointer; by the menu key for the current
+    // row.
+    const QPoint global = table_->viewport()->mapToGlobal(at);
+    const bool byMouse = QCursor::pos() == global;
+    if (byMouse)
+        if (QTreeWidgetItem* item = table_->itemAt(at))
+            table_->setCurrentItem(item);
     QMenu menu(this);
     menu.addAction(create_);
     if (selectedVolume() != nullptr) {
@@ -346,7 +385,35 @@ void ConsoleWindow::showContextMenu(const QPoint& at) {
         menu.addAction(toRaid1_);
         menu.addAction(update_);
     }
-    menu.exec(table_->viewport()->mapToGlobal(at));
+    menu.exec(contextMenuPlace(menu, global, byMouse));
+}
+
+QPoint ConsoleWindow::contextMenuPlace(QMenu& menu, QPoint at, bool byMouse) const {
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    if (!byMouse) {
+        // The menu key: under the current row, at the table's reading side.
+        const QRect view = table_->viewport()->rect();
+        int y = view.top();
+        if (QTreeWidgetItem* item = table_->currentItem())
+            y = std::clamp(table_->visualItemRect(item).bottom(), view.top(), view.bottom());
+        at = table_->viewport()->mapToGlobal(QPoint(rtl ? view.right() : view.left(), y));
+    }
+    // The menu opens towards the reading direction and stays inside the window.
+    const QSize size = menu.sizeHint();
+    QRect r(rtl ? QPoint(at.x() - size.width() + 1, at.y()) : at, size);
+    const QRect room = frameGeometry();
+    if (r.right() > room.right())
+        r.moveRight(room.right());
+    if (r.left() < room.left())
+        r.moveLeft(room.left());
+    if (r.bottom() > room.bottom())
+        r.moveBottom(room.bottom());
+    if (r.top() < room.top())
+        r.moveTop(room.top());
+    // Qt opens a right-to-left menu asked for at the mouse pointer to the pointer's left.
+    if (rtl && r.topLeft() == QCursor::pos())
+        r.translate(0, 1);
+    return r.topLeft();
 }
 
 void ConsoleWindow::startWizard(script::EntryPoint entry, const std::string& volumeName) {

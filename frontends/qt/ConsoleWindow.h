@@ -17,6 +17,8 @@
 #include <string>
 
 class QAction;
+class QLabel;
+class QMenu;
 class QTreeWidget;
 
 namespace rw::qt {
@@ -59,10 +61,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateActions();
     void showContextMenu(const QPoint& at);
+    // Where `menu`, asked for at `at` (global), opens: by the mouse at the pointer, by the menu
+    // key under the current row; towards the reading direction, inside the window.
+    QPoint contextMenuPlace(QMenu& menu, QPoint at, bool byMouse) const;
     QString text(int id) const { return texts_.text(id); }
     void say(const QString& message);
     // What a wizard that returned `value` did, from the machine before and after it.
@@ -75,6 +81,8 @@ private:
     QString updatingText(int perMille) const;
     static QString withoutAmpersands(const QString& label);
     int columnWidthNeeded(int column) const;
+    // The last column takes what the others leave of the table's width (at least its cells).
+    void fitLastColumn();
 
     frontend::ConsoleCalls& console_;
     QtFrontEnd& frontEnd_;
@@ -88,6 +96,7 @@ private:
     QAction* update_ = nullptr;
     ConsoleTexts texts_;
     UpdateProgressPanel* progress_ = nullptr;
+    QLabel* message_ = nullptr;
     MachineSnapshot machine_;
     std::map<std::uint32_t, int> updating_; // volume handle -> per mille, for running updates
     int running_ = 0;

@@ -38,6 +38,9 @@ void ElidingComboBox::resizeEvent(QResizeEvent* event) {
 
 void ElidingComboBox::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
+    // The line reads in the box's direction (right to left in a mirrored page), as the same
+    // line does in an edit; a painter's own direction is not the widget's.
+    painter.setLayoutDirection(layoutDirection());
     QStyleOptionComboBox option;
     initStyleOption(&option);
     painter.drawComplexControl(QStyle::CC_ComboBox, option);

@@ -1,5 +1,7 @@
 #include "frontends/qt/PageArea.h"
 
+#include "frontends/qt/TextLines.h"
+
 #include "frontends/qt/PageView.h"
 #include "frontends/qt/QtImages.h"
 #include "platform/ui/Control.h"
@@ -215,6 +217,13 @@ void PageArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setLayoutDirection(layoutDirection());
     const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    // On a scaled screen the bitmaps are enlarged: smoothly, not as blocks of pixels.
+    const bool scaled = devicePixelRatioF() != 1.0;
+    const auto drawPicture = [&](const QPoint& at, const QImage& image) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, scaled);
+        painter.drawImage(at, image);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    };
     const ui::Page* page = shownPage();
     if (page == nullptr)
         return;
@@ -242,7 +251,7 @@ void PageArea::paintEvent(QPaintEvent*) {
             painter.fillRect(
                 QRect(area.x(), image.height(), area.width(), area.height() - image.height()),
                 QColor::fromRgba(image.pixel(0, image.height() - 1)));
-        painter.drawImage(QPoint(x, 0), image);
+        drawPicture(QPoint(x, 0), image);
         return;
     }
 
@@ -256,7 +265,7 @@ void PageArea::paintEvent(QPaintEvent*) {
         const QImage full = mirrored ? header_.mirrored(true, false) : header_;
         const QImage image = full.copy(0, 0, full.width(), full.height() - 1);
         const int x = mirrored ? 0 : width() - image.width();
-        painter.drawImage(QPoint(x, 0), image);
+        drawPicture(QPoint(x, 0), image);
         const QImage lastRow = image.copy(0, image.height() - 1, image.width(), 1);
         if (band - 1 > image.height())
             painter.drawImage(QRect(x, image.height(), image.width(), band - 1 - image.height()),
@@ -272,10 +281,17 @@ void PageArea::paintEvent(QPaintEvent*) {
         static_cast<int>(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignTop)) |
         Qt::TextWordWrap;
     painter.setPen(kBandTextColour);
-    painter.setFont(titleFont_);
-    painter.drawText(titleRect(), align, headerTitle());
-    painter.setFont(subtitleFont_);
-    painter.drawText(subtitleRect(), align, headerSubtitle());
+    // Right to left, the lines are broken here, so that none keeps the space it was broken at.
+    const auto drawWrapped = [&](const QRect& r, const QFont& font, const QString& text) {
+        painter.setFont(font);
+        if (mirrored)
+            painter.drawText(r, align & ~Qt::TextWordWrap,
+                             wrapRightToLeft(text, font, r.width(), false));
+        else
+            painter.drawText(r, align, text);
+    };
+    drawWrapped(titleRect(), titleFont_, headerTitle());
+    drawWrapped(subtitleRect(), subtitleFont_, headerSubtitle());
 }
 
 } // namespace rw::qt

@@ -1,5 +1,7 @@
 #include "frontends/qt/StaticText.h"
 
+#include "frontends/qt/TextLines.h"
+
 #include <QPainter>
 #include <QStyle>
 
@@ -39,6 +41,13 @@ int StaticText::drawFlags() const {
 void StaticText::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setLayoutDirection(layoutDirection());
+    if (layoutDirection() == Qt::RightToLeft) {
+        // Broken into lines here, so that no line keeps the space it was broken at.
+        const QString lines = wrapRightToLeft(text_, font(), width(), mnemonics_);
+        style()->drawItemText(&painter, rect(), drawFlags() & ~Qt::TextWordWrap, palette(),
+                              isEnabled(), lines, QPalette::WindowText);
+        return;
+    }
     style()->drawItemText(&painter, rect(), drawFlags(), palette(), isEnabled(), text_,
                           QPalette::WindowText);
 }

@@ -109,8 +109,14 @@ TEST(NonInteractive, JsonSaysWhatWasAskedWhatTheWizardSaidAndTheVolume) {
 struct Refusal {
     const char* label;
     std::vector<std::string> args;
-    const char* message; // standard error, after "raidwiz: "
+    const char* message;            // standard error, after "raidwiz: "
+    void (*tweak)(json&) = nullptr; // what the case changes of fleetMachine()
 };
+
+void encryptedCopyDriveAndSameEncryptionRequired(json& m) {
+    m["system"]["sameEncryptionRequired"] = true;
+    m["disks"][2]["encrypted"] = true;
+}
 
 TEST(NonInteractive, EveryRefusalIsThePagesMessageWithStatus4AndNothingSent) {
     const std::vector<Refusal> cases = {
@@ -137,10 +143,19 @@ TEST(NonInteractive, EveryRefusalIsThePagesMessageWithStatus4AndNothingSent) {
           "continuous"},
          "no drive is /dev/sdb: the simulated machine's drives have no device paths; name them "
          "by serial number or port (the master drive)"},
+        {"drives of different encryption states where the system requires the same",
+         {"create", "--name", "Backup", "--master", "SER1", "--recovery", "SER2", "--policy",
+          "continuous"},
+         "You cannot create a volume that includes hard drives with different encryption "
+         "states.",
+         encryptedCopyDriveAndSameEncryptionRequired},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.label);
-        TempMachine machine(fleetMachine());
+        json start = fleetMachine();
+        if (c.tweak != nullptr)
+            c.tweak(start);
+        TempMachine machine(start);
         for (const bool asJson : {false, true}) {
             std::vector<std::string> args = c.args;
             if (asJson)
@@ -241,7 +256,8 @@ TEST(NonInteractive, ModifyConvertAndBackAreTheirWizards) {
     // Each wizard on a volume of the other kind is refused before it opens.
     const ConsoleRun again = raidwiz(machine, {"to-raid1", "Safe", "--non-interactive"});
     EXPECT_EQ(again.status, 4);
-    EXPECT_EQ(again.err, "raidwiz: 'Safe' is not a recovery volume\n");
+    EXPECT_EQ(again.err, "raidwiz: 'Safe' is a RAID 1 volume, not a recovery volume; to-raid1 "
+                         "works on a recovery volume\n");
     EXPECT_EQ(raidwiz(machine, {"modify", "Safe", "--policy", "continuous"}).status, 4);
 
     const ConsoleRun back =
@@ -252,7 +268,10 @@ TEST(NonInteractive, ModifyConvertAndBackAreTheirWizards) {
     EXPECT_EQ(v["raidLevel"], 5);
     EXPECT_EQ(v["master"], "d1");
     EXPECT_EQ(v["updatePolicy"], 1);
-    EXPECT_EQ(raidwiz(machine, {"to-recovery", "Safe", "--non-interactive"}).status, 4);
+    const ConsoleRun already = raidwiz(machine, {"to-recovery", "Safe", "--non-interactive"});
+    EXPECT_EQ(already.status, 4);
+    EXPECT_EQ(already.err, "raidwiz: 'Safe' is already a recovery volume; to-recovery converts a "
+                           "RAID 1 volume\n");
     EXPECT_EQ(raidwiz(machine, {"modify", "Nope", "--swap"}).err,
               "raidwiz: there is no volume named 'Nope'\n");
 }

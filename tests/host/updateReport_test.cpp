@@ -17,7 +17,8 @@ struct Shown {
 // Plays 0, 5, 5 (no move), 123, 999 per mille and then `end`.
 Shown play(UpdateFormat format, UpdateEnd end) {
     std::ostringstream out, err;
-    UpdateReport report(format, "Backup", out, err);
+    const frontend::ConsoleTexts texts; // English: no language module is installed here
+    UpdateReport report(format, "Backup", texts, out, err);
     report.started(2000);
     for (const int perMille : {0, 5, 5, 123, 999})
         report.progress(perMille);

@@ -1,5 +1,6 @@
 // What the console window says and offers: the table with each drive's role, the update policy,
-// the state and "(none)" for what is missing, in columns as wide as their contents; actions
+// the state (empty cells where nothing applies), in columns as wide as their contents that fill
+// the width and do not move as an update goes on; actions
 // only where they apply (Create with the reason when it cannot); the status bar in words after
 // a wizard; the console's own language module (German, Hebrew mirrored); and Update Volume
 // with its progress bar, cancelled, run to its end, and picked up again by a new console.
@@ -10,12 +11,16 @@
 #include "qt/QtWizardTest.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
+#include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -50,7 +55,7 @@ protected:
     }
 };
 
-TEST_F(ConsoleContent, TableShowsRolesPolicyStateAndNoneInColumnsThatFitTheirContents) {
+TEST_F(ConsoleContent, TableShowsRolesPolicyStateInColumnsThatFitTheirContentsAndTheWidth) {
     json m = fourDrives();
     addVolume(m, "Data1", 5, 1);
     useMachine(m);
@@ -65,28 +70,32 @@ TEST_F(ConsoleContent, TableShowsRolesPolicyStateAndNoneInColumnsThatFitTheirCon
     ASSERT_NE(volume, nullptr);
     EXPECT_EQ(volume->text(kState), QStringLiteral("Normal"));
     EXPECT_EQ(volume->text(kPolicy), QStringLiteral("On request"));
-    EXPECT_EQ(volume->text(kRole), QStringLiteral("(none)"));
+    // What does not apply is an empty cell.
+    EXPECT_EQ(volume->text(kRole), QString());
     QTreeWidgetItem* array = rowNamed(table, 1, QStringLiteral("Array_0000"));
     ASSERT_NE(array, nullptr);
-    EXPECT_EQ(array->text(kSize), QStringLiteral("(none)"));
+    EXPECT_EQ(array->text(kSize), QString());
 
     struct Expected {
         const char* port;
         const char* role;
     };
-    for (const Expected& e : {Expected{"Port 0", "(none)"}, Expected{"Port 1", "Master"},
-                              Expected{"Port 2", "Recovery"}, Expected{"Port 3", "(none)"}}) {
+    for (const Expected& e : {Expected{"Port 0", ""}, Expected{"Port 1", "Master"},
+                              Expected{"Port 2", "Recovery"}, Expected{"Port 3", ""}}) {
         QTreeWidgetItem* drive = rowNamed(table, 2, QString::fromLatin1(e.port));
         ASSERT_NE(drive, nullptr) << e.port;
         EXPECT_EQ(drive->text(kRole), QString::fromLatin1(e.role)) << e.port;
-        EXPECT_EQ(drive->text(kPolicy), QStringLiteral("(none)")) << e.port;
+        EXPECT_EQ(drive->text(kPolicy), QString()) << e.port;
         EXPECT_EQ(drive->text(kState), QStringLiteral("Normal")) << e.port;
     }
-    // No cell is empty under a group row, and every column is as wide as its widest cell.
+    // "(none)" is left nowhere; every column is as wide as its widest cell, and together they
+    // fill the table's width.
     for (int g = 0; g < table.topLevelItemCount(); ++g)
         for (int r = 0; r < table.topLevelItem(g)->childCount(); ++r)
             for (int c = 0; c < table.columnCount(); ++c)
-                EXPECT_FALSE(table.topLevelItem(g)->child(r)->text(c).isEmpty()) << g << r << c;
+                EXPECT_FALSE(
+                    table.topLevelItem(g)->child(r)->text(c).contains(QStringLiteral("(none)")))
+                    << g << r << c;
     window.show();
     QApplication::processEvents();
     for (int c = 0; c < table.columnCount(); ++c) {
@@ -99,6 +108,18 @@ TEST_F(ConsoleContent, TableShowsRolesPolicyStateAndNoneInColumnsThatFitTheirCon
         EXPECT_GE(table.header()->sectionSize(c), widest) << "column " << c;
         EXPECT_GE(table.header()->sectionSize(c), table.header()->sectionSizeHint(c)) << c;
     }
+    const auto columnsWidth = [&] {
+        int total = 0;
+        for (int c = 0; c < table.columnCount(); ++c)
+            total += table.header()->sectionSize(c);
+        return total;
+    };
+    EXPECT_GE(columnsWidth(), table.viewport()->width()) << "no gap at the right";
+    // A window wider than the columns need: the last one takes the rest.
+    window.resize(window.width() + 300 + std::max(0, columnsWidth() - table.viewport()->width()),
+                  window.height());
+    QApplication::processEvents();
+    EXPECT_EQ(columnsWidth(), table.viewport()->width());
     window.hide();
 
     // A RAID 1 volume's members are members, and it has no policy.
@@ -107,8 +128,7 @@ TEST_F(ConsoleContent, TableShowsRolesPolicyStateAndNoneInColumnsThatFitTheirCon
     machine().write(raid);
     window.refresh();
     ASSERT_NE(rowNamed(table, 0, QStringLiteral("Mirror")), nullptr);
-    EXPECT_EQ(rowNamed(table, 0, QStringLiteral("Mirror"))->text(kPolicy),
-              QStringLiteral("(none)"));
+    EXPECT_EQ(rowNamed(table, 0, QStringLiteral("Mirror"))->text(kPolicy), QString());
     EXPECT_EQ(rowNamed(table, 2, QStringLiteral("Port 1"))->text(kRole), QStringLiteral("Member"));
 }
 
@@ -296,6 +316,47 @@ TEST_F(ConsoleContent, GermanConsoleUsesTheWizardsTermsAndQtsOwnTexts) {
               QStringLiteral("Ctrl+Q"));
 }
 
+// Mirrored, the status message stands at the right, and the menu key opens the context menu
+// under the current row, towards the left, inside the window.
+TEST_F(ConsoleContent, HebrewConsoleKeepsItsMessageAndContextMenuOnItsReadingSide) {
+    json m = fourDrives();
+    addVolume(m, "Data1", 5, 1);
+    useMachine(m, "he_IL.UTF-8");
+    useInstalledModules();
+    host::Console console(host::ParentChoice::Window);
+    rw::qt::ConsoleWindow window(console, frontEnd_, nullptr);
+    window.show();
+    ASSERT_TRUE(window.selectVolume("Data1"));
+    QApplication::processEvents();
+    auto* message = window.findChild<QLabel*>(QStringLiteral("statusMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), window.statusText());
+    EXPECT_EQ(message->layoutDirection(), Qt::RightToLeft);
+    EXPECT_TRUE(QStyle::visualAlignment(message->layoutDirection(), message->alignment()) &
+                Qt::AlignRight);
+
+    QRect shown;
+    int actions = 0;
+    QTimer::singleShot(100, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(w); menu != nullptr && menu->isVisible()) {
+                shown = menu->geometry();
+                actions = static_cast<int>(menu->actions().size());
+                menu->close();
+            }
+    });
+    const QPoint corner(2, 2); // the menu key's event names no row
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, corner,
+                          window.table()->viewport()->mapToGlobal(corner));
+    QApplication::sendEvent(window.table()->viewport(), &key);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(actions, 5) << "the menu of the selected volume, not of the row at the corner";
+    EXPECT_TRUE(window.frameGeometry().contains(shown))
+        << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    EXPECT_GT(shown.center().x(), window.frameGeometry().center().x()) << "at the right";
+    window.hide();
+}
+
 TEST_F(ConsoleContent, UpdateVolumeShowsItsProgressAndCancels) {
     json m = fourDrives();
     addVolume(m, "Data1", 5, 1);
@@ -364,6 +425,10 @@ TEST_F(ConsoleContent, TheStateCellFollowsTheUpdatesBar) {
         return QStringLiteral("Updating (%1%)").arg(panel.bar()->value() / 10);
     };
     EXPECT_EQ(row->text(kState), stateOfBar());
+    // The column is wide enough for any figure: it does not move as the figure grows.
+    const int stateWidth = window.table()->header()->sectionSize(kState);
+    EXPECT_GE(stateWidth,
+              window.table()->fontMetrics().horizontalAdvance(QStringLiteral("Updating (100%)")));
     // Once the bar has moved on by a fifth, the cell shows the same figure.
     const int first = panel.bar()->value();
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.bar()->value() >= first + 200; }, 20000))
@@ -372,6 +437,7 @@ TEST_F(ConsoleContent, TheStateCellFollowsTheUpdatesBar) {
         EXPECT_EQ(row->text(kState), stateOfBar());
         EXPECT_NE(row->text(kState), QStringLiteral("Updating (%1%)").arg(first / 10));
     }
+    EXPECT_EQ(window.table()->header()->sectionSize(kState), stateWidth);
     panel.cancel();
 }
 

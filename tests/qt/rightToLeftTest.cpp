@@ -2,6 +2,7 @@
 // extended style 0x400000) the welcome page turns the sheet right to left and every page
 // mirrors its controls (x becomes width - x - w) and reads right to left; with the library's
 // own English layouts nothing is mirrored.
+#include "frontends/qt/ElidingComboBox.h"
 #include "frontends/qt/PageView.h"
 #include "frontends/qt/StaticText.h"
 #include "platform/ui/Control.h"
@@ -10,6 +11,7 @@
 #include "qt/QtWizardTest.h"
 #include "resources/resourceIds.h"
 
+#include <QImage>
 #include <QPushButton>
 
 namespace rw::test::qt {
@@ -49,6 +51,36 @@ void expectPlaced(PageView& page, bool mirrored) {
     }
 }
 
+// Where the start and the end of the box's line are drawn: the box is painted twice with
+// the line's first and then its last character blanked out of the picture's colours, and the
+// columns that differ say where each stands.
+void expectReadsInItsDirection(rw::qt::ElidingComboBox& box, bool mirrored) {
+    const QString line = box.currentText();
+    ASSERT_GT(line.size(), 10);
+    const auto columnOf = [&](const QString& shown) {
+        box.setItemText(box.currentIndex(), shown);
+        const QImage changed = box.grab().toImage();
+        box.setItemText(box.currentIndex(), line);
+        const QImage original = box.grab().toImage();
+        int sum = 0, count = 0;
+        for (int y = 0; y < original.height(); ++y)
+            for (int x = 0; x < original.width(); ++x)
+                if (original.pixel(x, y) != changed.pixel(x, y)) {
+                    sum += x;
+                    ++count;
+                }
+        return count > 0 ? sum / count : -1;
+    };
+    // The first word and the last word replaced by dots of another width.
+    const qsizetype firstSpace = line.indexOf(QLatin1Char(' '));
+    const qsizetype lastSpace = line.lastIndexOf(QLatin1Char(' '));
+    const int start = columnOf(QStringLiteral("..........") + line.mid(firstSpace));
+    const int end = columnOf(line.left(lastSpace + 1) + QStringLiteral(".........."));
+    ASSERT_GE(start, 0);
+    ASSERT_GE(end, 0);
+    EXPECT_EQ(start > end, mirrored) << "start at " << start << ", end at " << end;
+}
+
 bool hasHebrew(const QString& text) {
     for (const QChar c : text)
         if (c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA)
@@ -76,7 +108,15 @@ TEST_P(RightToLeftWindow, ControlsFollowTheLayoutsDirection) {
             expectPlaced(*s.activePageView(), c.mirrored);
         })
         .play("next")
-        .then([&] { expectPlaced(*sheet().activePageView(), c.mirrored); })
+        .then([&] {
+            expectPlaced(*sheet().activePageView(), c.mirrored);
+            // A drive's line reads as the same line does in an edit: in a mirrored page the
+            // port (its start) at the right, the size (its end) at the left.
+            auto* drives = dynamic_cast<rw::qt::ElidingComboBox*>(
+                sheet().activePageView()->controlWidget(ctl::nameAndMaster::kDriveList));
+            ASSERT_NE(drives, nullptr);
+            expectReadsInItsDirection(*drives, c.mirrored);
+        })
         .play("type 1035 \"bad name!\"\nnext\ntype 1035 Good1\nnext\nnext")
         .then([&] {
             EXPECT_STREQ(sheet().sheet().activePage()->className(), "FourthPage");

@@ -7,7 +7,9 @@
 // update of the recovery drive running (the volume converted back with updates on request).
 // RW_SCREENSHOT_PALETTE=dark takes them in a dark palette. Used by tools/screenshots.sh.
 #include "frontends/qt/ConsoleWindow.h"
+#include "frontends/qt/PlatformTexts.h"
 #include "frontends/qt/QtFrontEnd.h"
+#include "frontends/qt/QtTranslations.h"
 #include "frontends/qt/UpdateProgressPanel.h"
 #include "host/Console.h"
 #include "lib/TandoWiz.h"
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    rw::qt::installQtTranslations(rw::qt::userInterfaceLanguage());
     if (qgetenv("RW_SCREENSHOT_PALETTE") == "dark") {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         QApplication::setPalette(darkPalette());

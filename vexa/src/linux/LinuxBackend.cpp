@@ -1,6 +1,8 @@
-// The Linux backend behind class Vexa: records and lists from a fresh read of the machine, and
-// every change as a plan that is printed, journalled and, with VEXA_APPLY=1, run.
+// The Linux backend behind class Vexa: records and lists from the process's read of the machine
+// (MachineCache: read again when something changed), and every change as a plan that is
+// printed, journalled and, with VEXA_APPLY=1, run.
 #include "base/shownText.h"
+#include "linux/MachineCache.h"
 #include "linux/MachineReader.h"
 #include "linux/MachineView.h"
 #include "linux/Plan.h"
@@ -47,14 +49,14 @@ std::string envOr(const char* name, const std::string& fallback) {
 class LinuxBackend : public detail::Backend {
 public:
     explicit LinuxBackend(Settings settings)
-        : settings_(settings), view_(readMachine(settings, blkidProbe)) {}
+        : settings_(settings), view_(MachineCache::view(settings)) {}
 
-    VexaHandle getHandle(const char* name) override { return view_.getHandle(name); }
+    VexaHandle getHandle(const char* name) override { return view_->getHandle(name); }
 
     std::uint32_t getCount(ObjectKind kind, VexaHandle parent, std::int32_t stateMask,
                            std::int32_t usageMask) override {
         std::vector<VexaHandle> list;
-        return view_.list(kind, parent, stateMask, usageMask, list)
+        return view_->list(kind, parent, stateMask, usageMask, list)
                    ? static_cast<std::uint32_t>(list.size())
                    : 0;
     }
@@ -64,7 +66,7 @@ public:
         if (!handles || !byteCount)
             return kErrArgument;
         std::vector<VexaHandle> list;
-        if (!view_.list(kind, parent, stateMask, usageMask, list))
+        if (!view_->list(kind, parent, stateMask, usageMask, list))
             return kErrNoObject;
         const std::size_t n = std::min<std::size_t>(*byteCount / sizeof(VexaHandle), list.size());
         std::copy_n(list.begin(), n, handles);
@@ -73,7 +75,7 @@ public:
     }
 
     _Error getTable(_TableType type, void* record, VexaHandle handle) override {
-        return view_.fill(type, static_cast<std::uint8_t*>(record), handle);
+        return view_->fill(type, static_cast<std::uint8_t*>(record), handle);
     }
 
     _Error applyAction(VexaHandle handle, detail::Request& request) override {
@@ -86,14 +88,14 @@ public:
 
 private:
     Settings settings_;
-    MachineView view_;
+    std::shared_ptr<const MachineView> view_;
 
     // The drives of the request's member table (null slots skipped, each drive once); {null}
     // when a handle names no drive.
     std::vector<const Drive*> members(const detail::VolumeFields& r) const {
         std::vector<const Drive*> drives;
         for (const VexaHandle h : r.members()) {
-            const Drive* d = view_.drive(h);
+            const Drive* d = view_->drive(h);
             if (!d)
                 return {nullptr};
             if (std::find(drives.begin(), drives.end(), d) == drives.end())
@@ -103,10 +105,10 @@ private:
     }
 
     _Error answer(VexaHandle handle, detail::Request& request, Json& line) {
-        const Machine& m = view_.machine();
+        const Machine& m = view_->machine();
         const std::uint32_t code = request.code;
         if (code == QueryDriveNumber) {
-            const Drive* d = view_.drive(handle);
+            const Drive* d = view_->drive(handle);
             if (!request.isDriveNumber())
                 return kErrArgument;
             if (!d)
@@ -116,8 +118,20 @@ private:
         }
         if (code == UpdateRecoveryDrive)
             return update(handle, request, line);
+        if (code == QueryVolumeSync) {
+            if (!request.isUpdate() || request.update.operation != vexa::layout::kUpdateQuery)
+                return kErrArgument;
+            const MdArray* a = view_->volume(handle);
+            if (!a)
+                return kErrNoObject;
+            // Read at this moment, not from the machine as it was read when the call began.
+            const SyncProgress sync = readSync(settings_.sysRoot, a->device);
+            request.answers.update = detail::Answers::UpdateProgress{
+                sync.running ? vexa::layout::kSyncRunning : vexa::layout::kSyncIdle, sync.perMille};
+            return 0;
+        }
         if (code == SwapMasterAndRecovery || code == SwitchUpdatePolicy) {
-            const MdArray* a = view_.volume(handle);
+            const MdArray* a = view_->volume(handle);
             if (!a)
                 return kErrNoObject;
             return carryOut(code == SwapMasterAndRecovery ? planSwap(m, a->device)
@@ -158,7 +172,7 @@ private:
             }
             if (flags != 0)
                 return kErrArgument;
-            const Drive* master = view_.drive(r.masterHandle);
+            const Drive* master = view_->drive(r.masterHandle);
             if (r.raidLevel != 5 || !master || (master != drives[0] && master != drives[1]) ||
                 (policy != 1 && policy != 2))
                 return kErrRefused;
@@ -170,7 +184,7 @@ private:
         if (flags != 0)
             return kErrArgument;
         const VexaHandle volume = r.objectHandle;
-        const MdArray* a = view_.volume(volume);
+        const MdArray* a = view_->volume(volume);
         if (!a || (handle != 0 && handle != volume))
             return kErrNoObject;
         if (request.action == detail::Action::Rename)
@@ -179,7 +193,7 @@ private:
             return kErrRefused;
         const std::uint32_t level = r.raidLevel;
         if (level == 5) {
-            const Drive* master = view_.drive(r.masterHandle);
+            const Drive* master = view_->drive(r.masterHandle);
             if (!master || (policy != 1 && policy != 2) || drives.size() != 2 ||
                 std::find(drives.begin(), drives.end(), master) == drives.end())
                 return kErrRefused;
@@ -199,7 +213,7 @@ private:
         const std::uint32_t op = request.update.operation;
         if (op != L::kUpdateQuery && op != L::kUpdateStart && op != L::kUpdateCancel)
             return kErrArgument;
-        const MdArray* a = view_.volume(handle);
+        const MdArray* a = view_->volume(handle);
         if (!a)
             return kErrNoObject;
         if (a->form != VolumeForm::Recovery)
@@ -210,10 +224,10 @@ private:
         };
         const std::string state = updateState(settings_, a->uuid);
         if (op == L::kUpdateStart) {
-            const Planned planned = planUpdateStart(view_.machine(), a->device);
+            const Planned planned = planUpdateStart(view_->machine(), a->device);
             // The update is recorded before the drive is attached: whoever asks next detaches it
             // once it holds all the data, even when this process is gone.
-            if (planned.plan && settings_.apply && view_.machine().mdAvailable &&
+            if (planned.plan && settings_.apply && view_->machine().mdAvailable &&
                 !setUpdateState(settings_, a->uuid, "running")) {
                 line["error"] = "the update cannot be recorded in " + settings_.stateDir;
                 std::fprintf(stderr, "vexa: %s\n", line["error"].get<std::string>().c_str());
@@ -267,7 +281,7 @@ private:
     // Shows the plan, then runs it only when md is there, changes are asked for, and the
     // process may change block devices.
     _Error carryOut(const Planned& planned, Json& line) {
-        return carryOut(planned, line, view_.machine());
+        return carryOut(planned, line, view_->machine());
     }
 
     _Error carryOut(const Planned& planned, Json& line, const Machine& m) {
@@ -345,7 +359,7 @@ Settings settingsFromEnvironment() {
 }
 
 Machine currentMachine() {
-    return readMachine(settingsFromEnvironment(), blkidProbe);
+    return MachineCache::view(settingsFromEnvironment())->machine();
 }
 
 } // namespace vexa::lnx
