@@ -25,7 +25,9 @@ struct Probe {
     std::vector<ProbeEntry> entries;
 };
 
-// Probes the block device at `path`; `wholeDrive` also reads its partition table.
+// Probes the block device at `path`; `wholeDrive` reads its partition table first, and looks
+// for a signature only when it has none (type, label and uuid stay empty on a drive with a
+// table).
 using Prober = std::function<Probe(const std::string& path, bool wholeDrive)>;
 
 // The libblkid prober: opens the device read-only, never writes.
