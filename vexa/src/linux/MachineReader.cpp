@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "linux/Files.h"
 #include "linux/Mounts.h"
+#include "linux/ProbeAhead.h"
 
 #include <algorithm>
 #include <charconv>
@@ -222,6 +223,24 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
     };
     // udevd's database, when it runs; without it nothing is looked up there.
     const bool udevData = isFolder(settings.udevDataDir);
+    // The drives' probes, made ahead several at a time; a probe asked for that was not made
+    // ahead (a network block device, whose size tells first whether it is connected) is made
+    // when it is asked for.
+    std::vector<DriveToProbe> toProbe;
+    for (const auto& [name, f] : folders) {
+        if (isVirtualDevice(name) || startsWith(name, "nbd") ||
+            (startsWith(name, "loop") && (!settings.loopDevices || !f.has("loop"))))
+            continue;
+        DriveToProbe& drive = toProbe.emplace_back();
+        drive.path = settings.devRoot + "/" + name;
+        for (const std::string& sub : f.partitions)
+            drive.partitions.push_back(settings.devRoot + "/" + sub);
+    }
+    const ProbeAnswers ahead = probeAhead(toProbe, prober, probeThreads());
+    auto probed = [&](const std::string& path, bool wholeDrive) {
+        const auto it = ahead.find({path, wholeDrive});
+        return it != ahead.end() ? it->second : prober(path, wholeDrive);
+    };
     auto mountsOf = [&](const std::string& name) {
         std::vector<std::string> points;
         if (const auto it = usage.mounts.find(numberOf[name]);
@@ -314,7 +333,7 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
         else if (const std::string why = numberProblem(name); !why.empty())
             d.unusable = "its use cannot be told: " + why;
 
-        const Probe whole = prober(settings.devRoot + "/" + name, true);
+        const Probe whole = probed(settings.devRoot + "/" + name, true);
         if (!whole.read) {
             d.readProblem = "could not be read (" + printable(whole.problem) + ")";
             m.notes.push_back(printable(name) + ": " + d.readProblem);
@@ -347,7 +366,7 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
                 if (e.number == p.number)
                     p.partLabel = printable(e.name);
             if (whole.read) {
-                const Probe probe = prober(settings.devRoot + "/" + sub, false);
+                const Probe probe = probed(settings.devRoot + "/" + sub, false);
                 if (probe.read) {
                     p.type = printable(probe.type);
                     p.label = printable(probe.label);
@@ -425,7 +444,7 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
             a.name = it->second;
         std::string memberUuid;
         for (const MdMember& member : a.members) {
-            const Probe probe = prober(settings.devRoot + "/" + member.device, false);
+            const Probe probe = probed(settings.devRoot + "/" + member.device, false);
             if (probe.type == "linux_raid_member") {
                 if (a.name.empty())
                     a.name = nameFromLabel(probe.label);
