@@ -9,6 +9,7 @@
 #include "shared/Backend.h"
 #include "shared/Journal.h"
 #include "vexa/LinuxMachine.h"
+#include "vexa/RecordLayout.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -110,6 +111,18 @@ private:
             if (!d)
                 return kErrNoObject;
             request.answers.driveNumber = d->index;
+            return 0;
+        }
+        if (code == QueryVolumeSync) {
+            if (!request.isUpdate() || request.update.operation != vexa::layout::kUpdateQuery)
+                return kErrArgument;
+            const MdArray* a = view_.volume(handle);
+            if (!a)
+                return kErrNoObject;
+            // Read at this moment, not from the machine as it was read when the call began.
+            const SyncProgress sync = readSync(settings_.sysRoot, a->device);
+            request.answers.update = detail::Answers::UpdateProgress{
+                sync.running ? vexa::layout::kSyncRunning : vexa::layout::kSyncIdle, sync.perMille};
             return 0;
         }
         if (code == SwapMasterAndRecovery || code == SwitchUpdatePolicy) {
