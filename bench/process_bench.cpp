@@ -5,14 +5,16 @@
 //   with posix_spawn, then wait4)
 //   scripted create over 1000 drives / over 2 drives
 //   peak resident set of a scripted create
-//   Qt: command to first painted page (offscreen) / a bare Qt dialog of the same size
+//   Qt: command to first painted page (offscreen) / a plain QWizard showing the same page (the
+//   same watermark, texts and fonts), and / a bare Qt dialog of the same size
 // Each pair runs in alternating order (A B, B A, ...) so that a load change on the machine hits
 // both sides alike; the medians of the rounds are compared. Wall time and CPU time (user +
 // system, from wait4) are both reported; CPU time is the steadier one on a busy machine.
 //
 //   rw_process_bench [--rounds N] [--bin FOLDER] [--callgrind VALGRIND] [--keep]
-// FOLDER holds raidwiz (default: the folder of this program). The Qt pair needs raidwiz-qt,
-// rw_bench_first_paint.so and rw_bench_bare_dialog there; it is left out without them.
+// FOLDER holds raidwiz (default: the folder of this program). The Qt pairs need raidwiz-qt,
+// rw_bench_first_paint.so, rw_bench_plain_wizard and rw_bench_bare_dialog there; they are left
+// out without them.
 #include "BenchMachine.h"
 
 #include <algorithm>
@@ -329,10 +331,10 @@ int main(int argc, char** argv) {
     row("create 1000 drives / 2 drives", c1000, c2, 1.25);
 
     const std::string plugin = bin + "/raidwiz-qt", shim = bin + "/rw_bench_first_paint.so",
-                      bare = bin + "/rw_bench_bare_dialog";
+                      bare = bin + "/rw_bench_bare_dialog", plain = bin + "/rw_bench_plain_wizard";
     bool qt = ::access(plugin.c_str(), R_OK) == 0 && ::access(shim.c_str(), R_OK) == 0 &&
-              ::access(bare.c_str(), X_OK) == 0;
-    Command page, dialog, textDialog;
+              ::access(bare.c_str(), X_OK) == 0 && ::access(plain.c_str(), X_OK) == 0;
+    Command page, dialog, textDialog, plainWizard;
     if (qt) {
         std::vector<std::string> qtEnv = common;
         qtEnv.push_back("QT_QPA_PLATFORM=offscreen");
@@ -345,6 +347,9 @@ int main(int argc, char** argv) {
         dialog = Command{"bare dialog", {bare}, qtEnv, "", nullptr, ""};
         textDialog =
             Command{"dialog with a line of text", {bare, "--text"}, qtEnv, "", nullptr, ""};
+        plainWizard = Command{"plain QWizard page", {plain}, qtEnv, "", nullptr, ""};
+        const auto [p0, w0] = pair(page, plainWizard, rounds);
+        row("Qt first page / plain QWizard page", p0, w0, 1.1);
         const auto [p, d] = pair(page, dialog, rounds);
         row("Qt first page / bare dialog", p, d, 1.4);
         const auto [p2, t2] = pair(page, textDialog, rounds);
@@ -373,16 +378,19 @@ int main(int argc, char** argv) {
         if (qt) {
             const double ip = instructions(page, valgrind, dir),
                          id = instructions(dialog, valgrind, dir),
-                         it = instructions(textDialog, valgrind, dir);
+                         it = instructions(textDialog, valgrind, dir),
+                         iw = instructions(plainWizard, valgrind, dir);
+            line("plain QWizard page", iw, 0);
             line("bare dialog", id, 0);
             line("dialog with a line of text", it, 0);
+            line("Qt first page (/ plain QWizard page)", ip, iw);
             line("Qt first page (/ bare dialog)", ip, id);
             line("Qt first page (/ dialog with a line of text)", ip, it);
         }
     }
     if (!qt)
-        std::cout << "\n(Qt pair left out: raidwiz-qt, rw_bench_first_paint.so or "
-                     "rw_bench_bare_dialog missing in "
+        std::cout << "\n(Qt pairs left out: raidwiz-qt, rw_bench_first_paint.so, "
+                     "rw_bench_plain_wizard or rw_bench_bare_dialog missing in "
                   << bin << ")\n";
     if (keep) {
         std::cout << "\nmachines, script and guard folder kept in " << dir << "\n";
