@@ -7,15 +7,20 @@
 //   peak resident set of a scripted create
 //   Qt: command to first painted page (offscreen) / a plain QWizard showing the same page (the
 //   same watermark, texts and fonts), and / a bare Qt dialog of the same size
+//   Linux backend (root only): raidwiz --backend linux show over 4 and 48 loop devices of its
+//   own / lsblk over the same devices with the same columns, and a scripted dry-run create
+//   over 48 of them / that show
 // Each pair runs in alternating order (A B, B A, ...) so that a load change on the machine hits
 // both sides alike; the medians of the rounds are compared. Wall time and CPU time (user +
 // system, from wait4) are both reported; CPU time is the steadier one on a busy machine.
 //
-//   rw_process_bench [--rounds N] [--bin FOLDER] [--callgrind VALGRIND] [--keep]
+//   rw_process_bench [--rounds N] [--bin FOLDER] [--callgrind VALGRIND] [--keep] [--only-linux]
 // FOLDER holds raidwiz (default: the folder of this program). The Qt pairs need raidwiz-qt,
 // rw_bench_first_paint.so, rw_bench_plain_wizard and rw_bench_bare_dialog there; they are left
-// out without them.
+// out without them. The Linux backend's pairs are left out, with the reason, when this program
+// is not root or a tool they need is missing; --only-linux runs them alone.
 #include "BenchMachine.h"
+#include "LoopDevices.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -243,13 +248,115 @@ std::string readText(const std::string& path) {
     return s.str();
 }
 
+// The Linux backend's pairs over loop devices of this program's own (LoopDevices): show over 4
+// and over 48 of them against lsblk over the same devices, and a scripted dry-run create over
+// the 48 against that show. raidwiz reads a sysfs tree that holds these devices only (links to
+// them, LoopDevices::sysfsOfFirst), so that devices others attached do not count. Prints why
+// when the pairs cannot run here; 1 when they could not be carried out.
+int linuxPairs(const std::string& raidwiz, const std::string& dir,
+               const std::vector<std::string>& common, int rounds) {
+    const std::string why = rw::bench::LoopDevices::unavailableReason();
+    if (!why.empty()) {
+        std::cout << "\n(Linux backend pairs left out: " << why << ")\n";
+        return 0;
+    }
+    constexpr int kFew = 4, kMany = 48;
+    rw::bench::LoopDevices loops;
+    std::string problem;
+    const std::string images = dir + "/loop-images";
+    fs::create_directories(images);
+    if (!loops.attach(kMany, images, problem) ||
+        !loops.sysfsOfFirst(kFew, dir + "/sys" + std::to_string(kFew), problem) ||
+        !loops.sysfsOfFirst(kMany, dir + "/sys" + std::to_string(kMany), problem)) {
+        std::cerr << "rw_process_bench: loop devices: " << problem << "\n";
+        rw::bench::LoopDevices::detachAll();
+        return 1;
+    }
+    const std::string lsblkPath =
+        ::access("/usr/bin/lsblk", X_OK) == 0 ? "/usr/bin/lsblk" : "/bin/lsblk";
+    auto show = [&](int n) {
+        Command c;
+        c.name = "show over " + std::to_string(n) + " loop devices";
+        c.argv = {raidwiz, "--backend", "linux", "--with-loop-devices", "show"};
+        c.env = common;
+        c.env.push_back("VEXA_SYSFS_ROOT=" + dir + "/sys" + std::to_string(n));
+        return c;
+    };
+    auto lsblk = [&](int n) {
+        Command c;
+        c.name = "lsblk over " + std::to_string(n) + " loop devices";
+        c.argv = {lsblkPath, "-o",
+                  "NAME,SIZE,TYPE,FSTYPE,LABEL,PARTLABEL,UUID,MOUNTPOINTS,MODEL,"
+                  "SERIAL,TRAN"};
+        for (int i = 0; i < n; ++i)
+            c.argv.push_back(loops.devices()[static_cast<std::size_t>(i)]);
+        c.env = common;
+        return c;
+    };
+    // The create: master and recovery drive chosen by their lines, Finish prints the plan.
+    auto loopName = [&](int i) {
+        return fs::path(loops.devices()[static_cast<std::size_t>(i)]).filename().string();
+    };
+    auto port = [&](int i) { return loopName(i).substr(4); };
+    const std::string script = dir + "/linux-create.script";
+    std::ofstream(script) << "next\nselect 1005 \"Port " << port(0) << ": Loop device "
+                          << loopName(0) << "\"\nnext\nselect 1006 \"Port " << port(1)
+                          << ": Loop device " << loopName(1) << "\"\nnext\nnext\nfinish\n";
+    Command create = show(kMany);
+    create.name = "scripted dry-run create over " + std::to_string(kMany) + " loop devices";
+    create.argv = {raidwiz,    "--backend", "linux", "--with-loop-devices",
+                   "--script", script,      "create"};
+
+    // Each command must show the devices, and the create must reach its plan.
+    for (const Command& c : {show(kFew), show(kMany), lsblk(kFew), lsblk(kMany), create}) {
+        Command checked = c;
+        checked.output = dir + "/transcript";
+        checked.errors = dir + "/errors";
+        runOnce(checked);
+        const std::string out = readText(checked.output), errors = readText(checked.errors);
+        const std::string last =
+            loopName(c.name.find(" 4 ") != std::string::npos ? kFew - 1 : kMany - 1);
+        const bool fine = c.name == create.name ? errors.find("mdadm --create") != std::string::npos
+                                                : out.find(last + "p1") != std::string::npos;
+        if (!fine) {
+            std::cerr << "rw_process_bench: " << c.name << " did not do its work:\n"
+                      << out << errors;
+            rw::bench::LoopDevices::detachAll();
+            return 1;
+        }
+    }
+
+    std::cout << "\nLinux backend, " << kMany << " loop devices of 64 MiB attached (GPT, one "
+              << "partition, every sixth ext4)\n\n"
+              << "| ratio | medians (wall) | wall ratio | medians (CPU) | CPU ratio | "
+                 "limit | wall within |\n|---|---|---:|---|---:|---:|---|\n";
+    const auto [s4, l4] = pair(show(kFew), lsblk(kFew), rounds);
+    row("show / lsblk, 4 loop devices", s4, l4, 1.0);
+    const auto [s48, l48] = pair(show(kMany), lsblk(kMany), rounds);
+    row("show / lsblk, 48 loop devices", s48, l48, 1.0);
+    const auto [c48, s48b] = pair(create, show(kMany), rounds);
+    row("dry-run create / show, 48 loop devices", c48, s48b, 1.5);
+    const double showGrowth = s48.wallMs / s4.wallMs, lsblkGrowth = l48.wallMs / l4.wallMs;
+    std::cout << "\n| growth from 4 to 48 loop devices (wall) | show | lsblk | show within |\n"
+              << "|---|---:|---:|---|\n| 48 / 4 | " << fixed(showGrowth, 2) << " | "
+              << fixed(lsblkGrowth, 2) << " | " << (showGrowth <= lsblkGrowth ? "yes" : "no")
+              << " |\n| 48 - 4 (ms) | " << fixed(s48.wallMs - s4.wallMs, 3) << " | "
+              << fixed(l48.wallMs - l4.wallMs, 3) << " | |\n";
+    std::cout << "\n| peak resident set | KiB | limit |\n|---|---:|---:|\n"
+              << "| dry-run create over 48 loop devices | " << c48.maxRssKiB << " | 12288 |\n"
+              << "| show over 48 loop devices | " << s48.maxRssKiB << " | |\n"
+              << "| lsblk over 48 loop devices | " << l48.maxRssKiB << " | |\n";
+    rw::bench::LoopDevices::detachAll();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     int rounds = 15;
     std::string bin = programFolder();
     std::string valgrind;
-    bool keep = false;
+    bool keep = false, onlyLinux = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--rounds" && i + 1 < argc)
@@ -260,9 +367,11 @@ int main(int argc, char** argv) {
             valgrind = argv[++i];
         else if (arg == "--keep")
             keep = true;
+        else if (arg == "--only-linux")
+            onlyLinux = true;
         else {
             std::cerr << "usage: rw_process_bench [--rounds N] [--bin FOLDER] [--callgrind "
-                         "VALGRIND] [--keep]\n";
+                         "VALGRIND] [--keep] [--only-linux]\n";
             return 2;
         }
     }
@@ -308,6 +417,15 @@ int main(int argc, char** argv) {
     const Command create2 = create(2), create50 = create(50), create1000 = create(1000);
     Command help{"raidwiz --help", {raidwiz, "--help"}, common, "", nullptr, ""};
     Command truth{"/bin/true", {"/bin/true"}, common, "", nullptr, ""};
+
+    if (onlyLinux) {
+        const int status = linuxPairs(raidwiz, dir, common, rounds);
+        if (!keep) {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+        return status;
+    }
 
     // Each create must reach Finish and make the volume.
     for (const Command* c : {&create2, &create50, &create1000}) {
@@ -392,11 +510,12 @@ int main(int argc, char** argv) {
         std::cout << "\n(Qt pairs left out: raidwiz-qt, rw_bench_first_paint.so, "
                      "rw_bench_plain_wizard or rw_bench_bare_dialog missing in "
                   << bin << ")\n";
+    const int status = linuxPairs(raidwiz, dir, common, rounds);
     if (keep) {
         std::cout << "\nmachines, script and guard folder kept in " << dir << "\n";
-        return 0;
+        return status;
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
-    return 0;
+    return status;
 }

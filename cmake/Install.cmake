@@ -37,8 +37,14 @@ set(RW_PUBLIC_HEADERS
     platform/ui/Sheet.h=ui/Sheet.h
     platform/ui/Styles.h=ui/Styles.h
     platform/ui/Window.h=ui/Window.h
-    platform/resources/Module.h=resources/Module.h
     platform/resources/ResourceTypes.h=resources/ResourceTypes.h)
+# What they may include of each other: the public headers only (platform/resources/Module.h,
+# for one, is the library's own and not installed).
+set(RW_PUBLIC_HEADER_NAMES raidwiz/raidwiz.h raidwiz/version.h)
+foreach(pair IN LISTS RW_PUBLIC_HEADERS)
+  string(REGEX REPLACE ".*=" "raidwiz/" name "${pair}")
+  list(APPEND RW_PUBLIC_HEADER_NAMES ${name})
+endforeach()
 foreach(pair IN LISTS RW_PUBLIC_HEADERS)
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 from)
@@ -51,12 +57,27 @@ foreach(pair IN LISTS RW_PUBLIC_HEADERS)
   if(stray)
     message(FATAL_ERROR "public header ${from} includes a private header: ${stray}")
   endif()
+  string(REGEX MATCHALL "#include \"raidwiz/[^\"]*\"" included "${text}")
+  foreach(include IN LISTS included)
+    string(REGEX REPLACE "#include \"(.*)\"" "\\1" include "${include}")
+    if(NOT include IN_LIST RW_PUBLIC_HEADER_NAMES)
+      message(FATAL_ERROR "public header ${from} includes ${include}, which is not installed")
+    endif()
+  endforeach()
   set(out ${RW_PUBLIC_INCLUDE_DIR}/raidwiz/${to})
   file(WRITE ${out}.new "${text}")
   file(COPY_FILE ${out}.new ${out} ONLY_IF_DIFFERENT)
   file(REMOVE ${out}.new)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                ${PROJECT_SOURCE_DIR}/${from})
+endforeach()
+# A header that is no longer public leaves the build tree's copy (which is what is installed).
+file(GLOB_RECURSE RW_PUBLIC_HEADER_COPIES RELATIVE ${RW_PUBLIC_INCLUDE_DIR}
+     ${RW_PUBLIC_INCLUDE_DIR}/raidwiz/*)
+foreach(copy IN LISTS RW_PUBLIC_HEADER_COPIES)
+  if(NOT copy IN_LIST RW_PUBLIC_HEADER_NAMES)
+    file(REMOVE ${RW_PUBLIC_INCLUDE_DIR}/${copy})
+  endif()
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/include/raidwiz/version.h.in
                ${RW_PUBLIC_INCLUDE_DIR}/raidwiz/version.h @ONLY)
@@ -66,6 +87,9 @@ set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEP
              ${PROJECT_SOURCE_DIR}/include/raidwiz/raidwiz.h)
 target_include_directories(RaidWizTando INTERFACE
                            $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+# The public headers need C++17 (std::optional, inline variables); a host built in an older
+# standard gets it raised instead of obscure errors.
+target_compile_features(RaidWizTando PUBLIC cxx_std_17)
 # raidwiz prints the version; the Qt application names it.
 target_compile_definitions(raidwiz PRIVATE RW_VERSION="${PROJECT_VERSION}")
 if(TARGET raidwiz-qt)
@@ -95,10 +119,28 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/RaidWizTandoConfigVersion
 install(FILES ${PROJECT_BINARY_DIR}/RaidWizTandoConfig.cmake
         ${PROJECT_BINARY_DIR}/RaidWizTandoConfigVersion.cmake DESTINATION ${RW_INSTALL_CMAKEDIR}
         COMPONENT Development)
-rw_relative(RW_PC_TO_PREFIX ${CMAKE_INSTALL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+# An absolute prefix, as pkg-config files of the system's libraries have, so that pkg-config
+# leaves out the system's own folders (-I/usr/include); a staged or moved tree is found through
+# pkg-config --define-variable=prefix=... or the CMake package, which is relocatable.
+foreach(dir LIBDIR INCLUDEDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
+    set(RW_PC_${dir} "${CMAKE_INSTALL_${dir}}")
+  else()
+    set(RW_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
+  endif()
+endforeach()
+# The prefix is the one of the install itself (cmake --install --prefix included), so the file
+# is finished when installing.
+set(RW_PC_PREFIX "@RW_PC_PREFIX@")
 configure_file(${PROJECT_SOURCE_DIR}/dist/raidwiztando.pc.in
-               ${PROJECT_BINARY_DIR}/raidwiztando.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/raidwiztando.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+               ${PROJECT_BINARY_DIR}/raidwiztando.pc.in @ONLY)
+set(RW_PC_FILE ${PROJECT_BINARY_DIR}/raidwiztando.pc)
+install(CODE "
+  file(READ \"${PROJECT_BINARY_DIR}/raidwiztando.pc.in\" pc)
+  string(REPLACE \"@RW_PC_PREFIX@\" \"\${CMAKE_INSTALL_PREFIX}\" pc \"\${pc}\")
+  file(WRITE \"${RW_PC_FILE}\" \"\${pc}\")
+" COMPONENT Development)
+install(FILES ${RW_PC_FILE} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
         COMPONENT Development)
 
 # --- what a user runs and reads -------------------------------------------------------------

@@ -83,8 +83,11 @@ std::string footer() {
     std::string text =
         R"(Exit status: 0 when the wizard completed; 3 cancelled, 4 refused to open (its message
 said why), 5 finished but the change failed -- with the Qt and terminal front ends. With
---script, 0 whenever the wizard ran (its result is the transcript's last event). 1 when
-raidwiz itself failed, 2 for a usage or script error.
+--script, 0 whenever the wizard ran (its result is the transcript's last event). Without a
+person at the wizard (--name, --rename, --master, --check, --json, --non-interactive, ...): 0
+done, 4 refused (the page's message on standard error), 5 the change failed. update: 0 up to
+date, 3 cancelled, 4 refused, 5 failed. 1 when raidwiz itself failed, 2 for a usage or script
+error.
 
 Environment:)";
     constexpr std::size_t column = 22;

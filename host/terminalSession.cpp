@@ -77,6 +77,11 @@ public:
     void reload() override {
         machine_ = frontend::readMachine();
         updating_.clear();
+        synchronising_.clear();
+        for (const VolumeInfo& v : machine_.volumes)
+            if (const frontend::SyncStatus sync = frontend::querySync(v.handle);
+                sync.answered && sync.running)
+                synchronising_[v.handle] = sync.perMille;
         for (const VolumeInfo& v : machine_.volumes) {
             if (v.raidLevel != kRecoveryLevel)
                 continue;
@@ -94,7 +99,7 @@ public:
     }
 
     frontend::ConsoleTable table() const override {
-        return frontend::consoleTable(machine_, texts_, updating_, {});
+        return frontend::consoleTable(machine_, texts_, updating_, synchronising_);
     }
 
     std::vector<terminal::ConsoleAction> actions() const override {
@@ -110,6 +115,10 @@ public:
             add(ct::kCancelUpdate, kCancelUpdate, script::EntryPoint::Create, follow_.name);
         add(ct::kCreate, kRunWizard, script::EntryPoint::Create, "");
         for (const VolumeInfo& v : machine_.volumes) {
+            // A volume whose drives are being synchronised (its first copy): its progress.
+            if (synchronising_.contains(v.handle) &&
+                !(follow_.what == Follow::Sync && follow_.volume == v.handle))
+                add(ct::kShowSync, kShowSync, script::EntryPoint::Create, v.name);
             if (v.raidLevel == kRecoveryLevel) {
                 add(ct::kModify, kRunWizard, script::EntryPoint::Modify, v.name);
                 add(ct::kToRaid1, kRunWizard, script::EntryPoint::ToRaid1, v.name);
@@ -132,7 +141,7 @@ public:
         case kCancelUpdate:
             return cancelUpdate();
         case kShowSync:
-            break;
+            return showSync(action.volume);
         }
         return std::string();
     }
@@ -140,7 +149,8 @@ public:
     terminal::ConsoleProgress progress() const override {
         if (follow_.what == Follow::None)
             return {};
-        return terminal::ConsoleProgress{true, texts_.format(ct::kUpdateRunning, {follow_.name}),
+        const int label = follow_.what == Follow::Sync ? ct::kSyncRunning : ct::kUpdateRunning;
+        return terminal::ConsoleProgress{true, texts_.format(label, {follow_.name}),
                                          follow_.perMille};
     }
 
@@ -151,6 +161,16 @@ public:
         if (now - lastPoll_ < std::chrono::milliseconds(frontend::kUpdatePollMs))
             return std::nullopt;
         lastPoll_ = now;
+        if (follow_.what == Follow::Sync) {
+            const frontend::SyncStatus sync = frontend::querySync(follow_.volume);
+            const std::string name = follow_.name;
+            if (!sync.answered)
+                return endFollow(texts_.format(ct::kSyncLost, {name}));
+            if (!sync.running)
+                return endFollow(texts_.format(ct::kSyncDone, {name}));
+            follow_.perMille = sync.perMille;
+            return std::nullopt;
+        }
         const frontend::UpdateStatus u = frontend::queryUpdate(follow_.volume);
         const std::string name = follow_.name;
         if (u.answered)
@@ -171,7 +191,7 @@ public:
 
 private:
     struct Follow {
-        enum What { None, Update } what = None;
+        enum What { None, Update, Sync } what = None;
         std::uint32_t volume = 0;
         std::string name;
         int perMille = 0;
@@ -213,6 +233,19 @@ private:
         return std::string();
     }
 
+    std::string showSync(const std::string& name) {
+        reload();
+        const VolumeInfo* v = machine_.volumeNamed(name);
+        if (v == nullptr)
+            return frontend::refusalText(frontend::VolumeRefusal::NoSuchVolume, name, texts_);
+        const auto it = synchronising_.find(v->handle);
+        if (it == synchronising_.end())
+            return texts_.format(ct::kSyncDone, {name});
+        follow_ = Follow{Follow::Sync, v->handle, name, it->second};
+        lastPoll_ = {};
+        return std::string();
+    }
+
     std::string cancelUpdate() {
         if (follow_.what != Follow::Update)
             return std::string();
@@ -230,6 +263,7 @@ private:
     bool rightToLeft_ = false;
     frontend::MachineSnapshot machine_;
     frontend::RunningCopies updating_;
+    frontend::RunningCopies synchronising_;
     Follow follow_;
     std::chrono::steady_clock::time_point lastPoll_{};
 };

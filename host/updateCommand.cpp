@@ -32,10 +32,17 @@ public:
         sigemptyset(&action.sa_mask);
         for (std::size_t i = 0; i < kSignals.size(); ++i)
             ::sigaction(kSignals[i], &action, &previous_[i]);
+        // A reader that goes away (`raidwiz update X | head -1`) does not end the follow half
+        // way: what cannot be written is dropped and the copy is followed to its end.
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGPIPE, &ignore, &previousPipe_);
     }
     ~CancelSignals() {
         for (std::size_t i = 0; i < kSignals.size(); ++i)
             ::sigaction(kSignals[i], &previous_[i], nullptr);
+        ::sigaction(SIGPIPE, &previousPipe_, nullptr);
     }
     CancelSignals(const CancelSignals&) = delete;
     CancelSignals& operator=(const CancelSignals&) = delete;
@@ -45,6 +52,7 @@ public:
 private:
     static constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
     std::array<struct sigaction, 3> previous_{};
+    struct sigaction previousPipe_ {};
 };
 
 // Waits one poll interval, or less when a signal comes.

@@ -22,9 +22,11 @@ case "$how" in
   find_package) cmake -S "$here" -B "$work/build" -DCMAKE_CXX_COMPILER="$cxx" \
                   -DCMAKE_EXE_LINKER_FLAGS="$linkFlags" -DCMAKE_PREFIX_PATH="$prefix" \
                   >"$work/configure.log" ;;
+  # The .pc file names the prefix it was installed for: a staged one is given its place.
   pkg-config) PKG_CONFIG_PATH="$libdir/pkgconfig" PKG_CONFIG_LIBDIR="$libdir/pkgconfig" \
                 cmake -S "$here" -B "$work/build" -DCMAKE_CXX_COMPILER="$cxx" \
                 -DCMAKE_EXE_LINKER_FLAGS="$linkFlags" -DRAIDWIZ_BY=pkg-config \
+                "-DPKG_CONFIG_ARGN=--define-variable=prefix=$prefix" \
                 >"$work/configure.log" ;;
   *) fail "unknown way $how" ;;
 esac || { cat "$work/configure.log"; fail "configure"; }

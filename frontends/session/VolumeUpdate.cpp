@@ -34,6 +34,18 @@ bool cancelUpdate(std::uint32_t volume) {
     return ask(volume, vexa::layout::kUpdateCancel).answered;
 }
 
+SyncStatus querySync(std::uint32_t volume) {
+    SyncStatus status;
+    Vexa vexa(false);
+    UpdateRequest request(vexa::layout::kUpdateQuery);
+    if (vexa.applyAction(volume, QueryVolumeSync, request.data()) != 0)
+        return status;
+    status.answered = true;
+    status.running = request.state() == vexa::layout::kSyncRunning;
+    status.perMille = static_cast<int>(request.progress() > 1000 ? 1000 : request.progress());
+    return status;
+}
+
 std::optional<UpdateEnd> updateEnd(const UpdateStatus& status) {
     if (!status.answered)
         return UpdateEnd::Lost;

@@ -1,4 +1,5 @@
-// The driver's update of a recovery drive (UpdateRecoveryDrive), as a console asks for it:
+// The driver's copies a console follows: the update of a recovery drive (UpdateRecoveryDrive),
+// and a volume's first synchronisation (QueryVolumeSync). The update as a console asks for it:
 // start, follow and cancel the copy of an on-request recovery volume's master drive. Every
 // console (the Qt window, the terminal, `raidwiz update`) follows an update the same way: it
 // starts it, reads its status until updateEnd says it has ended, and cancels it on request.
@@ -33,5 +34,14 @@ bool cancelUpdate(std::uint32_t volume);
 
 // What a status read while following an update says: nothing while the copy goes on.
 std::optional<UpdateEnd> updateEnd(const UpdateStatus& status);
+
+// The first synchronisation of a volume's drives, the copy after a create or a conversion
+// (QueryVolumeSync), as "Show Volume Creation Progress" follows it.
+struct SyncStatus {
+    bool answered = false; // the driver answered the request
+    bool running = false;  // the drives are being synchronised
+    int perMille = 0;      // of the copy done
+};
+SyncStatus querySync(std::uint32_t volume);
 
 } // namespace rw::frontend

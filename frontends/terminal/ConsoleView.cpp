@@ -105,11 +105,20 @@ ConsoleView::Layout ConsoleView::layout(int cols, int rows) const {
             ? 1
             : std::clamp(static_cast<int>(wrap(fromUtf8(status_), std::max(1, cols - 4)).size()), 1,
                          3);
-    const bool progress = model_.progress().shown;
+    const ConsoleProgress p = model_.progress();
+    const bool progress = p.shown;
+    // The progress's text beside its bar, or on rows of its own above it when it is too long.
+    const int barCells = kBarWidth + 7;
+    const int labelCells = cellWidth(fromUtf8(p.label));
+    l.progressRows =
+        !progress ? 0
+        : labelCells <= cols - 6 - barCells
+            ? 1
+            : std::clamp(static_cast<int>(wrap(fromUtf8(p.label), cols - 6).size()), 1, 2) + 1;
     l.statusRow = rows - 2 - statusRows;
-    l.progressRow = progress ? l.statusRow - 1 : -1;
+    l.progressRow = progress ? l.statusRow - l.progressRows : -1;
     const int bottom = progress ? l.progressRow : l.statusRow; // actions end above it
-    const int fixed = statusRows + (progress ? 1 : 0) + 1;     // and the separator
+    const int fixed = statusRows + l.progressRows + 1;         // and the separator
     l.actionRows = std::clamp(actionCount(), 1, std::max(1, inner - fixed - 4));
     l.actionTop = std::max(3, bottom - l.actionRows);
     l.actionRows = std::max(0, bottom - l.actionTop);
@@ -212,15 +221,16 @@ CellGrid ConsoleView::screen(int cols, int rows) const {
         for (int i = 0; i < kBarWidth; ++i)
             bar += i < filled ? (unicode_ ? U'█' : U'#') : (unicode_ ? U'░' : U'.');
         bar += U"] " + fromUtf8(std::to_string(pct)) + U"%";
-        const int room = std::max(1, cols - 6 - cellWidth(bar));
-        const std::u32string label = visualOrder(fitted(fromUtf8(p.label), room), rtl);
-        if (rtl) {
-            grid.put(cols - 4 - cellWidth(label), l.progressRow, label);
-            grid.put(2, l.progressRow, visualOrder(bar, false));
-        } else {
-            grid.put(3, l.progressRow, label);
-            grid.put(cols - 2 - cellWidth(bar), l.progressRow, bar);
+        const int barRow = l.progressRow + l.progressRows - 1;
+        const auto lines = l.progressRows == 1 ? std::vector<std::u32string>{fromUtf8(p.label)}
+                                               : wrap(fromUtf8(p.label), cols - 6);
+        for (int i = 0; i < l.progressRows - (l.progressRows > 1 ? 1 : 0) &&
+                        i < static_cast<int>(lines.size());
+             ++i) {
+            const std::u32string line = visualOrder(lines[static_cast<std::size_t>(i)], rtl);
+            grid.put(rtl ? cols - 4 - cellWidth(line) : 3, l.progressRow + i, line);
         }
+        grid.put(rtl ? 2 : cols - 2 - cellWidth(bar), barRow, rtl ? visualOrder(bar, false) : bar);
     }
     if (!status_.empty()) {
         const auto lines = wrap(fromUtf8(status_), cols - 4);

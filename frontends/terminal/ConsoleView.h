@@ -70,7 +70,7 @@ private:
     // The table as lines of cells in drawing order, as wide as its widest line.
     CellGrid tableGrid() const;
     struct Layout {
-        int tableTop, tableRows, actionTop, actionRows, progressRow, statusRow;
+        int tableTop, tableRows, actionTop, actionRows, progressRow, progressRows, statusRow;
     };
     Layout layout(int cols, int rows) const;
     int actionCount() const { return static_cast<int>(actions_.size()) + 1; } // and Quit

@@ -201,9 +201,8 @@ void SheetView::relayout() {
     bandRows_ = 0;
     if (page != nullptr && pageHasBand()) {
         const std::string& sub = page->headerSubtitle();
-        const int lines = sub.empty() ? 0
-                                      : static_cast<int>(
-                                            wrap(fromUtf8(sub), pageCols_ - 6).size());
+        const int lines =
+            sub.empty() ? 0 : static_cast<int>(wrap(fromUtf8(sub), pageCols_ - 6).size());
         bandRows_ = std::clamp(2 + lines, kBandRows, kMaxBandRows);
     }
     const std::size_t n = widgets_.size();

@@ -1,5 +1,6 @@
 #include "platform/ui/Page.h"
 
+#include "platform/resources/Module.h"
 #include "platform/ui/Sheet.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // (as a property page does), so a satellite module's layout governs the page.
 #pragma once
 
-#include "platform/resources/Module.h"
+#include "platform/resources/ResourceTypes.h"
 #include "platform/ui/Api.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Window.h"
@@ -12,6 +12,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// The resource module a page's layout comes from: internal to the wizard library, so that a
+// host sees only pointers to it (platform/resources/Module.h).
+namespace rw::res {
+class Module;
+}
 
 namespace rw::ui {
 

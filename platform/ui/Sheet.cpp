@@ -1,5 +1,6 @@
 #include "platform/ui/Sheet.h"
 
+#include "platform/resources/Module.h"
 #include "platform/ui/FrontEnd.h"
 
 #include <cstddef>
@@ -20,6 +21,10 @@ bool isAutoRadio(const Control& c) {
 constexpr std::uint32_t kAutoThreeState = 0x0006;
 
 } // namespace
+
+const res::Bitmap* SheetBitmap::bitmap() const {
+    return module != nullptr ? module->bitmap(id) : nullptr;
+}
 
 const res::Bitmap* sheetBitmap(const SheetBitmap& bitmap) {
     return bitmap.bitmap();

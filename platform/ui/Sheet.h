@@ -4,7 +4,7 @@
 // carries out the requests the handler posted.
 #pragma once
 
-#include "platform/resources/Module.h"
+#include "platform/resources/ResourceTypes.h"
 #include "platform/ui/Api.h"
 #include "platform/ui/Page.h"
 #include "platform/ui/Styles.h"
@@ -26,10 +26,13 @@ public:
     virtual void sheetClosed(Sheet& sheet, int result) = 0;
 };
 
-struct SheetBitmap {
+// A bitmap of the sheet: its resource id in a module (the module class is internal to the
+// library; a front end outside it asks sheetBitmap and sheetBitmapModuleName).
+struct RW_UI_API SheetBitmap {
     int id = 0;
     res::Module* module = nullptr;
-    const res::Bitmap* bitmap() const { return module ? module->bitmap(id) : nullptr; }
+    // The bitmap, or null when there is no module or it lacks the id.
+    const res::Bitmap* bitmap() const;
 };
 
 // What a front end outside the wizard library shows of a sheet bitmap (the module class itself

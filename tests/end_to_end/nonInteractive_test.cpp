@@ -109,8 +109,14 @@ TEST(NonInteractive, JsonSaysWhatWasAskedWhatTheWizardSaidAndTheVolume) {
 struct Refusal {
     const char* label;
     std::vector<std::string> args;
-    const char* message; // standard error, after "raidwiz: "
+    const char* message;            // standard error, after "raidwiz: "
+    void (*tweak)(json&) = nullptr; // what the case changes of fleetMachine()
 };
+
+void encryptedCopyDriveAndSameEncryptionRequired(json& m) {
+    m["system"]["sameEncryptionRequired"] = true;
+    m["disks"][2]["encrypted"] = true;
+}
 
 TEST(NonInteractive, EveryRefusalIsThePagesMessageWithStatus4AndNothingSent) {
     const std::vector<Refusal> cases = {
@@ -137,10 +143,19 @@ TEST(NonInteractive, EveryRefusalIsThePagesMessageWithStatus4AndNothingSent) {
           "continuous"},
          "no drive is /dev/sdb: the simulated machine's drives have no device paths; name them "
          "by serial number or port (the master drive)"},
+        {"drives of different encryption states where the system requires the same",
+         {"create", "--name", "Backup", "--master", "SER1", "--recovery", "SER2", "--policy",
+          "continuous"},
+         "You cannot create a volume that includes hard drives with different encryption "
+         "states.",
+         encryptedCopyDriveAndSameEncryptionRequired},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.label);
-        TempMachine machine(fleetMachine());
+        json start = fleetMachine();
+        if (c.tweak != nullptr)
+            c.tweak(start);
+        TempMachine machine(start);
         for (const bool asJson : {false, true}) {
             std::vector<std::string> args = c.args;
             if (asJson)

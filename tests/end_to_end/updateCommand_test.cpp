@@ -229,6 +229,25 @@ TEST(UpdateCommand, ASignalCancelsTheDriversCopy) {
     }
 }
 
+TEST(UpdateCommand, AReaderThatGoesAwayDoesNotEndTheFollow) {
+    TempMachine machine(updateMachine(1, 1.0));
+    // head takes the first line and goes; raidwiz follows the copy to its end all the same.
+    const std::string command =
+        "bash -c " + quoted(quoted(raidwizPath()) + " --machine " + quoted(machine.path()) +
+                            " --journal " + quoted(machine.journalPath()) +
+                            " update Backup | head -n 1 >/dev/null; echo ${PIPESTATUS[0]}");
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char status[16] = "";
+    ASSERT_NE(std::fgets(status, sizeof status, pipe), nullptr);
+    ::pclose(pipe);
+    EXPECT_STREQ(status, "0\n");
+    const std::vector<json> queries = updateRequests(machine, 0);
+    ASSERT_FALSE(queries.empty());
+    EXPECT_EQ(queries.back()["request"]["state"], 2) << "followed until it finished";
+    EXPECT_TRUE(updateRequests(machine, 2).empty()) << "not cancelled";
+}
+
 TEST(UpdateCommand, CheckSendsNothing) {
     TempMachine machine(updateMachine(1, 60));
     const json before = machine.read();

@@ -58,7 +58,15 @@ for f in include/raidwiz/raidwiz.h include/raidwiz/TandoWiz.h include/raidwiz/ui
   [ -s "$root/$f" ] || fail "$f is not installed"
 done
 [ -n "$(find "$root" -name RaidWizTandoConfigVersion.cmake)" ] || fail "no CMake package"
-[ -n "$(find "$root" -name raidwiztando.pc)" ] || fail "no pkg-config file"
+pc=$(find "$root" -name raidwiztando.pc)
+[ -n "$pc" ] || fail "no pkg-config file"
+# The prefix it was installed for, absolute: under /usr pkg-config then drops the system's own
+# include and library folders.
+grep -qx "prefix=$prefix" "$pc" || fail "raidwiztando.pc does not name the prefix $prefix: $(head -n 1 "$pc")"
+if [ "$prefix" = /usr ] && command -v pkg-config >/dev/null; then
+  cflags=$(PKG_CONFIG_LIBDIR=$(dirname "$pc") pkg-config --cflags raidwiztando)
+  [ -z "$cflags" ] || fail "pkg-config --cflags under /usr gives '$cflags'"
+fi
 
 # A clean environment: nothing may come from the build's settings or the caller's.
 loader=()

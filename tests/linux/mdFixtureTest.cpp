@@ -103,6 +103,19 @@ TEST(MdFixtures, ResyncProgressAndMemberFlags) {
     EXPECT_TRUE(a.members[1].writeMostly);
 }
 
+// QueryVolumeSync's answer on Linux: sync_action and sync_completed read at the moment of the
+// call; only a resync or a recovery is a synchronisation.
+TEST(MdFixtures, SyncIsReadFromSysfsAtTheMoment) {
+    const auto resync = vexa::lnx::readSync(rw::test::fixtureSettings("resync").sysRoot, "md0");
+    EXPECT_TRUE(resync.running);
+    EXPECT_EQ(resync.perMille, 524288u * 1000u / 2093056u);
+    const auto idle = vexa::lnx::readSync(rw::test::fixtureSettings("continuous").sysRoot, "md0");
+    EXPECT_FALSE(idle.running);
+    EXPECT_EQ(idle.perMille, 0u);
+    EXPECT_FALSE(vexa::lnx::readSync(rw::test::fixtureSettings("resync").sysRoot, "md9").running)
+        << "no such array";
+}
+
 TEST(MdFixtures, DetachedMemberNeedsTheArraysUuid) {
     // An md signature of another array is no detached recovery drive: a degraded RAID 1.
     vexa::lnx::Probe stranger = rw::test::detachedMember();

@@ -2,7 +2,8 @@
 # raidwiz without a command in a terminal: the console's table and its actions. A wizard run
 # from it returns with its outcome in words; the machine is read again before a wizard opens,
 # so a volume renamed or converted from another shell meanwhile is refused with the reason;
-# Update Volume shows a progress bar and cancels; q leaves.
+# Update Volume shows a progress bar and cancels; Show Volume Creation Progress follows a
+# volume's first synchronisation; q leaves.
 source "$(dirname "$0")/tmux.sh"
 examples="$(dirname "$0")/../../examples"
 
@@ -63,6 +64,24 @@ tmux_wait "The volume Backup was converted to RAID 1."
 tmux_wait "> Convert to Recovery Volume: Backup"
 tmux_keys Enter
 tmux_wait "Backup is already a recovery volume."
+
+# A machine that models the first synchronisation: a conversion from another shell begins one
+# (about four seconds); F5 shows it, and Show Volume Creation Progress follows it to its end.
+sed -i 's/"maxVolumes": 2,/"maxVolumes": 2, "syncMbPerSecond": 120000,/' "$VEXA_MACHINE"
+"$RAIDWIZ" --script "$examples/to-raid1.script" to-raid1 Backup >/dev/null
+tmux_keys F5
+tmux_wait "Synchronising ("
+for _ in 1 2 3 4 5 6; do
+  tmux_screen | grep -qF "> Show Volume Creation Progress: Backup" && break
+  tmux_keys Down
+  sleep 0.1
+done
+tmux_wait "> Show Volume Creation Progress: Backup"
+tmux_keys Enter
+tmux_wait "Copying the master drive of Backup to its recovery drive..."
+tmux_screen | grep -qE "\[[█░]{20}\] [0-9]+%" || fail "no progress bar for the synchronisation"
+TMUX_TIMEOUT=15 tmux_wait "The drives of Backup hold the same data."
+tmux_screen | grep -qF "Synchronising (" && fail "the table still shows the synchronisation"
 tmux_keys q
 tmux_wait_end "exit=0"
 echo PASS

@@ -1,6 +1,7 @@
 #include "BackendChoice.h"
 
 #include "base/shownText.h"
+#include "linux/MachineCache.h"
 #include "vexa/LinuxMachine.h"
 
 #include <cstdlib>
@@ -57,8 +58,10 @@ std::optional<std::vector<sim::Partition>> partitionsOfDrive(std::uint32_t drive
         return sim::partitionsOfDrive(driveNumber);
     if (backendKind() != BackendKind::Linux)
         return std::nullopt;
-    const lnx::Machine m = lnx::currentMachine();
-    for (const lnx::Drive& d : m.drives) {
+    // The process's read of the machine: a page that looks up partitions reads nothing again
+    // while nothing changed.
+    const auto view = lnx::MachineCache::view(lnx::settingsFromEnvironment());
+    for (const lnx::Drive& d : view->machine().drives) {
         if (d.index != driveNumber)
             continue;
         // Each partition is one logical disk: its label, where it is mounted (or its swap use,

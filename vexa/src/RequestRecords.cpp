@@ -16,6 +16,7 @@ Request::Record recordOf(std::uint32_t code) {
     case QueryDriveNumber:
         return Request::Record::DriveNumber;
     case UpdateRecoveryDrive:
+    case QueryVolumeSync:
         return Request::Record::Update;
     default:
         return Request::Record::None;

@@ -1,6 +1,6 @@
 // The Linux machine as the driver library's Linux backend sees it: the whole-disk block devices
 // of sysfs with their partitions and file systems (libblkid), mounts and active swap, and the md
-// arrays. Read fresh for every Vexa; see docs/linux-backend.md.
+// arrays. Read once per process and shared while nothing changed; see docs/linux-backend.md.
 #pragma once
 
 #include "vexa/Vexa.h"

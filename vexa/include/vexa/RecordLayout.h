@@ -92,6 +92,10 @@ inline constexpr std::uint32_t kUpdateCancel = 2;
 inline constexpr std::uint32_t kUpdateIdle = 0;
 inline constexpr std::uint32_t kUpdateRunning = 1;
 inline constexpr std::uint32_t kUpdateFinished = 2;
+// QueryVolumeSync answers in an UpdateRequest (operation kUpdateQuery): the state of the
+// volume's first synchronisation (the copy after a create or a conversion) and its progress.
+inline constexpr std::uint32_t kSyncIdle = 0;    // the drives hold the same data
+inline constexpr std::uint32_t kSyncRunning = 1; // progress: per mille copied
 
 // diskFlags
 inline constexpr std::uint8_t kSizeNotReported = 0x02;

@@ -29,6 +29,7 @@ enum ActionCode : std::uint32_t {
     SwapMasterAndRecovery = 8205, // handle: the volume; no request
     SwitchUpdatePolicy = 8206,    // handle: the volume; no request
     UpdateRecoveryDrive = 8207,   // handle: the volume; request: UpdateRequest
+    QueryVolumeSync = 8208,       // handle: the volume; request: UpdateRequest, operation 0
 };
 
 class VEXA_API Vexa {

@@ -1,13 +1,15 @@
-// The Linux backend behind class Vexa: records and lists from a fresh read of the machine, and
-// every change as a plan that is printed, journalled and, with VEXA_APPLY=1, run.
+// The Linux backend behind class Vexa: records and lists from the process's read of the machine
+// (MachineCache: read again when something changed), and every change as a plan that is
+// printed, journalled and, with VEXA_APPLY=1, run.
 #include "base/shownText.h"
-#include "linux/MachineReader.h"
+#include "linux/MachineCache.h"
 #include "linux/MachineView.h"
 #include "linux/Plan.h"
 #include "linux/Runner.h"
 #include "shared/Backend.h"
 #include "shared/Journal.h"
 #include "vexa/LinuxMachine.h"
+#include "vexa/RecordLayout.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -44,14 +46,14 @@ std::string envOr(const char* name, const std::string& fallback) {
 class LinuxBackend : public detail::Backend {
 public:
     explicit LinuxBackend(Settings settings)
-        : settings_(settings), view_(readMachine(settings, blkidProbe)) {}
+        : settings_(settings), view_(MachineCache::view(settings)) {}
 
-    VexaHandle getHandle(const char* name) override { return view_.getHandle(name); }
+    VexaHandle getHandle(const char* name) override { return view_->getHandle(name); }
 
     std::uint32_t getCount(ObjectKind kind, VexaHandle parent, std::int32_t stateMask,
                            std::int32_t usageMask) override {
         std::vector<VexaHandle> list;
-        return view_.list(kind, parent, stateMask, usageMask, list)
+        return view_->list(kind, parent, stateMask, usageMask, list)
                    ? static_cast<std::uint32_t>(list.size())
                    : 0;
     }
@@ -61,7 +63,7 @@ public:
         if (!handles || !byteCount)
             return kErrArgument;
         std::vector<VexaHandle> list;
-        if (!view_.list(kind, parent, stateMask, usageMask, list))
+        if (!view_->list(kind, parent, stateMask, usageMask, list))
             return kErrNoObject;
         const std::size_t n = std::min<std::size_t>(*byteCount / sizeof(VexaHandle), list.size());
         std::copy_n(list.begin(), n, handles);
@@ -70,7 +72,7 @@ public:
     }
 
     _Error getTable(_TableType type, void* record, VexaHandle handle) override {
-        return view_.fill(type, static_cast<std::uint8_t*>(record), handle);
+        return view_->fill(type, static_cast<std::uint8_t*>(record), handle);
     }
 
     _Error applyAction(VexaHandle handle, detail::Request& request) override {
@@ -83,14 +85,14 @@ public:
 
 private:
     Settings settings_;
-    MachineView view_;
+    std::shared_ptr<const MachineView> view_;
 
     // The drives of the request's member table (null slots skipped, each drive once); {null}
     // when a handle names no drive.
     std::vector<const Drive*> members(const detail::VolumeFields& r) const {
         std::vector<const Drive*> drives;
         for (const VexaHandle h : r.members()) {
-            const Drive* d = view_.drive(h);
+            const Drive* d = view_->drive(h);
             if (!d)
                 return {nullptr};
             if (std::find(drives.begin(), drives.end(), d) == drives.end())
@@ -100,10 +102,10 @@ private:
     }
 
     _Error answer(VexaHandle handle, detail::Request& request, Json& line) {
-        const Machine& m = view_.machine();
+        const Machine& m = view_->machine();
         const std::uint32_t code = request.code;
         if (code == QueryDriveNumber) {
-            const Drive* d = view_.drive(handle);
+            const Drive* d = view_->drive(handle);
             if (!request.isDriveNumber())
                 return kErrArgument;
             if (!d)
@@ -111,8 +113,20 @@ private:
             request.answers.driveNumber = d->index;
             return 0;
         }
-        if (code == SwapMasterAndRecovery || code == SwitchUpdatePolicy) {
+        if (code == QueryVolumeSync) {
+            if (!request.isUpdate() || request.update.operation != vexa::layout::kUpdateQuery)
+                return kErrArgument;
             const MdArray* a = view_.volume(handle);
+            if (!a)
+                return kErrNoObject;
+            // Read at this moment, not from the machine as it was read when the call began.
+            const SyncProgress sync = readSync(settings_.sysRoot, a->device);
+            request.answers.update = detail::Answers::UpdateProgress{
+                sync.running ? vexa::layout::kSyncRunning : vexa::layout::kSyncIdle, sync.perMille};
+            return 0;
+        }
+        if (code == SwapMasterAndRecovery || code == SwitchUpdatePolicy) {
+            const MdArray* a = view_->volume(handle);
             if (!a)
                 return kErrNoObject;
             return carryOut(code == SwapMasterAndRecovery ? planSwap(m, a->device)
@@ -153,7 +167,7 @@ private:
             }
             if (flags != 0)
                 return kErrArgument;
-            const Drive* master = view_.drive(r.masterHandle);
+            const Drive* master = view_->drive(r.masterHandle);
             if (r.raidLevel != 5 || !master || (master != drives[0] && master != drives[1]) ||
                 (policy != 1 && policy != 2))
                 return kErrRefused;
@@ -165,7 +179,7 @@ private:
         if (flags != 0)
             return kErrArgument;
         const VexaHandle volume = r.objectHandle;
-        const MdArray* a = view_.volume(volume);
+        const MdArray* a = view_->volume(volume);
         if (!a || (handle != 0 && handle != volume))
             return kErrNoObject;
         if (request.action == detail::Action::Rename)
@@ -174,7 +188,7 @@ private:
             return kErrRefused;
         const std::uint32_t level = r.raidLevel;
         if (level == 5) {
-            const Drive* master = view_.drive(r.masterHandle);
+            const Drive* master = view_->drive(r.masterHandle);
             if (!master || (policy != 1 && policy != 2) || drives.size() != 2 ||
                 std::find(drives.begin(), drives.end(), master) == drives.end())
                 return kErrRefused;
@@ -188,7 +202,7 @@ private:
     // Shows the plan, then runs it only when md is there, changes are asked for, and the
     // process may change block devices.
     _Error carryOut(const Planned& planned, Json& line) {
-        const Machine& m = view_.machine();
+        const Machine& m = view_->machine();
         std::string text;
         if (planned.plan) {
             line["plan"] = toJson(*planned.plan);
@@ -252,7 +266,7 @@ Settings settingsFromEnvironment() {
 }
 
 Machine currentMachine() {
-    return readMachine(settingsFromEnvironment(), blkidProbe);
+    return MachineCache::view(settingsFromEnvironment())->machine();
 }
 
 } // namespace vexa::lnx

@@ -38,6 +38,21 @@ std::pair<std::uint64_t, std::uint64_t> progress(const std::string& text) {
 
 } // namespace
 
+SyncProgress readSync(const std::string& sysRoot, const std::string& device) {
+    const std::string md = sysRoot + "/block/" + device + "/md";
+    const std::string action = attribute(md, "sync_action");
+    SyncProgress p;
+    p.running = action == "resync" || action == "recover";
+    if (!p.running)
+        return p;
+    // "delayed" or "pending" (waiting for another array on the same drives): nothing done yet.
+    const auto [done, total] = progress(attribute(md, "sync_completed"));
+    if (total > 0)
+        p.perMille =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(done, total) * 1000 / total);
+    return p;
+}
+
 std::vector<MdArray> readArrays(const std::string& sysRoot) {
     std::vector<MdArray> arrays;
     const std::string block = sysRoot + "/block";

@@ -22,6 +22,7 @@ enum class Action {
     SwitchUpdatePolicy,
     QueryDriveNumber,
     UpdateRecoveryDrive,
+    QueryVolumeSync,
     Unknown, // a code of no action
 };
 
@@ -32,7 +33,7 @@ struct ActionRow {
     const char* journal; // in the journal's "action": renames and conversions are ModifyVolume
 };
 
-inline constexpr std::array<ActionRow, 9> kActions{{
+inline constexpr std::array<ActionRow, 10> kActions{{
     {Action::CreateVolume, CreateVolume, "CreateVolume", "CreateVolume"},
     {Action::CheckName, CreateVolume, "CheckName", "CheckName"},
     {Action::QuerySize, CreateVolume, "QuerySize", "QuerySize"},
@@ -44,6 +45,7 @@ inline constexpr std::array<ActionRow, 9> kActions{{
     {Action::QueryDriveNumber, QueryDriveNumber, "QueryDriveNumber", "QueryDriveNumber"},
     {Action::UpdateRecoveryDrive, UpdateRecoveryDrive, "UpdateRecoveryDrive",
      "UpdateRecoveryDrive"},
+    {Action::QueryVolumeSync, QueryVolumeSync, "QueryVolumeSync", "QueryVolumeSync"},
 }};
 
 inline const ActionRow* actionRow(Action action) {

@@ -2,6 +2,7 @@
 
 #include "shared/Journal.h"
 #include "simulated/RecoveryUpdate.h"
+#include "simulated/VolumeSync.h"
 #include "vexa/RecordLayout.h"
 
 #include <algorithm>
@@ -171,6 +172,9 @@ _Error create(const Machine& m, Document& doc, Edited& edited, const VolumeField
             doc.set(root, key, doc.list({}));
     doc.push(*doc.edit(root, "arrays"), array);
     doc.push(*doc.edit(root, "volumes"), volume);
+    // The master drive's first copy to the recovery drive.
+    Value& volumes = *doc.edit(root, "volumes");
+    beginSync(doc, volumes.items[volumes.size - 1], size);
     // The recovery drive is overwritten; the master keeps its data only when the request
     // names it as the drive whose data the volume keeps.
     Value& disks = *doc.edit(root, "disks");
@@ -224,6 +228,7 @@ _Error toRecovery(const Machine& m, Document& doc, const Volume& v, const Volume
     doc.set(vol, "master", doc.text(master->id));
     if (acceptableName(m, r.volumeName, &v))
         doc.set(vol, "name", doc.text(r.volumeName));
+    beginSync(doc, vol, v.sizeMb);
     return 0;
 }
 
@@ -239,6 +244,7 @@ _Error toRaid1(const Machine& m, Document& doc, const Volume& v, const VolumeFie
     doc.set(vol, "raidLevel", Document::number(1));
     doc.set(vol, "updatePolicy", Document::number(r.updatePolicy));
     doc.erase(vol, "master");
+    beginSync(doc, vol, v.sizeMb);
     return 0;
 }
 
@@ -337,6 +343,8 @@ _Error carryOut(SnapshotPtr& snapshot, VexaHandle handle, Request& request) {
         });
     case UpdateRecoveryDrive:
         return updateRecoveryDrive(snapshot, handle, request);
+    case QueryVolumeSync:
+        return queryVolumeSync(snapshot, handle, request);
     default:
         return kErrArgument;
     }
