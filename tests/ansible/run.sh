@@ -17,6 +17,8 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
 export XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data TMPDIR=$work/tmp
 export RAIDWIZ_GUARD_DIR=$work/guard LC_ALL=C.UTF-8
 export ANSIBLE_COLLECTIONS_PATH=$source/dist/ansible ANSIBLE_LOCAL_TEMP=$work/tmp
+# Nothing is written into the source tree (no __pycache__ beside the collection).
+export PYTHONDONTWRITEBYTECODE=1
 export ANSIBLE_REMOTE_TEMP=$work/tmp ANSIBLE_NOCOLOR=1 ANSIBLE_FORCE_COLOR=0
 export ANSIBLE_CONFIG=$here/ansible.cfg ANSIBLE_RETRY_FILES_ENABLED=0 ANSIBLE_PYTHON_INTERPRETER=auto_silent
 unset VEXA_MACHINE VEXA_JOURNAL VEXA_BACKEND VEXA_APPLY

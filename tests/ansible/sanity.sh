@@ -4,7 +4,8 @@
 # sanity tests that run offline are run: ansible-doc, import, pep8, pylint, runtime-metadata,
 # validate-modules and yamllint make a virtual environment and install their requirements from
 # the network first, which the build machines do not have. The modules' documentation is read
-# by ansible-doc itself instead. Exits 77 (skipped) only when ansible-test is missing.
+# by ansible-doc itself instead, and docsMatchArguments.py compares each module's documented
+# options with its argument spec. Exits 77 (skipped) only when ansible-test is missing.
 #   sanity.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 source=$1 work=$2
@@ -21,13 +22,17 @@ offline=(action-plugin-docs changelog compile empty-init future-import-boilerpla
   line-endings metaclass-boilerplate no-assert no-basestring no-dict-iteritems no-dict-iterkeys
   no-dict-itervalues no-get-exception no-illegal-filenames no-main-display no-smart-quotes
   no-unicode-literals replace-urlopen shebang symlinks use-argspec-type-path use-compat-six)
+# The Python that ansible-core runs on (the system's, not another python3 on the PATH).
+python=$(sed -n '1s/^#! *//p' "$(command -v ansible-test)" | awk '{print $NF}')
+case $python in */python3*) ;; *) python=python3 ;; esac
 tests=()
 for t in "${offline[@]}"; do tests+=(--test "$t"); done
 cd "$work/ansible_collections/raidwiztando/storage"
-ansible-test sanity --local --python "$(python3 -c 'import sys; print("%d.%d" % sys.version_info[:2])')" \
+ansible-test sanity --local --python "$("$python" -c 'import sys; print("%d.%d" % sys.version_info[:2])')" \
   --color no "${tests[@]}"
-# The documentation of each module, as ansible-doc reads it (YAML that parses, options that
-# match).
+# What validate-modules checks first: the documented options are the arguments.
+"$python" "$source/tests/ansible/docsMatchArguments.py" "$work" recovery_volume facts
+# The documentation of each module, as ansible-doc reads it.
 for m in recovery_volume facts; do
   ansible-doc -t module "raidwiztando.storage.$m" >"$work/$m.txt"
   grep -q "OPTIONS" "$work/$m.txt"

@@ -68,8 +68,11 @@ from ansible_collections.raidwiztando.storage.plugins.module_utils.raidwiz impor
     DRIVER_OPTIONS, run_raidwiz)
 
 
+ARGUMENT_SPEC = dict(DRIVER_OPTIONS)
+
+
 def main():
-    module = AnsibleModule(argument_spec=dict(DRIVER_OPTIONS), supports_check_mode=True)
+    module = AnsibleModule(argument_spec=ARGUMENT_SPEC, supports_check_mode=True)
     status, out, err = run_raidwiz(module, ['show', '--json'])
     if status != 0:
         module.fail_json(msg=err.strip() or 'raidwiz show failed', rc=status)

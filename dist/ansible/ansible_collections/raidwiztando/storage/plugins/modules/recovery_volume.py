@@ -210,16 +210,18 @@ def updated(module, result):
                      rc=status, outcome=event, stdout=out, stderr=err)
 
 
+ARGUMENT_SPEC = dict(
+    name=dict(type='str', required=True),
+    state=dict(type='str', default='present', choices=['present', 'absent', 'updated']),
+    master=dict(type='str'),
+    recovery=dict(type='str'),
+    policy=dict(type='str', choices=['continuous', 'on-request']),
+    **DRIVER_OPTIONS
+)
+
+
 def main():
-    arguments = dict(
-        name=dict(type='str', required=True),
-        state=dict(type='str', default='present', choices=['present', 'absent', 'updated']),
-        master=dict(type='str'),
-        recovery=dict(type='str'),
-        policy=dict(type='str', choices=['continuous', 'on-request']),
-    )
-    arguments.update(DRIVER_OPTIONS)
-    module = AnsibleModule(argument_spec=arguments, supports_check_mode=True,
+    module = AnsibleModule(argument_spec=ARGUMENT_SPEC, supports_check_mode=True,
                            required_if=[('state', 'present', ('master', 'recovery'))])
     result = dict(changed=False, volume=None, outcome='', message='')
     state = module.params['state']
