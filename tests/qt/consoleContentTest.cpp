@@ -483,6 +483,9 @@ TEST_F(ConsoleContent, ShowVolumeCreationProgressFollowsTheFirstSynchronisation)
     EXPECT_TRUE(inContextMenu);
 
     show->trigger();
+    // The table is read again when the following begins.
+    row = rowNamed(*window.table(), 0, QStringLiteral("Data1"));
+    ASSERT_NE(row, nullptr);
     rw::qt::UpdateProgressPanel& panel = *window.updateProgress();
     ASSERT_TRUE(panel.following());
     EXPECT_EQ(panel.label()->text(),
