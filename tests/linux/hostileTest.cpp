@@ -23,29 +23,18 @@ namespace {
 namespace fs = std::filesystem;
 using namespace vexa::lnx;
 
-// The place of the first byte a terminal could take for a control: C0 but the newline, DEL,
-// C1 (U+0080 to U+009F) and any byte outside valid UTF-8; npos when there is none.
+// The start of the first line that holds a byte a terminal could take for a control: C0 but
+// the newline, DEL, C1 (U+0080 to U+009F) and any byte outside valid UTF-8 (shownText changes
+// a text exactly when it holds one); npos when there is none.
 std::size_t firstControl(const std::string& text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n')
-            continue;
-        const std::string_view rest(text.data() + i, std::min<std::size_t>(4, text.size() - i));
-        // shownText leaves what is safe as it is; a change at this place is a control.
-        const std::string shown = rw::text::shownText(rest.substr(0, 1));
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80) {
-            if (shown.size() != 1)
-                return i;
-            continue;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == '\n') {
+            const std::string_view line(text.data() + start, i - start);
+            if (rw::text::shownText(line) != line)
+                return start;
+            start = i + 1;
         }
-        // A multi-byte sequence: find its length and check it whole.
-        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        const std::string_view sequence(text.data() + i,
-                                        std::min<std::size_t>(length, text.size() - i));
-        if (rw::text::shownText(sequence) != sequence)
-            return i;
-        i += sequence.size() - 1;
-    }
     return std::string::npos;
 }
 

@@ -7,7 +7,10 @@
 #include "frontends/terminal/PlatformTexts.h"
 #include "frontends/terminal/SheetView.h"
 #include "frontends/terminal/Text.h"
+#include "platform/resources/ResourceTypes.h"
+#include "platform/ui/Page.h"
 #include "platform/ui/Sheet.h"
+#include "platform/ui/Styles.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +52,10 @@ inline std::deque<Key> keysOf(const std::string& spec) {
                 keys.push_back(Key{KeyCode::Up});
             } else if (word == "Down") {
                 keys.push_back(Key{KeyCode::Down});
+            } else if (word == "PgDn") {
+                keys.push_back(Key{KeyCode::PageDown});
+            } else if (word == "PgUp") {
+                keys.push_back(Key{KeyCode::PageUp});
             } else if (word == "Bksp") {
                 keys.push_back(Key{KeyCode::Backspace});
             } else if (word == "C-c") {
@@ -72,7 +79,14 @@ public:
 
     std::deque<Key> keys;
     std::vector<std::string> screens; // every sheet screen before a key
-    std::vector<std::string> boxes;   // every message box as drawn
+    // For each screen: the active page's index and the texts its shown controls carry (the
+    // header band's title and subtitle, texts, choices, group titles, button texts).
+    struct PageTexts {
+        int page = -1;
+        std::vector<std::string> texts;
+    };
+    std::vector<PageTexts> shownTexts;
+    std::vector<std::string> boxes; // every message box as drawn
     std::vector<std::string> boxTexts;
 
     int runSheet(ui::Sheet& sheet) override {
@@ -90,6 +104,7 @@ public:
                 view.pageChanged();
             }
             screens.push_back(view.screen(cols_, rows_).text());
+            shownTexts.push_back(textsOf(sheet));
             if (keys.empty()) {
                 sheet.pressCancel();
                 break;
@@ -121,6 +136,31 @@ public:
     }
 
 private:
+    static PageTexts textsOf(const ui::Sheet& sheet) {
+        PageTexts shown{sheet.activeIndex(), {}};
+        const ui::Page* page = sheet.activePage();
+        if (page == nullptr)
+            return shown;
+        if ((page->flags() & ui::PSP_HIDEHEADER) == 0)
+            shown.texts = {page->headerTitle(), page->headerSubtitle()};
+        for (const auto& c : page->controls()) {
+            if (!c->visible())
+                continue;
+            switch (c->kind()) {
+            case res::ControlKind::Static:
+            case res::ControlKind::Radio:
+            case res::ControlKind::Check:
+            case res::ControlKind::Group:
+            case res::ControlKind::Button:
+                shown.texts.push_back(c->text());
+                break;
+            default:
+                break;
+            }
+        }
+        return shown;
+    }
+
     void pageActivated(ui::Sheet&, int) override { changed_ = true; }
     void buttonsApplied(ui::Sheet&, std::uint32_t) override {}
     void sheetExStyleChanged(ui::Sheet&) override {}

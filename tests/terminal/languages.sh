@@ -32,5 +32,24 @@ run() {
 }
 
 run de_DE.UTF-8 window de "Willkommen beim Assistenten" "Volumenamen bestätigen"
+
+# The German update policy page: its subtitle and both policies whole at 80x24, the blank rows of
+# the group given up for them.
+tmux_stop
+TEST_LANG=de_DE.UTF-8 tmux_start 80 24 \
+  "'$RAIDWIZ' --install-dir '$(dirname "$RAIDWIZ")' create; echo exit=\$?"
+tmux_wait "Willkommen beim Assistenten"
+tmux_keys Enter
+tmux_wait "Volumenamen bestätigen"
+tmux_keys F6
+tmux_wait "Wiederherstellungslaufwerk auswählen"
+tmux_keys F6
+tmux_wait "Aktualisierungsrichtlinie auswählen"
+for words in "wählen Sie 'Volume ändern'." "Maustaste auf das Volume klicken und 'Volume aktualisieren'" \
+  "Kopiert werden nur die Änderungen seit der letzten" "Aktualisierung."; do
+  tmux_screen | grep -qF "$words" || fail "the policy page cuts: $words"
+done
+tmux_keys Escape
+tmux_wait_end "exit=3"
 run he_IL.UTF-8 rtl he "לוטיב" "[Recovery_0000"
 echo PASS

@@ -16,6 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -337,6 +339,103 @@ TEST_F(TerminalWizard, SmallScreenSaysSoAndKeepsTheFocusInView) {
     // The focus is on Next on the welcome page: the buttons are in view.
     EXPECT_NE(small.screens[0].find("Next >"), std::string::npos) << small.screens[0];
     EXPECT_NE(small.screens[1].find("[Recovery_0000"), std::string::npos) << small.screens[1];
+}
+
+// The runs of letters and digits of a text: Hebrew ones reversed, as a terminal line in drawing
+// order holds them; everything else (blanks, punctuation, '&') parts them.
+std::vector<std::u32string> wordRuns(const std::string& text) {
+    std::vector<std::u32string> runs;
+    std::u32string run;
+    bool hebrew = false;
+    auto flush = [&] {
+        if (!run.empty()) {
+            if (hebrew)
+                std::reverse(run.begin(), run.end());
+            runs.push_back(run);
+        }
+        run.clear();
+    };
+    for (char32_t c : fromUtf8(text)) {
+        const bool isHebrew = c >= 0x05D0 && c <= 0x05EA;
+        const bool isLatin = (c < 0x80 && std::isalnum(static_cast<int>(c)) != 0) ||
+                             (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+        if (!isHebrew && !isLatin) {
+            flush();
+            continue;
+        }
+        if (!run.empty() && isHebrew != hebrew)
+            flush();
+        hebrew = isHebrew;
+        run.push_back(c);
+    }
+    flush();
+    return runs;
+}
+
+// No text is cut where it cannot be read: on every page of the four wizards, in English, German
+// and Hebrew at 80 x 24, every word of the texts the page shows (the band, texts, choices,
+// group titles, buttons) is on the screen, or on it once the page is scrolled with PgDn.
+TEST(TerminalPages, EveryWordOfEveryPageIsOnTheScreenOrReachable) {
+    struct Language {
+        const char* locale;
+        const char* code;
+        bool rightToLeft;
+    };
+    const Language languages[] = {
+        {"en_US.UTF-8", "en", false}, {"de_DE.UTF-8", "de", false}, {"he_IL.UTF-8", "he", true}};
+    struct Wizard {
+        const char* name;
+        int raidLevel; // of the machine's volume; 0: none
+    };
+    const Wizard wizards[] = {{"create", 0}, {"modify", 5}, {"to-raid1", 5}, {"to-recovery", 1}};
+    for (const Language& language : languages) {
+        for (const Wizard& wizard : wizards) {
+            const std::string what = std::string(wizard.name) + " in " + language.code;
+            TempMachine machine{wizard.raidLevel == 0 ? fourDrives()
+                                                      : withVolume(wizard.raidLevel)};
+            ::setenv("LC_ALL", language.locale, 1);
+            TandoWizSetInstallDir(RW_TEST_BIN_DIR);
+            GridFrontEnd frontEnd(80, 24, language.code);
+            rw::ui::setFrontEnd(&frontEnd);
+            rw::ui::ConsoleWindow window(language.rightToLeft ? rw::ui::WS_EX_LAYOUTRTL : 0);
+            // On each page: down through it, back up, then Next; the last Next is Finish. The
+            // modify wizard's name gets a letter more, so that there is a change to make.
+            const std::string name(wizard.name);
+            const std::string page = "PgDn PgDn PgDn PgUp F6 ";
+            frontEnd.keys =
+                keysOf(page + (name == "modify" ? "'X' " : "") + page + page + page + page);
+            if (name == "create")
+                TandoWizCreate(&window);
+            else if (name == "modify")
+                TandoWizModify("Vol", &window);
+            else if (name == "to-raid1")
+                TandoWizConvertTandoToRAID1("Vol", &window);
+            else
+                TandoWizConvertRAID1ToTando("Vol", &window);
+            rw::ui::setFrontEnd(nullptr);
+            TandoWizSetInstallDir(nullptr);
+            ::unsetenv("LC_ALL");
+            EXPECT_TRUE(frontEnd.boxTexts.empty()) << what << ": " << frontEnd.boxTexts.front();
+            ASSERT_EQ(frontEnd.screens.size(), frontEnd.shownTexts.size());
+            // What each page showed on any of its screens.
+            std::map<int, std::u32string> seen;
+            std::set<int> pages;
+            for (std::size_t i = 0; i < frontEnd.screens.size(); ++i) {
+                seen[frontEnd.shownTexts[i].page] += fromUtf8(frontEnd.screens[i]);
+                pages.insert(frontEnd.shownTexts[i].page);
+            }
+            EXPECT_GE(pages.size(), 3U) << what;
+            for (std::size_t i = 0; i < frontEnd.screens.size(); ++i) {
+                const auto& shown = frontEnd.shownTexts[i];
+                for (const std::string& text : shown.texts)
+                    for (const std::u32string& run : wordRuns(text))
+                        EXPECT_NE(seen[shown.page].find(run), std::u32string::npos)
+                            << what << ", page " << shown.page << ": \"" << toUtf8(run)
+                            << "\" of \"" << text << "\" is on no screen:\n"
+                            << frontEnd.screens[i];
+            }
+        }
+    }
 }
 
 TEST_F(TerminalWizard, RightToLeftConsoleMirrorsTheHebrewPages) {

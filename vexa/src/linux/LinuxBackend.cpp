@@ -3,6 +3,7 @@
 // printed, journalled and, with VEXA_APPLY=1, run.
 #include "base/shownText.h"
 #include "linux/MachineCache.h"
+#include "linux/MachineReader.h"
 #include "linux/MachineView.h"
 #include "linux/Plan.h"
 #include "linux/Runner.h"
@@ -116,7 +117,7 @@ private:
         if (code == QueryVolumeSync) {
             if (!request.isUpdate() || request.update.operation != vexa::layout::kUpdateQuery)
                 return kErrArgument;
-            const MdArray* a = view_.volume(handle);
+            const MdArray* a = view_->volume(handle);
             if (!a)
                 return kErrNoObject;
             // Read at this moment, not from the machine as it was read when the call began.
