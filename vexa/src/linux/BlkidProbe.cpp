@@ -50,7 +50,12 @@ Probe blkidProbe(const std::string& path, bool wholeDrive) {
                 found.entries.push_back(entry);
             }
         }
-        // Only the signatures of the drive itself now; the partition table has been read.
+        // What signatures the drive itself carries is asked only of a drive without a table:
+        // a drive with one is its partitions (they are probed each on its own).
+        if (!found.tableType.empty()) {
+            blkid_free_probe(probe);
+            return found;
+        }
         blkid_probe_enable_partitions(probe, 0);
     }
     blkid_probe_enable_superblocks(probe, 1);

@@ -10,7 +10,7 @@ namespace vexa::lnx {
 namespace {
 
 std::string attribute(const std::string& folder, const char* name) {
-    return readTrimmed(folder + "/" + name).value_or("");
+    return readAttribute(folder + "/" + name).value_or("");
 }
 
 std::uint64_t number(const std::string& text) {
