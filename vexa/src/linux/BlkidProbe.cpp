@@ -50,15 +50,17 @@ Probe blkidProbe(const std::string& path, bool wholeDrive) {
                 found.entries.push_back(entry);
             }
         }
-        // What signatures the drive itself carries is asked only of a drive without a table:
-        // a drive with one is its partitions (they are probed each on its own).
-        if (!found.tableType.empty()) {
-            blkid_free_probe(probe);
-            return found;
-        }
         blkid_probe_enable_partitions(probe, 0);
     }
     blkid_probe_enable_superblocks(probe, 1);
+    // A drive with a table is its partitions (they are probed each on its own); of its own
+    // signatures only an md superblock matters: a member of an array (metadata 1.0 at the
+    // drive's end) carries the array's mirrored table.
+    if (!found.tableType.empty()) {
+        char mdOnly[] = "linux_raid_member";
+        char* types[] = {mdOnly, nullptr};
+        blkid_probe_filter_superblocks_type(probe, BLKID_FLTR_ONLYIN, types);
+    }
     blkid_probe_set_superblocks_flags(probe,
                                       BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID | BLKID_SUBLKS_TYPE);
     const int result = blkid_do_safeprobe(probe);
