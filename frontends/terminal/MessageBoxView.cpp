@@ -56,6 +56,18 @@ int MessageBoxView::closedAnswer() const {
     return choices_.back().answer;
 }
 
+std::string MessageBoxView::keyLine(const PlatformTexts& texts) const {
+    std::string closed;
+    for (const auto& c : choices_)
+        if (c.answer == closedAnswer())
+            closed = toUtf8(withoutMnemonic(c.text));
+    std::string line = withText(
+        texts.keyEnter, toUtf8(withoutMnemonic(choices_[static_cast<std::size_t>(focus_)].text)));
+    if (choices_.size() > 1)
+        line = texts.keyMove + "  " + line;
+    return line + "  " + withText(texts.keyEscape, closed);
+}
+
 CellRect MessageBoxView::place(int cols, int rows) const {
     const int inner = std::max(10, std::min(kMaxWidth, cols - 6));
     const auto lines = wrap(text_, inner);

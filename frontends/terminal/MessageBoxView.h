@@ -26,6 +26,8 @@ public:
     // The answer of a box closed without a button: Cancel where it has one, else its last
     // button (No for a question).
     int closedAnswer() const;
+    // The bottom line while the box is open: Tab, what Enter presses, what Esc answers.
+    std::string keyLine(const PlatformTexts& texts) const;
 
 private:
     struct Choice {

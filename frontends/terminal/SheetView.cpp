@@ -541,7 +541,7 @@ CellGrid SheetView::screen(int cols, int rows) const {
     view.blit(sheet, originCol_, originRow_ - top);
     grid.blit(view, 0, top);
     // The key line loses its last items (two blanks apart) until it fits.
-    std::u32string keys = fromUtf8(texts_.keyLine);
+    std::u32string keys = fromUtf8(keyLine());
     while (cellWidth(keys) > cols && keys.rfind(U"  ") != std::u32string::npos)
         keys.erase(keys.rfind(U"  "));
     keys = fitted(keys, cols);
@@ -558,6 +558,41 @@ CellGrid SheetView::screen(int cols, int rows) const {
             cursor_ = c;
     }
     return grid;
+}
+
+std::string SheetView::keyLine() const {
+    // What the keys do now: Enter presses a focused button, else the default button; F6 is
+    // named only where Enter does something else; F5 only while Back can be pressed.
+    std::vector<std::string> parts{texts_.keyMove};
+    const Widget* w = focus_ >= 0 && focus_ < static_cast<int>(widgets_.size())
+                          ? widgets_[static_cast<std::size_t>(focus_)].get()
+                          : nullptr;
+    const bool edit = w != nullptr && dynamic_cast<const EditWidget*>(w) != nullptr;
+    const bool pushButton = w != nullptr && w->takesEnter();
+    if (w != nullptr && !edit && !pushButton && dynamic_cast<const ListWidget*>(w) == nullptr)
+        parts.push_back(texts_.keyChoose);
+    const std::string next = plainButtonText(sheet_.finishShown() ? texts_.finish : texts_.next);
+    const bool canGoOn = sheet_.nextEnabled() || sheet_.finishShown();
+    std::string enter;
+    if (pushButton)
+        enter = texts_.keyPress;
+    else if (focus_ == kBack)
+        enter = plainButtonText(texts_.back);
+    else if (focus_ == kCancel)
+        enter = plainButtonText(texts_.cancel);
+    else if (canGoOn)
+        enter = next;
+    if (!enter.empty())
+        parts.push_back(withText(texts_.keyEnter, enter));
+    if (sheet_.backEnabled())
+        parts.push_back(withText(texts_.keyBack, plainButtonText(texts_.back)));
+    if (canGoOn && enter != next)
+        parts.push_back(withText(texts_.keyNext, next));
+    parts.push_back(withText(texts_.keyCancel, plainButtonText(texts_.cancel)));
+    std::string line;
+    for (const std::string& p : parts)
+        line += (line.empty() ? "" : "  ") + p;
+    return line;
 }
 
 ComboWidget* SheetView::openCombo() const {

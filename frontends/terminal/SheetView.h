@@ -36,6 +36,9 @@ public:
     // The page is taller than its room and scrolls (PgUp/PgDn where the focus takes neither).
     bool pageScrolls() const { return contentRows_ > pageRows(); }
 
+    // The bottom line: the keys and what each does with the focus where it is now.
+    std::string keyLine() const;
+
     // A key or click; acts on the sheet.
     void key(const Key& key);
 
