@@ -17,7 +17,15 @@ const PlatformTexts& english() {
         "&No",
         "Tab: move  Space: choose  Enter: Next  Esc: Cancel  F5 Back  F6 Next  F10 Cancel",
         "Up/Down: choose  Enter: run  PgUp/PgDn/Left/Right: scroll  F5: refresh  q: quit",
-        "The terminal is smaller than the wizard ({size}); it scrolls."};
+        "The terminal is smaller than the wizard ({size}); it scrolls.",
+        "Tab: move",
+        "Space: choose",
+        "Enter: %s",
+        "press",
+        "F5: %s",
+        "F6: %s",
+        "Esc/F10: %s",
+        "Esc: %s"};
     return texts;
 }
 
@@ -33,7 +41,15 @@ const PlatformTexts& german() {
         "Tab: Fokus  Leertaste: wählen  Enter: Weiter  Esc: Abbrechen  F5 Zurück  F6 Weiter  F10 "
         "Abbrechen",
         "Auf/Ab: wählen  Enter: ausführen  Bild/Links/Rechts: blättern  F5: neu  q: Ende",
-        "Das Terminal ist kleiner als der Assistent ({size}): die Seite folgt dem Fokus."};
+        "Das Terminal ist kleiner als der Assistent ({size}): die Seite folgt dem Fokus.",
+        "Tab: Fokus",
+        "Leertaste: wählen",
+        "Enter: %s",
+        "drücken",
+        "F5: %s",
+        "F6: %s",
+        "Esc/F10: %s",
+        "Esc: %s"};
     return texts;
 }
 
@@ -48,7 +64,15 @@ const PlatformTexts& hebrew() {
         "&לא",
         "Tab: מעבר  רווח: בחירה  Enter: הבא  Esc: ביטול  F5 הקודם  F6 הבא  F10 ביטול",
         "למעלה/למטה: בחירה  Enter: הפעלה  PgUp/PgDn/שמאל/ימין: גלילה  F5: רענון  q: יציאה",
-        "המסוף קטן מהאשף ({size}): הדף נגלל עם המיקוד."};
+        "המסוף קטן מהאשף ({size}): הדף נגלל עם המיקוד.",
+        "Tab: מעבר",
+        "רווח: בחירה",
+        "Enter: %s",
+        "לחיצה",
+        "F5: %s",
+        "F6: %s",
+        "Esc/F10: %s",
+        "Esc: %s"};
     return texts;
 }
 
@@ -72,6 +96,26 @@ const PlatformTexts& platformTexts(const std::string& language) {
     if (code == "de")
         return german();
     return english();
+}
+
+std::string withText(const std::string& pattern, const std::string& text) {
+    std::string out = pattern;
+    if (const auto at = out.find("%s"); at != std::string::npos)
+        out.replace(at, 2, text);
+    return out;
+}
+
+std::string plainButtonText(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size() && text[i + 1] != '&')
+            continue;
+        out += text[i];
+    }
+    for (const char* arrow : {"< ", " >"})
+        if (const auto at = out.find(arrow); at != std::string::npos)
+            out.erase(at, 2);
+    return out;
 }
 
 const PlatformTexts& platformTexts() {

@@ -1,6 +1,8 @@
 #include "frontends/terminal/TerminalFrontEnd.h"
 
 #include "frontends/terminal/MessageBoxView.h"
+#include "frontends/terminal/Text.h"
+#include "platform/ui/Styles.h"
 
 namespace rw::terminal {
 
@@ -67,10 +69,15 @@ int TerminalFrontEnd::messageBox(ui::Window*, const std::string& text, const std
     for (;;) {
         if (Screen::terminated() != 0)
             return box.closedAnswer();
-        const CellGrid base = background(s.cols(), s.rows());
+        CellGrid base = background(s.cols(), s.rows());
+        // The bottom line tells the box's keys, not those of what is under it.
+        base.fill(CellRect{0, s.rows() - 1, s.cols(), 1}, U' ', kPlain);
+        const std::u32string keys = fitted(fromUtf8(box.keyLine(texts_)), s.cols());
+        const bool rtl = (style & ui::MB_RTLREADING) != 0;
+        base.put(rtl ? s.cols() - cellWidth(keys) : 0, s.rows() - 1, visualOrder(keys, rtl), kDim);
         const CellRect at = box.place(s.cols(), s.rows());
         const CellGrid drawn = box.draw(s.cols(), s.rows());
-        s.show(base, &drawn, at.col, at.row, CellRect{-1, -1, 0, 0});
+        s.show(base, &drawn, at.col, at.row, box.cursor(s.cols(), s.rows()));
         const Key key = s.readKey();
         if (key.code == KeyCode::None || key.code == KeyCode::Resize)
             continue;

@@ -269,6 +269,48 @@ TEST_F(TerminalWizard, NamePageShowsItsControlsInTheirPlaces) {
         << page;
 }
 
+// The bottom line says what the keys do where the focus is, and fits 80 columns in German too.
+TEST(TerminalKeyLine, TellsWhatEnterAndTheFunctionKeysDoNow) {
+    std::string last;
+    auto bottom = [](const std::string& screen) {
+        std::string s = screen;
+        while (!s.empty() && s.back() == '\n')
+            s.pop_back();
+        return s.substr(s.rfind('\n') + 1);
+    };
+    {
+        TempMachine machine{fourDrives()};
+        GridFrontEnd frontEnd;
+        rw::ui::setFrontEnd(&frontEnd);
+        // Welcome, name page, a name refused (its box), then on to the completion page.
+        frontEnd.keys = keysOf("Enter Bksp '#' Enter Enter Bksp F6 F6 F6");
+        TandoWizCreate(nullptr);
+        rw::ui::setFrontEnd(nullptr);
+        ASSERT_GE(frontEnd.screens.size(), 6U);
+        ASSERT_EQ(frontEnd.boxes.size(), 1U);
+        EXPECT_EQ(bottom(frontEnd.screens[0]), "Tab: move  Enter: Next  Esc/F10: Cancel");
+        EXPECT_EQ(bottom(frontEnd.screens[1]), "Tab: move  Enter: Next  F5: Back  Esc/F10: Cancel");
+        EXPECT_EQ(bottom(frontEnd.boxes[0]), "Enter: OK  Esc: OK");
+        EXPECT_EQ(bottom(frontEnd.screens.back()),
+                  "Tab: move  Enter: Finish  F5: Back  Esc/F10: Cancel");
+    }
+    {
+        // The modify page with its swap button focused: Enter presses it, F6 goes on.
+        TempMachine machine{withVolume(5)};
+        GridFrontEnd frontEnd(80, 24, "de");
+        rw::ui::setFrontEnd(&frontEnd);
+        frontEnd.keys = keysOf("Enter Tab Tab");
+        TandoWizModify("Vol", nullptr);
+        rw::ui::setFrontEnd(nullptr);
+        ASSERT_GE(frontEnd.screens.size(), 4U);
+        EXPECT_EQ(bottom(frontEnd.screens[3]),
+                  "Tab: Fokus  Enter: drücken  F5: Zurück  F6: Weiter  Esc/F10: Abbrechen")
+            << frontEnd.screens[3];
+        for (const std::string& s : frontEnd.screens)
+            EXPECT_LE(cellWidth(fromUtf8(bottom(s))), 80) << s;
+    }
+}
+
 TEST_F(TerminalWizard, RefusedNameShowsItsBoxAndStaysOnThePage) {
     frontEnd.keys = keysOf("Enter Bksp*13 'bad-name!' Enter Enter Esc");
     TandoWizCreate(nullptr);
