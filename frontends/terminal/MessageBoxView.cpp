@@ -118,6 +118,24 @@ CellGrid MessageBoxView::draw(int cols, int rows) const {
     return grid;
 }
 
+CellRect MessageBoxView::cursor(int cols, int rows) const {
+    const CellRect at = place(cols, rows);
+    int total = 0;
+    std::vector<int> widths;
+    for (const auto& c : choices_) {
+        widths.push_back(cellWidth(withoutMnemonic(c.text)) + 4);
+        total += widths.back() + 1;
+    }
+    int col = at.col + std::max(1, (at.width - total + 1) / 2);
+    for (std::size_t k = 0; k < choices_.size(); ++k) {
+        const std::size_t i = rightToLeft_ ? choices_.size() - 1 - k : k;
+        if (static_cast<int>(i) == focus_)
+            return CellRect{col + 2, at.row + at.height - 2, 1, 1};
+        col += widths[i] + 1;
+    }
+    return CellRect{-1, -1, 0, 0};
+}
+
 std::optional<int> MessageBoxView::key(const Key& key) {
     const int n = static_cast<int>(choices_.size());
     switch (key.code) {

@@ -416,6 +416,10 @@ std::vector<SheetView::ButtonSlot> SheetView::buttons() const {
 }
 
 void SheetView::draw(CellGrid& grid) const {
+    drawSheet(grid, true);
+}
+
+void SheetView::drawSheet(CellGrid& grid, bool withList) const {
     const BoxGlyphs& g = unicode_ ? BoxGlyphs::unicode() : BoxGlyphs::ascii();
     const bool rtl = sheetRightToLeft();
     grid.fill(CellRect{0, 0, width_, height_}, U' ', kPlain);
@@ -489,7 +493,7 @@ void SheetView::draw(CellGrid& grid) const {
         const int used = putMarked(grid, s.rect.col + 2, s.rect.row, s.text, rtl, look);
         grid.put(s.rect.col + 2 + used, s.rect.row, U" ]", look);
     }
-    if (ComboWidget* combo = openCombo()) {
+    if (ComboWidget* combo = openCombo(); combo != nullptr && withList) {
         DrawContext listCtx = ctx;
         combo->drawList(grid, listCtx);
     }
@@ -511,7 +515,7 @@ CellRect SheetView::focusRect() const {
 CellGrid SheetView::screen(int cols, int rows) const {
     CellGrid grid(cols, rows);
     CellGrid sheet(width_, height_);
-    draw(sheet);
+    drawSheet(sheet, false); // an open list is drawn over the whole screen below
     const int avail = std::max(1, rows - 1);
     const bool fits = width_ <= cols && height_ <= avail;
     int top = 0, usable = avail;
@@ -539,6 +543,12 @@ CellGrid SheetView::screen(int cols, int rows) const {
     originRow_ = top + place(height_, usable, f.row, f.height);
     CellGrid view(cols, usable);
     view.blit(sheet, originCol_, originRow_ - top);
+    if (ComboWidget* combo = openCombo()) {
+        DrawContext listCtx = pageContext();
+        listCtx.originCol += originCol_;
+        listCtx.originRow += originRow_ - top;
+        combo->drawList(view, listCtx);
+    }
     grid.blit(view, 0, top);
     // The key line loses its last items (two blanks apart) until it fits.
     std::u32string keys = fromUtf8(keyLine());
@@ -557,6 +567,13 @@ CellGrid SheetView::screen(int cols, int rows) const {
         if (c.col >= 0 && c.col < cols && c.row >= top && c.row < top + usable)
             cursor_ = c;
     }
+    // On a wizard button: on its text.
+    for (const auto& b : buttons())
+        if (b.id == focus_) {
+            const CellRect c{originCol_ + b.rect.col + 2, originRow_ + b.rect.row, 1, 1};
+            if (c.col >= 0 && c.col < cols && c.row >= top && c.row < top + usable)
+                cursor_ = c;
+        }
     return grid;
 }
 

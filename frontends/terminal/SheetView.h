@@ -57,6 +57,7 @@ private:
     };
     std::vector<ButtonSlot> buttons() const;
     bool pageHasBand() const;
+    void drawSheet(CellGrid& grid, bool withList) const;
     // Lays the page's widgets out again from their layout rows: a text that needs more rows
     // than its layout gives pushes what stands below it down; blank rows are given up where the
     // page then needs more rows than it has; what still does not fit scrolls.

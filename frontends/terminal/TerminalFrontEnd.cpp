@@ -77,7 +77,7 @@ int TerminalFrontEnd::messageBox(ui::Window*, const std::string& text, const std
         base.put(rtl ? s.cols() - cellWidth(keys) : 0, s.rows() - 1, visualOrder(keys, rtl), kDim);
         const CellRect at = box.place(s.cols(), s.rows());
         const CellGrid drawn = box.draw(s.cols(), s.rows());
-        s.show(base, &drawn, at.col, at.row, CellRect{-1, -1, 0, 0});
+        s.show(base, &drawn, at.col, at.row, box.cursor(s.cols(), s.rows()));
         const Key key = s.readKey();
         if (key.code == KeyCode::None || key.code == KeyCode::Resize)
             continue;

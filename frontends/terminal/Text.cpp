@@ -221,4 +221,23 @@ std::u32string fitted(const std::u32string& text, int width) {
     return out;
 }
 
+std::u32string elidedMiddle(const std::u32string& text, int width, char32_t mark) {
+    if (cellWidth(text) <= width)
+        return text;
+    if (width <= 1)
+        return fitted(text, width);
+    const int tailCells = (width - 1) / 2;
+    const std::u32string head = fitted(text, width - 1 - tailCells);
+    std::u32string tail;
+    int used = 0;
+    for (auto it = text.rbegin(); it != text.rend(); ++it) {
+        const int w = cellWidth(*it);
+        if (used + w > tailCells)
+            break;
+        used += w;
+        tail.insert(tail.begin(), *it);
+    }
+    return head + std::u32string(1, mark) + tail;
+}
+
 } // namespace rw::terminal

@@ -48,8 +48,9 @@ public:
     virtual bool takesEnter() const { return false; }
     // The lower-case mnemonic letter of its text, or 0.
     char32_t mnemonic() const;
-    // Where the terminal's cursor stands while it has the focus (page cells), or col -1.
-    virtual CellRect cursor(const DrawContext&) const { return CellRect{-1, -1, 0, 0}; }
+    // Where the terminal's cursor stands while it has the focus (grid cells), or col -1: at
+    // its first cell, unless the widget says otherwise (screen readers follow the cursor).
+    virtual CellRect cursor(const DrawContext& ctx) const;
 
 protected:
     int textRows(int lines) const; // rows a text of `lines` lines may use
@@ -120,6 +121,7 @@ public:
     using Widget::Widget;
     void draw(CellGrid& grid, const DrawContext& ctx, bool focused) const override;
     bool key(const Key& key, ui::Sheet& sheet) override;
+    CellRect cursor(const DrawContext& ctx) const override; // on the current row
 
 private:
     int visibleRows() const { return rect().height - 1; }
@@ -134,6 +136,7 @@ public:
     void activate(ui::Sheet& sheet) override;
     bool isRadio() const { return control().kind() == res::ControlKind::Radio; }
     bool checked() const;
+    CellRect cursor(const DrawContext& ctx) const override; // in its mark
     int rowsWanted() const override;
 };
 
@@ -145,6 +148,7 @@ public:
     void activate(ui::Sheet& sheet) override;
     bool takesEnter() const override { return true; }
     std::u32string label() const;
+    CellRect cursor(const DrawContext& ctx) const override; // on its text
 
 private:
     std::string label_;
