@@ -32,6 +32,7 @@ int TerminalFrontEnd::runSheet(ui::Sheet& sheet) {
     if (!sheet.canShow())
         return -1;
     Screen& s = screen();
+    s.setMouse(true);
     ui::SheetObserver* previousObserver = sheet.observer();
     sheet.setObserver(this);
     SheetView view(sheet, texts_, s.unicode());
@@ -97,6 +98,9 @@ void TerminalFrontEnd::runConsole(ConsoleModel& model) {
             view.setStatus(*ended);
             view.refresh();
         }
+        // The console's screen takes no clicks: the terminal keeps its own selection (to copy a
+        // serial number).
+        s.setMouse(false);
         s.show(view.screen(s.cols(), s.rows()), nullptr, 0, 0, view.screenCursor());
         const Key key = s.readKey();
         if (key.code == KeyCode::None)
