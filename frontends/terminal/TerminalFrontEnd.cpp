@@ -55,7 +55,9 @@ int TerminalFrontEnd::runSheet(ui::Sheet& sheet) {
         const CellGrid grid = view.screen(s.cols(), s.rows());
         s.show(grid, nullptr, 0, 0, view.screenCursor());
         const Key key = s.readKey();
-        if (key.code != KeyCode::None)
+        if (key.code == KeyCode::Function && key.number == 1)
+            showHelp(texts_.wizardHelp, (sheet.exStyle() & ui::WS_EX_LAYOUTRTL) != 0);
+        else if (key.code != KeyCode::None)
             view.key(key);
     }
     shownSheet_ = previous;
@@ -105,6 +107,10 @@ void TerminalFrontEnd::runConsole(ConsoleModel& model) {
         const Key key = s.readKey();
         if (key.code == KeyCode::None)
             continue;
+        if (key.code == KeyCode::Function && key.number == 1) {
+            showHelp(texts_.consoleHelp, model.rightToLeft());
+            continue;
+        }
         bool quit = false;
         const ConsoleAction* chosen = view.key(key, quit);
         if (quit)
@@ -116,6 +122,11 @@ void TerminalFrontEnd::runConsole(ConsoleModel& model) {
         view.refresh();
     }
     shownConsole_ = previous;
+}
+
+void TerminalFrontEnd::showHelp(const std::string& keys, bool rightToLeft) {
+    messageBox(nullptr, keys, texts_.helpCaption,
+               ui::MB_OK | ui::MB_ICONINFORMATION | (rightToLeft ? ui::MB_RTLREADING : 0));
 }
 
 void TerminalFrontEnd::pageActivated(ui::Sheet&, int) {
