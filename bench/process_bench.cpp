@@ -336,6 +336,23 @@ int linuxPairs(const std::string& raidwiz, const std::string& dir,
     row("show / lsblk, 48 loop devices", s48, l48, 1.0);
     const auto [c48, s48b] = pair(create, show(kMany), rounds);
     row("dry-run create / show, 48 loop devices", c48, s48b, 1.5);
+    // What lsblk does not do here: without udevd's database it prints no file system, label,
+    // uuid or partition name, where show probes every device for them. blkid -p makes such
+    // probes of the same devices (and more: it looks for signatures on a drive with a table too).
+    Command probeAll;
+    probeAll.name = "blkid -p over " + std::to_string(kMany) + " loop devices";
+    probeAll.argv = {::access("/usr/sbin/blkid", X_OK) == 0 ? "/usr/sbin/blkid" : "/sbin/blkid",
+                     "-p", "-o", "export"};
+    for (const std::string& device : loops.devices()) {
+        probeAll.argv.push_back(device);
+        probeAll.argv.push_back(device + "p1");
+    }
+    probeAll.env = common;
+    const auto [s48c, b48] = pair(show(kMany), probeAll, rounds);
+    std::cout << "| show / blkid -p, 48 loop devices (no limit: what the probes cost) | "
+              << fixed(s48c.wallMs, 3) << " / " << fixed(b48.wallMs, 3) << " ms | "
+              << fixed(s48c.wallMs / b48.wallMs, 2) << " | " << fixed(s48c.cpuMs, 3) << " / "
+              << fixed(b48.cpuMs, 3) << " ms | " << fixed(s48c.cpuMs / b48.cpuMs, 2) << " | | |\n";
     const double showGrowth = s48.wallMs / s4.wallMs, lsblkGrowth = l48.wallMs / l4.wallMs;
     std::cout << "\n| growth from 4 to 48 loop devices (wall) | show | lsblk | show within |\n"
               << "|---|---:|---:|---|\n| 48 / 4 | " << fixed(showGrowth, 2) << " | "
