@@ -184,6 +184,9 @@ ConsoleWindow::ConsoleWindow(frontend::ConsoleCalls& console, QtFrontEnd& frontE
     statusBar()->addWidget(message_, 1);
     progress_ = new UpdateProgressPanel(this);
     statusBar()->addPermanentWidget(progress_);
+    // Named before it is first shown: a screen reader lists it hidden too.
+    progress_->cancelButton()->setAccessibleName(text(ct::kCancelUpdate));
+    progress_->cancelButton()->setToolTip(text(ct::kCancelUpdate));
     progress_->setOnEnd([this](std::uint32_t v, UpdateProgressPanel::End end) {
         updateEnded(v, static_cast<int>(end));
     });

@@ -229,11 +229,13 @@ void ComboWidget::drawList(CellGrid& grid, const DrawContext& ctx) const {
     int col = ctx.rightToLeft ? r.right() - width : r.col;
     col = std::clamp(col, 0, std::max(0, grid.width() - width));
     const CellRect box{col, top, width, rows + 2};
+    lastBox_ = box;
     grid.fill(box, U' ', kPlain);
     grid.box(box, *ctx.glyphs);
     int first = std::clamp(highlight_ - rows + 1, 0, std::max(0, combo.count() - rows));
     if (highlight_ < first)
         first = highlight_;
+    lastFirst_ = first;
     for (int i = 0; i < rows; ++i) {
         const int item = first + i;
         const std::u32string text = visualOrder(
@@ -244,6 +246,22 @@ void ComboWidget::drawList(CellGrid& grid, const DrawContext& ctx) const {
         grid.put(ctx.rightToLeft ? box.right() - 1 - cellWidth(text) : box.col + 1, top + 1 + i,
                  text, look);
     }
+}
+
+std::optional<int> ComboWidget::itemAt(int col, int row) const {
+    if (!open_ || col <= lastBox_.col || col >= lastBox_.right() - 1 || row <= lastBox_.row ||
+        row >= lastBox_.bottom() - 1)
+        return std::nullopt;
+    const int item = lastFirst_ + row - lastBox_.row - 1;
+    if (item < 0 || item >= asCombo(control()).count())
+        return std::nullopt;
+    return item;
+}
+
+void ComboWidget::choose(int item, ui::Sheet& sheet) {
+    open_ = false;
+    if (item != asCombo(control()).curSel())
+        sheet.userSelect(control().id(), item);
 }
 
 void ComboWidget::listKey(const Key& key, ui::Sheet& sheet) {

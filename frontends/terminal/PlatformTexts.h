@@ -13,6 +13,8 @@ struct PlatformTexts {
     std::string tooSmall;       // "{size}": the size the sheet needs, as "COLSxROWS"
     // The parts the bottom line is made of for what has the focus; "%s": a button's text.
     std::string keyMove, keyChoose, keyEnter, keyPress, keyBack, keyNext, keyCancel, keyEscape;
+    // F1: the keys, in a box (its caption, the wizard's keys, the console screen's keys).
+    std::string helpCaption, wizardHelp, consoleHelp;
 };
 
 const PlatformTexts& platformTexts(const std::string& language);

@@ -238,6 +238,13 @@ Screen::~Screen() {
     delete state_;
 }
 
+void Screen::setMouse(bool on) {
+    if (on == mouse_)
+        return;
+    mouse_ = on;
+    mousemask(on ? (BUTTON1_CLICKED | BUTTON1_PRESSED) : 0, nullptr);
+}
+
 int Screen::cols() const {
     return COLS;
 }

@@ -543,6 +543,7 @@ CellGrid SheetView::screen(int cols, int rows) const {
     originRow_ = top + place(height_, usable, f.row, f.height);
     CellGrid view(cols, usable);
     view.blit(sheet, originCol_, originRow_ - top);
+    viewTop_ = top;
     if (ComboWidget* combo = openCombo()) {
         DrawContext listCtx = pageContext();
         listCtx.originCol += originCol_;
@@ -684,7 +685,11 @@ void SheetView::radioStep(int step) {
 void SheetView::click(int col, int row) {
     const int c = col - originCol_, r = row - originRow_;
     if (ComboWidget* combo = openCombo()) {
-        combo->listKey(Key{KeyCode::Escape}, sheet_);
+        // A click on an item of the open list chooses it; anywhere else closes the list.
+        if (const auto item = combo->itemAt(col, row - viewTop_))
+            combo->choose(*item, sheet_);
+        else
+            combo->listKey(Key{KeyCode::Escape}, sheet_);
         return;
     }
     for (const auto& s : buttons())

@@ -99,6 +99,7 @@ private:
     // Where the sheet stood on the last screen, for clicks and the cursor.
     mutable int originCol_ = 0, originRow_ = 0;
     mutable CellRect cursor_{-1, -1, 0, 0};
+    mutable int viewTop_ = 0; // the screen row of the sheet's view (below a too-small line)
 };
 
 } // namespace rw::terminal

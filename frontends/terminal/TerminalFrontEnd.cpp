@@ -32,6 +32,7 @@ int TerminalFrontEnd::runSheet(ui::Sheet& sheet) {
     if (!sheet.canShow())
         return -1;
     Screen& s = screen();
+    s.setMouse(true);
     ui::SheetObserver* previousObserver = sheet.observer();
     sheet.setObserver(this);
     SheetView view(sheet, texts_, s.unicode());
@@ -54,7 +55,9 @@ int TerminalFrontEnd::runSheet(ui::Sheet& sheet) {
         const CellGrid grid = view.screen(s.cols(), s.rows());
         s.show(grid, nullptr, 0, 0, view.screenCursor());
         const Key key = s.readKey();
-        if (key.code != KeyCode::None)
+        if (key.code == KeyCode::Function && key.number == 1)
+            showHelp(texts_.wizardHelp, (sheet.exStyle() & ui::WS_EX_LAYOUTRTL) != 0);
+        else if (key.code != KeyCode::None)
             view.key(key);
     }
     shownSheet_ = previous;
@@ -97,10 +100,17 @@ void TerminalFrontEnd::runConsole(ConsoleModel& model) {
             view.setStatus(*ended);
             view.refresh();
         }
+        // The console's screen takes no clicks: the terminal keeps its own selection (to copy a
+        // serial number).
+        s.setMouse(false);
         s.show(view.screen(s.cols(), s.rows()), nullptr, 0, 0, view.screenCursor());
         const Key key = s.readKey();
         if (key.code == KeyCode::None)
             continue;
+        if (key.code == KeyCode::Function && key.number == 1) {
+            showHelp(texts_.consoleHelp, model.rightToLeft());
+            continue;
+        }
         bool quit = false;
         const ConsoleAction* chosen = view.key(key, quit);
         if (quit)
@@ -112,6 +122,11 @@ void TerminalFrontEnd::runConsole(ConsoleModel& model) {
         view.refresh();
     }
     shownConsole_ = previous;
+}
+
+void TerminalFrontEnd::showHelp(const std::string& keys, bool rightToLeft) {
+    messageBox(nullptr, keys, texts_.helpCaption,
+               ui::MB_OK | ui::MB_ICONINFORMATION | (rightToLeft ? ui::MB_RTLREADING : 0));
 }
 
 void TerminalFrontEnd::pageActivated(ui::Sheet&, int) {

@@ -8,6 +8,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Sheet.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,10 +111,16 @@ public:
     void drawList(CellGrid& grid, const DrawContext& ctx) const;
     // A key while the list is open: it always takes it.
     void listKey(const Key& key, ui::Sheet& sheet);
+    // The item of the open list at (col,row) of the grid it was last drawn on, if any.
+    std::optional<int> itemAt(int col, int row) const;
+    // Chooses `item` as a click on it does, and closes the list.
+    void choose(int item, ui::Sheet& sheet);
 
 private:
     bool open_ = false;
     int highlight_ = 0;
+    mutable CellRect lastBox_{};
+    mutable int lastFirst_ = 0;
 };
 
 class ListWidget final : public Widget {

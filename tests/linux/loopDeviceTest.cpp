@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -193,6 +194,16 @@ TEST_F(LoopDevices, ShowAndAScriptedCreateListThem) {
     EXPECT_EQ(
         row(shown, name(busy_) + "p2"),
         (std::vector<std::string>{name(busy_) + "p2", "0.2", "GB", "swap", "-", "-", "swap"}));
+
+    // The wizard lists the first 50 drives: loop devices attached by other users of this machine
+    // can push ours out of its lists.
+    std::size_t attached = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/sys/block", error))
+        if (std::filesystem::exists(entry.path() / "loop" / "backing_file", error))
+            ++attached;
+    if (attached > 50)
+        GTEST_SKIP() << attached << " loop devices are attached: the wizard's lists hold 50";
 
     // The create wizard over them: master and recovery drive chosen by their lines.
     const std::string script = dir_ + "/create.script";

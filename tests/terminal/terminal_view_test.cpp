@@ -371,6 +371,24 @@ TEST_F(TerminalWizard, AClickPressesTheButtonOrTheRadioButtonUnderIt) {
         << frontEnd.screens.back();
 }
 
+TEST_F(TerminalWizard, AClickOnAnItemOfTheOpenListChoosesIt) {
+    // The name page, the master drive's list opened (Tab to it, Space), then a click on its
+    // third item (MODEL-d2); the field shows it.
+    frontEnd.keys = keysOf("Enter Tab Space");
+    TandoWizCreate(nullptr);
+    const std::string open = frontEnd.screens.back();
+    const auto item = cellOf(open, "│Port 2: MODEL-d2");
+    ASSERT_GE(item.first, 0) << open;
+    frontEnd.screens.clear();
+    frontEnd.keys = keysOf("Enter Tab Space");
+    frontEnd.keys.push_back(Key{KeyCode::Click, 0, 0, item.first + 5, item.second});
+    TandoWizCreate(nullptr);
+    EXPECT_NE(frontEnd.screens.back().find("[Port 2: MODEL-d2"), std::string::npos)
+        << frontEnd.screens.back();
+    EXPECT_EQ(frontEnd.screens.back().find("│Port 1: MODEL-d1"), std::string::npos)
+        << "the list is closed";
+}
+
 TEST_F(TerminalWizard, SmallScreenSaysSoAndKeepsTheFocusInView) {
     GridFrontEnd small(60, 16);
     rw::ui::setFrontEnd(&small);
