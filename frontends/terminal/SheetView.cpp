@@ -489,9 +489,11 @@ void SheetView::drawSheet(CellGrid& grid, bool withList) const {
         std::uint8_t look = s.enabled ? kPlain : kDim;
         if (s.id == focus_)
             look |= kReverse;
-        grid.put(s.rect.col, s.rect.row, U"[ ", look);
+        // A button that cannot be pressed has no brackets, so that it is told apart where the
+        // terminal cannot dim (and in a screen's text).
+        grid.put(s.rect.col, s.rect.row, s.enabled ? U"[ " : U"  ", look);
         const int used = putMarked(grid, s.rect.col + 2, s.rect.row, s.text, rtl, look);
-        grid.put(s.rect.col + 2 + used, s.rect.row, U" ]", look);
+        grid.put(s.rect.col + 2 + used, s.rect.row, s.enabled ? U" ]" : U"  ", look);
     }
     if (ComboWidget* combo = openCombo(); combo != nullptr && withList) {
         DrawContext listCtx = ctx;

@@ -161,8 +161,9 @@ void PushWidget::draw(CellGrid& grid, const DrawContext& ctx, bool focused) cons
     if (!shown())
         return;
     const CellRect r = placed(ctx);
-    const std::u32string text =
-        U"[ " + visualOrder(fitted(label(), grid.width() - 4), ctx.rightToLeft) + U" ]";
+    const std::u32string text = (control().enabled() ? U"[ " : U"  ") +
+                                visualOrder(fitted(label(), grid.width() - 4), ctx.rightToLeft) +
+                                (control().enabled() ? U" ]" : U"  ");
     const int w = cellWidth(text);
     // Wider than its rect: centred on it, as far as the grid allows.
     const int col = std::clamp(r.col + (r.width - w) / 2, 0, std::max(0, grid.width() - w));

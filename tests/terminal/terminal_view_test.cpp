@@ -206,7 +206,8 @@ TEST_F(TerminalWizard, CreateRunByKeysAloneWritesTheVolume) {
     ASSERT_GE(frontEnd.screens.size(), 5U);
     const std::string& welcome = frontEnd.screens.front();
     EXPECT_NE(welcome.find("Welcome to the Create Recovery Volume Wizard"), std::string::npos);
-    EXPECT_NE(welcome.find("[ < Back ] [ Next > ]  [ Cancel ]"), std::string::npos);
+    // Back cannot be pressed on the first page: it stands without its brackets.
+    EXPECT_NE(welcome.find("  < Back   [ Next > ]  [ Cancel ]"), std::string::npos) << welcome;
     // Every screen fits 80 x 24 without the line that says the terminal is too small.
     for (const std::string& s : frontEnd.screens) {
         EXPECT_EQ(s.find("smaller than the wizard"), std::string::npos) << s;
