@@ -105,6 +105,17 @@ TEST(CellRule, MapsDialogUnitsToCellsWithoutOverlapOrEmptyControls) {
     EXPECT_EQ(193 * kBaseUnitY / 8 / kPixelsPerRow, 19);
 }
 
+// "Name:\tvalue" lines: the values line up at one column, past the widest name, where that fits
+// the width; otherwise each tab goes to its own next multiple of eight.
+TEST(CellText, TabbedValuesLineUp) {
+    const std::u32string summary = U"- Volume Name:\tData1\n- Update Policy:\tContinuous";
+    EXPECT_EQ(wrap(summary, 45),
+              (std::vector<std::u32string>{U"- Volume Name:          Data1",
+                                           U"- Update Policy:        Continuous"}));
+    EXPECT_EQ(wrap(summary, 30), (std::vector<std::u32string>{U"- Volume Name:  Data1",
+                                                              U"- Update Policy:", U"Continuous"}));
+}
+
 TEST(CellText, WrapsAtBlanksMeasuresWideCharactersAndOrdersHebrew) {
     EXPECT_EQ(wrap(U"one two three", 7), (std::vector<std::u32string>{U"one two", U"three"}));
     EXPECT_EQ(wrap(U"a\n\nb", 10), (std::vector<std::u32string>{U"a", U"", U"b"}));
