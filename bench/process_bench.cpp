@@ -5,7 +5,8 @@
 //   with posix_spawn, then wait4)
 //   scripted create over 1000 drives / over 2 drives
 //   peak resident set of a scripted create
-//   Qt: command to first painted page (offscreen) / a bare Qt dialog of the same size
+//   Qt: command to first painted page (offscreen) / a plain QWizard showing the same page (the
+//   same watermark, texts and fonts), and / a bare Qt dialog of the same size
 //   Linux backend (root only): raidwiz --backend linux show over 4 and 48 loop devices of its
 //   own / lsblk over the same devices with the same columns, and a scripted dry-run create
 //   over 48 of them / that show
@@ -14,10 +15,10 @@
 // system, from wait4) are both reported; CPU time is the steadier one on a busy machine.
 //
 //   rw_process_bench [--rounds N] [--bin FOLDER] [--callgrind VALGRIND] [--keep] [--only-linux]
-// FOLDER holds raidwiz (default: the folder of this program). The Qt pair needs raidwiz-qt,
-// rw_bench_first_paint.so and rw_bench_bare_dialog there; it is left out without them. The
-// Linux backend's pairs are left out, with the reason, when this program is not root or a tool
-// they need is missing; --only-linux runs them alone.
+// FOLDER holds raidwiz (default: the folder of this program). The Qt pairs need raidwiz-qt,
+// rw_bench_first_paint.so, rw_bench_plain_wizard and rw_bench_bare_dialog there; they are left
+// out without them. The Linux backend's pairs are left out, with the reason, when this program
+// is not root or a tool they need is missing; --only-linux runs them alone.
 #include "BenchMachine.h"
 #include "LoopDevices.h"
 
@@ -335,6 +336,23 @@ int linuxPairs(const std::string& raidwiz, const std::string& dir,
     row("show / lsblk, 48 loop devices", s48, l48, 1.0);
     const auto [c48, s48b] = pair(create, show(kMany), rounds);
     row("dry-run create / show, 48 loop devices", c48, s48b, 1.5);
+    // What lsblk does not do here: without udevd's database it prints no file system, label,
+    // uuid or partition name, where show probes every device for them. blkid -p makes such
+    // probes of the same devices (and more: it looks for signatures on a drive with a table too).
+    Command probeAll;
+    probeAll.name = "blkid -p over " + std::to_string(kMany) + " loop devices";
+    probeAll.argv = {::access("/usr/sbin/blkid", X_OK) == 0 ? "/usr/sbin/blkid" : "/sbin/blkid",
+                     "-p", "-o", "export"};
+    for (const std::string& device : loops.devices()) {
+        probeAll.argv.push_back(device);
+        probeAll.argv.push_back(device + "p1");
+    }
+    probeAll.env = common;
+    const auto [s48c, b48] = pair(show(kMany), probeAll, rounds);
+    std::cout << "| show / blkid -p, 48 loop devices (no limit: what the probes cost) | "
+              << fixed(s48c.wallMs, 3) << " / " << fixed(b48.wallMs, 3) << " ms | "
+              << fixed(s48c.wallMs / b48.wallMs, 2) << " | " << fixed(s48c.cpuMs, 3) << " / "
+              << fixed(b48.cpuMs, 3) << " ms | " << fixed(s48c.cpuMs / b48.cpuMs, 2) << " | | |\n";
     const double showGrowth = s48.wallMs / s4.wallMs, lsblkGrowth = l48.wallMs / l4.wallMs;
     std::cout << "\n| growth from 4 to 48 loop devices (wall) | show | lsblk | show within |\n"
               << "|---|---:|---:|---|\n| 48 / 4 | " << fixed(showGrowth, 2) << " | "
@@ -448,10 +466,10 @@ int main(int argc, char** argv) {
     row("create 1000 drives / 2 drives", c1000, c2, 1.25);
 
     const std::string plugin = bin + "/raidwiz-qt", shim = bin + "/rw_bench_first_paint.so",
-                      bare = bin + "/rw_bench_bare_dialog";
+                      bare = bin + "/rw_bench_bare_dialog", plain = bin + "/rw_bench_plain_wizard";
     bool qt = ::access(plugin.c_str(), R_OK) == 0 && ::access(shim.c_str(), R_OK) == 0 &&
-              ::access(bare.c_str(), X_OK) == 0;
-    Command page, dialog, textDialog;
+              ::access(bare.c_str(), X_OK) == 0 && ::access(plain.c_str(), X_OK) == 0;
+    Command page, dialog, textDialog, plainWizard;
     if (qt) {
         std::vector<std::string> qtEnv = common;
         qtEnv.push_back("QT_QPA_PLATFORM=offscreen");
@@ -464,6 +482,9 @@ int main(int argc, char** argv) {
         dialog = Command{"bare dialog", {bare}, qtEnv, "", nullptr, ""};
         textDialog =
             Command{"dialog with a line of text", {bare, "--text"}, qtEnv, "", nullptr, ""};
+        plainWizard = Command{"plain QWizard page", {plain}, qtEnv, "", nullptr, ""};
+        const auto [p0, w0] = pair(page, plainWizard, rounds);
+        row("Qt first page / plain QWizard page", p0, w0, 1.1);
         const auto [p, d] = pair(page, dialog, rounds);
         row("Qt first page / bare dialog", p, d, 1.4);
         const auto [p2, t2] = pair(page, textDialog, rounds);
@@ -492,16 +513,19 @@ int main(int argc, char** argv) {
         if (qt) {
             const double ip = instructions(page, valgrind, dir),
                          id = instructions(dialog, valgrind, dir),
-                         it = instructions(textDialog, valgrind, dir);
+                         it = instructions(textDialog, valgrind, dir),
+                         iw = instructions(plainWizard, valgrind, dir);
+            line("plain QWizard page", iw, 0);
             line("bare dialog", id, 0);
             line("dialog with a line of text", it, 0);
+            line("Qt first page (/ plain QWizard page)", ip, iw);
             line("Qt first page (/ bare dialog)", ip, id);
             line("Qt first page (/ dialog with a line of text)", ip, it);
         }
     }
     if (!qt)
-        std::cout << "\n(Qt pair left out: raidwiz-qt, rw_bench_first_paint.so or "
-                     "rw_bench_bare_dialog missing in "
+        std::cout << "\n(Qt pairs left out: raidwiz-qt, rw_bench_first_paint.so, "
+                     "rw_bench_plain_wizard or rw_bench_bare_dialog missing in "
                   << bin << ")\n";
     const int status = linuxPairs(raidwiz, dir, common, rounds);
     if (keep) {

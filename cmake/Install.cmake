@@ -147,8 +147,10 @@ install(FILES ${RW_PC_FILE} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
 
 install(FILES ${PROJECT_SOURCE_DIR}/dist/raidwiz.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# AppStream wants the file named after the component's reverse-DNS id.
+set(RW_APPSTREAM_ID invalid.packages.raidwiztando.raidwiz)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/raidwiz.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME ${RW_APPSTREAM_ID}.metainfo.xml)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/icons/raidwiz.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size 48 128 256)

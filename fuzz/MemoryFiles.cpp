@@ -80,6 +80,11 @@ std::optional<std::string> readAll(const std::string& path, std::size_t limit) {
     return it->second.substr(0, std::min(limit, it->second.size()));
 }
 
+// A sysfs attribute in memory is read whole as any file is.
+std::optional<std::string> readAttribute(const std::string& path) {
+    return readTrimmed(path);
+}
+
 std::vector<std::string> entries(const std::string& folder) {
     std::set<std::string> names;
     const std::string prefix = folder + "/";

@@ -127,7 +127,10 @@ int showLinuxMachine(std::ostream& out) {
                     (d.external ? "External " : "Internal ") + std::to_string(d.portNumber),
                     orDash(d.transport), orDash(d.model), orDash(d.serial),
                     d.sizeBytes == 0 ? "not reported" : gb(d.sizeBytes), yesNo(d.system),
-                    yesNo(d.encrypted), orDash(d.tableType), orDash(shown(d.mdArray)), note(d)});
+                    yesNo(d.encrypted), orDash(d.tableType), orDash(d.mdArray.empty() && !d.foreignArray.empty()
+                                      ? shown(d.foreignArray) + " (not assembled)"
+                                      : shown(d.mdArray)),
+                    note(d)});
         if (d.partitions.empty() && (!d.type.empty() || !d.mountPoints.empty() || d.swap))
             partitions.add({shown(d.name) + " (whole drive)", gb(d.sizeBytes), orDash(d.type),
                             orDash(d.label), "-",
@@ -157,6 +160,11 @@ int showLinuxMachine(std::ostream& out) {
         out << "\nNotes\n";
         for (const std::string& note : m.notes)
             out << "  " << note << "\n";
+    }
+    if (!m.stoppedPlans.empty()) {
+        out << "\nStopped plans\n";
+        for (const std::string& plan : m.stoppedPlans)
+            out << "  " << plan << "\n";
     }
     return 0;
 }

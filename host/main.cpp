@@ -70,6 +70,10 @@ int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
                      "window\n";
         return 2;
     }
+    // A volume of a machine file that is not there is not "no such volume": the file is named.
+    if (options.command == Command::Wizard && rw::script::takesVolumeName(options.entry) &&
+        machineIsMissing(std::cerr))
+        return 1;
     // As a console offers a wizard only on a volume it lists, and of the wizard's kind; the
     // scripted front end calls the entry point as it is asked.
     if (options.command == Command::Wizard && std::string(ui->name) != "script")

@@ -6,6 +6,8 @@
 # pulled in by one of them (or by build-essential).
 #   tools/check-build-depends.sh [SOURCE-DIR [CMAKE]]
 set -euo pipefail
+# apt-cache and dpkg are read here: their words in English, whatever the caller's locale.
+export LC_ALL=C
 source_dir=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 cmake=${2:-cmake}
 if ! command -v dpkg >/dev/null || ! command -v apt-cache >/dev/null; then

@@ -9,7 +9,8 @@ packages=(
   qt6-base-dev qt6-translations-l10n libgl-dev xvfb xauth fonts-dejavu-core
   libncurses-dev libfribidi-dev tmux
   libblkid-dev fdisk dosfstools e2fsprogs cryptsetup-bin mdadm
-  scdoc systemd ansible-core bash-completion locales
+  qemu-system-x86 busybox-static cpio
+  scdoc systemd ansible-core bash-completion locales appstream
   clang libclang-rt-14-dev
 )
 missing=()

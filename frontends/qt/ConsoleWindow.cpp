@@ -148,6 +148,10 @@ ConsoleWindow::ConsoleWindow(frontend::ConsoleCalls& console, QtFrontEnd& frontE
     update_->setObjectName(QStringLiteral("updateVolume"));
     update_->setToolTip(text(ct::kUpdateTip));
     connect(update_, &QAction::triggered, this, [this] { updateSelectedVolume(); });
+    showSync_ = new QAction(text(ct::kShowSync), this);
+    showSync_->setObjectName(QStringLiteral("showSyncProgress"));
+    showSync_->setToolTip(text(ct::kShowSyncTip));
+    connect(showSync_, &QAction::triggered, this, [this] { showSelectedVolumesSync(); });
     refresh_ = new QAction(text(ct::kRefresh), this);
     refresh_->setShortcut(QKeySequence::Refresh);
     connect(refresh_, &QAction::triggered, this, [this] { refresh(); });
@@ -160,7 +164,7 @@ ConsoleWindow::ConsoleWindow(frontend::ConsoleCalls& console, QtFrontEnd& frontE
     file->addSeparator();
     file->addAction(quit);
     QMenu* volume = menuBar()->addMenu(text(ct::kVolumeMenu));
-    for (QAction* a : {create_, modify_, toRecovery_, toRaid1_, update_})
+    for (QAction* a : {create_, modify_, toRecovery_, toRaid1_, update_, showSync_})
         volume->addAction(a);
     QToolBar* bar = addToolBar(text(ct::kWizardsBar));
     bar->setObjectName(QStringLiteral("wizards"));
@@ -180,6 +184,9 @@ ConsoleWindow::ConsoleWindow(frontend::ConsoleCalls& console, QtFrontEnd& frontE
     statusBar()->addWidget(message_, 1);
     progress_ = new UpdateProgressPanel(this);
     statusBar()->addPermanentWidget(progress_);
+    // Named before it is first shown: a screen reader lists it hidden too.
+    progress_->cancelButton()->setAccessibleName(text(ct::kCancelUpdate));
+    progress_->cancelButton()->setToolTip(text(ct::kCancelUpdate));
     progress_->setOnEnd([this](std::uint32_t v, UpdateProgressPanel::End end) {
         updateEnded(v, static_cast<int>(end));
     });
@@ -234,9 +241,10 @@ int ConsoleWindow::columnWidthNeeded(int column) const {
     const QFontMetrics metrics = table_->fontMetrics();
     const int margin = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 8;
     int widest = table_->header()->sectionSizeHint(column);
-    // A state may become "Updating (100%)" without a new reading.
+    // A state may become "Updating (100%)" or "Synchronising (100%)" without a new reading.
     if (column == frontend::kColumnState)
-        widest = std::max(widest, metrics.horizontalAdvance(updatingText(1000)) + margin);
+        widest = std::max({widest, metrics.horizontalAdvance(updatingText(1000)) + margin,
+                           metrics.horizontalAdvance(syncingText(1000)) + margin});
     for (int g = 0; g < table_->topLevelItemCount(); ++g) {
         const QTreeWidgetItem* group = table_->topLevelItem(g);
         const int indent = column == 0 ? table_->indentation() : 0;
@@ -278,6 +286,11 @@ void ConsoleWindow::refresh() {
         selected = v->name;
     machine_ = readMachine();
     updating_.clear();
+    synchronising_.clear();
+    for (const VolumeInfo& v : machine_.volumes)
+        if (const frontend::SyncStatus sync = frontend::querySync(v.handle);
+            sync.answered && sync.running)
+            synchronising_[v.handle] = sync.perMille;
     for (const VolumeInfo& v : machine_.volumes) {
         if (v.raidLevel != kRecoveryLevel)
             continue;
@@ -286,13 +299,15 @@ void ConsoleWindow::refresh() {
             updating_[v.handle] = u.perMille;
     }
     // The bar shows the figure the table is built with.
-    if (const auto it = updating_.find(progress_->volume());
-        progress_->following() && it != updating_.end())
+    const auto& followed =
+        progress_->copy() == UpdateProgressPanel::Copy::Sync ? synchronising_ : updating_;
+    if (const auto it = followed.find(progress_->volume());
+        progress_->following() && it != followed.end())
         progress_->showProgress(it->second);
     table_->clear();
 
     const frontend::ConsoleTable rows =
-        frontend::consoleTable(machine_, texts_.shared(), updating_, {});
+        frontend::consoleTable(machine_, texts_.shared(), updating_, synchronising_);
     // A value that does not apply is an empty cell here; "(none)" stays for a missing name.
     const QString none = text(ct::kNone);
     for (const frontend::TableSection& section : rows.sections) {
@@ -352,6 +367,8 @@ void ConsoleWindow::updateActions() {
     toRecovery_->setEnabled(v != nullptr && v->raidLevel == kRaid1Level);
     update_->setEnabled(v != nullptr && frontend::updateAllowed(*v, updating_.contains(v->handle),
                                                                 progress_->following()));
+    showSync_->setEnabled(v != nullptr && synchronising_.contains(v->handle) &&
+                          !progress_->following());
     // Create when the create wizard would open, else with the reason it would not.
     const bool drives = canCreateRecoveryVolume(nullptr, nullptr, 0, 0);
     const bool volumeExists = otherVolumeExists("", kKindCreate);
@@ -384,6 +401,7 @@ void ConsoleWindow::showContextMenu(const QPoint& at) {
         menu.addAction(toRecovery_);
         menu.addAction(toRaid1_);
         menu.addAction(update_);
+        menu.addAction(showSync_);
     }
     menu.exec(contextMenuPlace(menu, global, byMouse));
 }
@@ -497,18 +515,42 @@ QString ConsoleWindow::updatingText(int perMille) const {
     return text(ct::kUpdating).arg(perMille / 10);
 }
 
-void ConsoleWindow::showUpdateProgress(std::uint32_t volume, int perMille) {
-    const auto it = updating_.find(volume);
-    if (it != updating_.end() && it->second == perMille)
+QString ConsoleWindow::syncingText(int perMille) const {
+    return text(ct::kSynchronising).arg(perMille / 10);
+}
+
+void ConsoleWindow::showSelectedVolumesSync() {
+    const VolumeInfo* v = selectedVolume();
+    if (v == nullptr || progress_->following())
         return;
-    updating_[volume] = perMille;
+    const std::uint32_t handle = v->handle;
+    const QString name = fromUtf8(v->name);
+    refresh();
+    if (!synchronising_.contains(handle)) {
+        say(text(ct::kSyncDone).arg(name));
+        return;
+    }
+    // The panel says it beside its bar; the message area stays free.
+    say(QString());
+    progress_->followSync(handle, text(ct::kSyncRunning).arg(name));
+    updateActions();
+}
+
+void ConsoleWindow::showUpdateProgress(std::uint32_t volume, int perMille) {
+    const bool sync = progress_->copy() == UpdateProgressPanel::Copy::Sync;
+    auto& running = sync ? synchronising_ : updating_;
+    const auto it = running.find(volume);
+    if (it != running.end() && it->second == perMille)
+        return;
+    running[volume] = perMille;
     QTreeWidgetItem* volumes = table_->topLevelItem(0);
     for (int i = 0; volumes != nullptr && i < volumes->childCount(); ++i) {
         QTreeWidgetItem* item = volumes->child(i);
         const int index = item->data(0, kVolumeRole).toInt();
         if (index >= 0 && index < static_cast<int>(machine_.volumes.size()) &&
             machine_.volumes[static_cast<std::size_t>(index)].handle == volume)
-            item->setText(frontend::kColumnState, updatingText(perMille));
+            item->setText(frontend::kColumnState,
+                          sync ? syncingText(perMille) : updatingText(perMille));
     }
 }
 
@@ -517,6 +559,14 @@ void ConsoleWindow::updateEnded(std::uint32_t volume, int end) {
     for (const VolumeInfo& v : machine_.volumes)
         if (v.handle == volume)
             name = fromUtf8(v.name);
+    if (progress_->copy() == UpdateProgressPanel::Copy::Sync) {
+        say(text(static_cast<UpdateProgressPanel::End>(end) == UpdateProgressPanel::End::Lost
+                     ? ct::kSyncLost
+                     : ct::kSyncDone)
+                .arg(name));
+        refresh();
+        return;
+    }
     switch (static_cast<UpdateProgressPanel::End>(end)) {
     case UpdateProgressPanel::End::Finished:
         say(text(ct::kUpdateDone).arg(name));

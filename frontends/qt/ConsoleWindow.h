@@ -54,6 +54,10 @@ public:
     // Update Volume: asks the driver to update the selected volume's recovery drive now.
     QAction* updateAction() const { return update_; }
     void updateSelectedVolume();
+    // Show Volume Creation Progress: follows the first synchronisation of the selected volume's
+    // drives in the progress panel.
+    QAction* showSyncAction() const { return showSync_; }
+    void showSelectedVolumesSync();
     UpdateProgressPanel* updateProgress() const { return progress_; }
     const ConsoleTexts& texts() const { return texts_; }
     // What the status bar says now.
@@ -79,6 +83,7 @@ private:
     // Shows a running update's progress in the volume's State cell and on the panel's bar.
     void showUpdateProgress(std::uint32_t volume, int perMille);
     QString updatingText(int perMille) const;
+    QString syncingText(int perMille) const;
     static QString withoutAmpersands(const QString& label);
     int columnWidthNeeded(int column) const;
     // The last column takes what the others leave of the table's width (at least its cells).
@@ -94,11 +99,14 @@ private:
     QAction* toRaid1_ = nullptr;
     QAction* refresh_ = nullptr;
     QAction* update_ = nullptr;
+    QAction* showSync_ = nullptr;
     ConsoleTexts texts_;
     UpdateProgressPanel* progress_ = nullptr;
     QLabel* message_ = nullptr;
     MachineSnapshot machine_;
     std::map<std::uint32_t, int> updating_; // volume handle -> per mille, for running updates
+    // volume handle -> per mille, for volumes whose drives are being synchronised
+    std::map<std::uint32_t, int> synchronising_;
     int running_ = 0;
     int lastValue_ = 0;
 };

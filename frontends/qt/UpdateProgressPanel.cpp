@@ -34,6 +34,8 @@ UpdateProgressPanel::UpdateProgressPanel(QWidget* parent) : QWidget(parent) {
 void UpdateProgressPanel::follow(std::uint32_t volume, const QString& text,
                                  const QString& cancelText) {
     volume_ = volume;
+    copy_ = Copy::Update;
+    cancel_->show();
     label_->setText(text);
     cancel_->setToolTip(cancelText);
     cancel_->setAccessibleName(cancelText);
@@ -44,9 +46,38 @@ void UpdateProgressPanel::follow(std::uint32_t volume, const QString& text,
     poll();
 }
 
+void UpdateProgressPanel::followSync(std::uint32_t volume, const QString& text) {
+    volume_ = volume;
+    copy_ = Copy::Sync;
+    cancel_->hide();
+    label_->setText(text);
+    bar_->setAccessibleName(text);
+    bar_->setValue(0);
+    show();
+    timer_.start();
+    poll();
+}
+
 void UpdateProgressPanel::poll() {
     if (volume_ == 0)
         return;
+    if (copy_ == Copy::Sync) {
+        const frontend::SyncStatus sync = frontend::querySync(volume_);
+        if (!sync.answered) {
+            finish(End::Lost);
+            return;
+        }
+        if (!sync.running) {
+            // The drives hold the same data.
+            showProgress(1000);
+            finish(End::Finished);
+            return;
+        }
+        showProgress(sync.perMille);
+        if (onProgress_)
+            onProgress_(volume_, sync.perMille);
+        return;
+    }
     const frontend::UpdateStatus status = frontend::queryUpdate(volume_);
     if (status.answered) {
         showProgress(status.perMille);
@@ -62,7 +93,7 @@ void UpdateProgressPanel::showProgress(int perMille) {
 }
 
 void UpdateProgressPanel::cancel() {
-    if (volume_ == 0)
+    if (volume_ == 0 || copy_ != Copy::Update)
         return;
     if (frontend::cancelUpdate(volume_)) {
         finish(End::Cancelled);

@@ -1,6 +1,8 @@
-// The console's progress of a recovery drive's update: a line saying which volume is updated,
-// a progress bar and a button that cancels, shown in the status bar while the driver copies.
-// It asks the driver for the progress a few times a second and reports the end.
+// The console's progress of a copy the driver makes: a recovery drive's update (a line saying
+// which volume is updated, a progress bar and a button that cancels) or a volume's first
+// synchronisation after a create or a conversion (the line and the bar; it cannot be
+// cancelled), shown in the status bar while the driver copies. It asks the driver for the
+// progress a few times a second and reports the end.
 #pragma once
 
 #include "frontends/session/VolumeUpdate.h"
@@ -20,11 +22,17 @@ namespace rw::qt {
 class UpdateProgressPanel final : public QWidget {
 public:
     using End = frontend::UpdateEnd;
+    enum class Copy { Update, Sync };
 
     explicit UpdateProgressPanel(QWidget* parent);
 
     // Follows the update of `volume` (already started), showing `text`.
     void follow(std::uint32_t volume, const QString& text, const QString& cancelText);
+    // Follows the first synchronisation of `volume`'s drives (it ends Finished when the drives
+    // are in step), showing `text`.
+    void followSync(std::uint32_t volume, const QString& text);
+    // What is followed, or was last.
+    Copy copy() const { return copy_; }
     bool following() const { return volume_ != 0; }
     std::uint32_t volume() const { return volume_; }
     // Called once when the followed update ends.
@@ -54,6 +62,7 @@ private:
     QToolButton* cancel_ = nullptr;
     QTimer timer_;
     std::uint32_t volume_ = 0;
+    Copy copy_ = Copy::Update;
     std::function<void(std::uint32_t, End)> onEnd_;
     std::function<void(std::uint32_t, int)> onProgress_;
 };

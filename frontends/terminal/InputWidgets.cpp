@@ -148,8 +148,9 @@ void ComboWidget::draw(CellGrid& grid, const DrawContext& ctx, bool focused) con
     const int field = ctx.rightToLeft ? r.col + 3 : r.col + 1;
     grid.put(r.col, r.row, ctx.rightToLeft ? U"[" + arrow + U" " : U"[");
     grid.fill(CellRect{field, r.row, inner, 1}, U' ', look);
-    const std::u32string text =
-        visualOrder(fitted(fromUtf8(combo.itemText(combo.curSel())), inner), ctx.rightToLeft);
+    const std::u32string text = visualOrder(
+        elidedMiddle(fromUtf8(combo.itemText(combo.curSel())), inner, ctx.unicode ? U'…' : U'~'),
+        ctx.rightToLeft);
     grid.put(ctx.rightToLeft ? field + inner - cellWidth(text) : field, r.row, text, look, inner);
     grid.put(field + inner, r.row, ctx.rightToLeft ? U"]" : U" " + arrow + U"]");
 }
@@ -215,26 +216,52 @@ void ComboWidget::drawList(CellGrid& grid, const DrawContext& ctx) const {
         return;
     const CellRect r = placed(ctx);
     const auto& combo = asCombo(control());
-    // Below the field when there is room, else above it.
+    // Below the field when there is room, else above it; as wide as its longest item within
+    // the grid (the whole screen), at least as wide as the field.
     const int rows = std::min(combo.count(), std::max(1, grid.height() - 2));
     int top = r.row + 1;
     if (top + rows + 2 > grid.height())
         top = std::max(0, r.row - rows - 2);
-    const CellRect box{r.col, top, r.width, rows + 2};
+    int longest = 0;
+    for (int i = 0; i < combo.count(); ++i)
+        longest = std::max(longest, cellWidth(fromUtf8(combo.itemText(i))));
+    const int width = std::clamp(longest + 2, r.width, std::max(r.width, grid.width()));
+    int col = ctx.rightToLeft ? r.right() - width : r.col;
+    col = std::clamp(col, 0, std::max(0, grid.width() - width));
+    const CellRect box{col, top, width, rows + 2};
+    lastBox_ = box;
     grid.fill(box, U' ', kPlain);
     grid.box(box, *ctx.glyphs);
     int first = std::clamp(highlight_ - rows + 1, 0, std::max(0, combo.count() - rows));
     if (highlight_ < first)
         first = highlight_;
+    lastFirst_ = first;
     for (int i = 0; i < rows; ++i) {
         const int item = first + i;
-        const std::u32string text =
-            fitted(visualOrder(fromUtf8(combo.itemText(item)), ctx.rightToLeft), box.width - 2);
+        const std::u32string text = visualOrder(
+            elidedMiddle(fromUtf8(combo.itemText(item)), box.width - 2, ctx.unicode ? U'…' : U'~'),
+            ctx.rightToLeft);
         const std::uint8_t look = item == highlight_ ? kReverse : kPlain;
         grid.fill(CellRect{box.col + 1, top + 1 + i, box.width - 2, 1}, U' ', look);
         grid.put(ctx.rightToLeft ? box.right() - 1 - cellWidth(text) : box.col + 1, top + 1 + i,
                  text, look);
     }
+}
+
+std::optional<int> ComboWidget::itemAt(int col, int row) const {
+    if (!open_ || col <= lastBox_.col || col >= lastBox_.right() - 1 || row <= lastBox_.row ||
+        row >= lastBox_.bottom() - 1)
+        return std::nullopt;
+    const int item = lastFirst_ + row - lastBox_.row - 1;
+    if (item < 0 || item >= asCombo(control()).count())
+        return std::nullopt;
+    return item;
+}
+
+void ComboWidget::choose(int item, ui::Sheet& sheet) {
+    open_ = false;
+    if (item != asCombo(control()).curSel())
+        sheet.userSelect(control().id(), item);
 }
 
 void ComboWidget::listKey(const Key& key, ui::Sheet& sheet) {
@@ -321,6 +348,11 @@ void ListWidget::draw(CellGrid& grid, const DrawContext& ctx, bool focused) cons
         const int last = std::max(1, list.itemCount() - visibleRows());
         grid.put(col, r.row + 1 + top_ * span / last, ctx.unicode ? U"█" : U"#");
     }
+}
+
+CellRect ListWidget::cursor(const DrawContext& ctx) const {
+    const CellRect r = placed(ctx);
+    return CellRect{ctx.rightToLeft ? r.right() - 2 : r.col, r.row + 1 + current_ - top_, 1, 1};
 }
 
 bool ListWidget::key(const Key& key, ui::Sheet&) {

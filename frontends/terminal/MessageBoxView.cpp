@@ -56,6 +56,18 @@ int MessageBoxView::closedAnswer() const {
     return choices_.back().answer;
 }
 
+std::string MessageBoxView::keyLine(const PlatformTexts& texts) const {
+    std::string closed;
+    for (const auto& c : choices_)
+        if (c.answer == closedAnswer())
+            closed = toUtf8(withoutMnemonic(c.text));
+    std::string line = withText(
+        texts.keyEnter, toUtf8(withoutMnemonic(choices_[static_cast<std::size_t>(focus_)].text)));
+    if (choices_.size() > 1)
+        line = texts.keyMove + "  " + line;
+    return line + "  " + withText(texts.keyEscape, closed);
+}
+
 CellRect MessageBoxView::place(int cols, int rows) const {
     const int inner = std::max(10, std::min(kMaxWidth, cols - 6));
     const auto lines = wrap(text_, inner);
@@ -104,6 +116,24 @@ CellGrid MessageBoxView::draw(int cols, int rows) const {
         col += grid.put(col, row, labels[i], look) + 1;
     }
     return grid;
+}
+
+CellRect MessageBoxView::cursor(int cols, int rows) const {
+    const CellRect at = place(cols, rows);
+    int total = 0;
+    std::vector<int> widths;
+    for (const auto& c : choices_) {
+        widths.push_back(cellWidth(withoutMnemonic(c.text)) + 4);
+        total += widths.back() + 1;
+    }
+    int col = at.col + std::max(1, (at.width - total + 1) / 2);
+    for (std::size_t k = 0; k < choices_.size(); ++k) {
+        const std::size_t i = rightToLeft_ ? choices_.size() - 1 - k : k;
+        if (static_cast<int>(i) == focus_)
+            return CellRect{col + 2, at.row + at.height - 2, 1, 1};
+        col += widths[i] + 1;
+    }
+    return CellRect{-1, -1, 0, 0};
 }
 
 std::optional<int> MessageBoxView::key(const Key& key) {

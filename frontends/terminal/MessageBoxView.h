@@ -21,11 +21,15 @@ public:
     // The box for a screen of `cols` x `rows`: its grid and where it stands.
     CellGrid draw(int cols, int rows) const;
     CellRect place(int cols, int rows) const;
+    // Where the cursor stands, on the focused button (screen cells, as placed on `cols` x `rows`).
+    CellRect cursor(int cols, int rows) const;
     // The answer (IDOK, IDYES, IDNO, IDCANCEL) once a key pressed a button.
     std::optional<int> key(const Key& key);
     // The answer of a box closed without a button: Cancel where it has one, else its last
     // button (No for a question).
     int closedAnswer() const;
+    // The bottom line while the box is open: Tab, what Enter presses, what Esc answers.
+    std::string keyLine(const PlatformTexts& texts) const;
 
 private:
     struct Choice {

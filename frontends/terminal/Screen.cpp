@@ -238,6 +238,13 @@ Screen::~Screen() {
     delete state_;
 }
 
+void Screen::setMouse(bool on) {
+    if (on == mouse_)
+        return;
+    mouse_ = on;
+    mousemask(on ? (BUTTON1_CLICKED | BUTTON1_PRESSED) : 0, nullptr);
+}
+
 int Screen::cols() const {
     return COLS;
 }
@@ -277,7 +284,14 @@ void Screen::show(const CellGrid& base, const CellGrid* box, int col, int row, C
         hide_panel(state_->boxPanel);
     }
     update_panels();
-    if (cursor.col >= 0 && box == nullptr) {
+    // The cursor where the focus is (screen readers and braille displays follow it): in the
+    // box over the screen, or on the screen.
+    if (cursor.col >= 0 && box != nullptr && cursor.col >= col && cursor.row >= row &&
+        cursor.col < col + box->width() && cursor.row < row + box->height()) {
+        curs_set(1);
+        wmove(state_->box, cursor.row - row, cursor.col - col);
+        wnoutrefresh(state_->box);
+    } else if (cursor.col >= 0 && box == nullptr) {
         curs_set(1);
         wmove(state_->base, cursor.row, cursor.col);
         wnoutrefresh(state_->base);

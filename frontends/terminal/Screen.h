@@ -34,6 +34,9 @@ public:
     // Shows `base` and, when given, `box` over it with its top left corner at (col,row); the
     // cursor at `cursor` (col -1: hidden).
     void show(const CellGrid& base, const CellGrid* box, int col, int row, CellRect cursor);
+    // Whether mouse clicks are reported (a screen that takes none leaves the mouse to the
+    // terminal, whose own selection then works).
+    void setMouse(bool on);
     // The next key; KeyCode::None after a short wait without one, so that the caller can look
     // at terminated().
     Key readKey();
@@ -45,6 +48,7 @@ private:
     Key afterEscape();
 
     bool unicode_ = false;
+    bool mouse_ = true;
     struct State;
     State* state_;
 };

@@ -416,6 +416,10 @@ std::vector<SheetView::ButtonSlot> SheetView::buttons() const {
 }
 
 void SheetView::draw(CellGrid& grid) const {
+    drawSheet(grid, true);
+}
+
+void SheetView::drawSheet(CellGrid& grid, bool withList) const {
     const BoxGlyphs& g = unicode_ ? BoxGlyphs::unicode() : BoxGlyphs::ascii();
     const bool rtl = sheetRightToLeft();
     grid.fill(CellRect{0, 0, width_, height_}, U' ', kPlain);
@@ -485,11 +489,13 @@ void SheetView::draw(CellGrid& grid) const {
         std::uint8_t look = s.enabled ? kPlain : kDim;
         if (s.id == focus_)
             look |= kReverse;
-        grid.put(s.rect.col, s.rect.row, U"[ ", look);
+        // A button that cannot be pressed has no brackets, so that it is told apart where the
+        // terminal cannot dim (and in a screen's text).
+        grid.put(s.rect.col, s.rect.row, s.enabled ? U"[ " : U"  ", look);
         const int used = putMarked(grid, s.rect.col + 2, s.rect.row, s.text, rtl, look);
-        grid.put(s.rect.col + 2 + used, s.rect.row, U" ]", look);
+        grid.put(s.rect.col + 2 + used, s.rect.row, s.enabled ? U" ]" : U"  ", look);
     }
-    if (ComboWidget* combo = openCombo()) {
+    if (ComboWidget* combo = openCombo(); combo != nullptr && withList) {
         DrawContext listCtx = ctx;
         combo->drawList(grid, listCtx);
     }
@@ -511,7 +517,7 @@ CellRect SheetView::focusRect() const {
 CellGrid SheetView::screen(int cols, int rows) const {
     CellGrid grid(cols, rows);
     CellGrid sheet(width_, height_);
-    draw(sheet);
+    drawSheet(sheet, false); // an open list is drawn over the whole screen below
     const int avail = std::max(1, rows - 1);
     const bool fits = width_ <= cols && height_ <= avail;
     int top = 0, usable = avail;
@@ -539,9 +545,16 @@ CellGrid SheetView::screen(int cols, int rows) const {
     originRow_ = top + place(height_, usable, f.row, f.height);
     CellGrid view(cols, usable);
     view.blit(sheet, originCol_, originRow_ - top);
+    viewTop_ = top;
+    if (ComboWidget* combo = openCombo()) {
+        DrawContext listCtx = pageContext();
+        listCtx.originCol += originCol_;
+        listCtx.originRow += originRow_ - top;
+        combo->drawList(view, listCtx);
+    }
     grid.blit(view, 0, top);
     // The key line loses its last items (two blanks apart) until it fits.
-    std::u32string keys = fromUtf8(texts_.keyLine);
+    std::u32string keys = fromUtf8(keyLine());
     while (cellWidth(keys) > cols && keys.rfind(U"  ") != std::u32string::npos)
         keys.erase(keys.rfind(U"  "));
     keys = fitted(keys, cols);
@@ -557,7 +570,49 @@ CellGrid SheetView::screen(int cols, int rows) const {
         if (c.col >= 0 && c.col < cols && c.row >= top && c.row < top + usable)
             cursor_ = c;
     }
+    // On a wizard button: on its text.
+    for (const auto& b : buttons())
+        if (b.id == focus_) {
+            const CellRect c{originCol_ + b.rect.col + 2, originRow_ + b.rect.row, 1, 1};
+            if (c.col >= 0 && c.col < cols && c.row >= top && c.row < top + usable)
+                cursor_ = c;
+        }
     return grid;
+}
+
+std::string SheetView::keyLine() const {
+    // What the keys do now: Enter presses a focused button, else the default button; F6 is
+    // named only where Enter does something else; F5 only while Back can be pressed.
+    std::vector<std::string> parts{texts_.keyMove};
+    const Widget* w = focus_ >= 0 && focus_ < static_cast<int>(widgets_.size())
+                          ? widgets_[static_cast<std::size_t>(focus_)].get()
+                          : nullptr;
+    const bool edit = w != nullptr && dynamic_cast<const EditWidget*>(w) != nullptr;
+    const bool pushButton = w != nullptr && w->takesEnter();
+    if (w != nullptr && !edit && !pushButton && dynamic_cast<const ListWidget*>(w) == nullptr)
+        parts.push_back(texts_.keyChoose);
+    const std::string next = plainButtonText(sheet_.finishShown() ? texts_.finish : texts_.next);
+    const bool canGoOn = sheet_.nextEnabled() || sheet_.finishShown();
+    std::string enter;
+    if (pushButton)
+        enter = texts_.keyPress;
+    else if (focus_ == kBack)
+        enter = plainButtonText(texts_.back);
+    else if (focus_ == kCancel)
+        enter = plainButtonText(texts_.cancel);
+    else if (canGoOn)
+        enter = next;
+    if (!enter.empty())
+        parts.push_back(withText(texts_.keyEnter, enter));
+    if (sheet_.backEnabled())
+        parts.push_back(withText(texts_.keyBack, plainButtonText(texts_.back)));
+    if (canGoOn && enter != next)
+        parts.push_back(withText(texts_.keyNext, next));
+    parts.push_back(withText(texts_.keyCancel, plainButtonText(texts_.cancel)));
+    std::string line;
+    for (const std::string& p : parts)
+        line += (line.empty() ? "" : "  ") + p;
+    return line;
 }
 
 ComboWidget* SheetView::openCombo() const {
@@ -632,7 +687,11 @@ void SheetView::radioStep(int step) {
 void SheetView::click(int col, int row) {
     const int c = col - originCol_, r = row - originRow_;
     if (ComboWidget* combo = openCombo()) {
-        combo->listKey(Key{KeyCode::Escape}, sheet_);
+        // A click on an item of the open list chooses it; anywhere else closes the list.
+        if (const auto item = combo->itemAt(col, row - viewTop_))
+            combo->choose(*item, sheet_);
+        else
+            combo->listKey(Key{KeyCode::Escape}, sheet_);
         return;
     }
     for (const auto& s : buttons())

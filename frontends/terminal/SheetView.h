@@ -36,6 +36,9 @@ public:
     // The page is taller than its room and scrolls (PgUp/PgDn where the focus takes neither).
     bool pageScrolls() const { return contentRows_ > pageRows(); }
 
+    // The bottom line: the keys and what each does with the focus where it is now.
+    std::string keyLine() const;
+
     // A key or click; acts on the sheet.
     void key(const Key& key);
 
@@ -54,6 +57,7 @@ private:
     };
     std::vector<ButtonSlot> buttons() const;
     bool pageHasBand() const;
+    void drawSheet(CellGrid& grid, bool withList) const;
     // Lays the page's widgets out again from their layout rows: a text that needs more rows
     // than its layout gives pushes what stands below it down; blank rows are given up where the
     // page then needs more rows than it has; what still does not fit scrolls.
@@ -95,6 +99,7 @@ private:
     // Where the sheet stood on the last screen, for clicks and the cursor.
     mutable int originCol_ = 0, originRow_ = 0;
     mutable CellRect cursor_{-1, -1, 0, 0};
+    mutable int viewTop_ = 0; // the screen row of the sheet's view (below a too-small line)
 };
 
 } // namespace rw::terminal

@@ -1,6 +1,8 @@
 #include "frontends/terminal/TerminalFrontEnd.h"
 
 #include "frontends/terminal/MessageBoxView.h"
+#include "frontends/terminal/Text.h"
+#include "platform/ui/Styles.h"
 
 namespace rw::terminal {
 
@@ -30,6 +32,7 @@ int TerminalFrontEnd::runSheet(ui::Sheet& sheet) {
     if (!sheet.canShow())
         return -1;
     Screen& s = screen();
+    s.setMouse(true);
     ui::SheetObserver* previousObserver = sheet.observer();
     sheet.setObserver(this);
     SheetView view(sheet, texts_, s.unicode());
@@ -52,7 +55,9 @@ int TerminalFrontEnd::runSheet(ui::Sheet& sheet) {
         const CellGrid grid = view.screen(s.cols(), s.rows());
         s.show(grid, nullptr, 0, 0, view.screenCursor());
         const Key key = s.readKey();
-        if (key.code != KeyCode::None)
+        if (key.code == KeyCode::Function && key.number == 1)
+            showHelp(texts_.wizardHelp, (sheet.exStyle() & ui::WS_EX_LAYOUTRTL) != 0);
+        else if (key.code != KeyCode::None)
             view.key(key);
     }
     shownSheet_ = previous;
@@ -67,10 +72,15 @@ int TerminalFrontEnd::messageBox(ui::Window*, const std::string& text, const std
     for (;;) {
         if (Screen::terminated() != 0)
             return box.closedAnswer();
-        const CellGrid base = background(s.cols(), s.rows());
+        CellGrid base = background(s.cols(), s.rows());
+        // The bottom line tells the box's keys, not those of what is under it.
+        base.fill(CellRect{0, s.rows() - 1, s.cols(), 1}, U' ', kPlain);
+        const std::u32string keys = fitted(fromUtf8(box.keyLine(texts_)), s.cols());
+        const bool rtl = (style & ui::MB_RTLREADING) != 0;
+        base.put(rtl ? s.cols() - cellWidth(keys) : 0, s.rows() - 1, visualOrder(keys, rtl), kDim);
         const CellRect at = box.place(s.cols(), s.rows());
         const CellGrid drawn = box.draw(s.cols(), s.rows());
-        s.show(base, &drawn, at.col, at.row, CellRect{-1, -1, 0, 0});
+        s.show(base, &drawn, at.col, at.row, box.cursor(s.cols(), s.rows()));
         const Key key = s.readKey();
         if (key.code == KeyCode::None || key.code == KeyCode::Resize)
             continue;
@@ -90,10 +100,17 @@ void TerminalFrontEnd::runConsole(ConsoleModel& model) {
             view.setStatus(*ended);
             view.refresh();
         }
+        // The console's screen takes no clicks: the terminal keeps its own selection (to copy a
+        // serial number).
+        s.setMouse(false);
         s.show(view.screen(s.cols(), s.rows()), nullptr, 0, 0, view.screenCursor());
         const Key key = s.readKey();
         if (key.code == KeyCode::None)
             continue;
+        if (key.code == KeyCode::Function && key.number == 1) {
+            showHelp(texts_.consoleHelp, model.rightToLeft());
+            continue;
+        }
         bool quit = false;
         const ConsoleAction* chosen = view.key(key, quit);
         if (quit)
@@ -105,6 +122,11 @@ void TerminalFrontEnd::runConsole(ConsoleModel& model) {
         view.refresh();
     }
     shownConsole_ = previous;
+}
+
+void TerminalFrontEnd::showHelp(const std::string& keys, bool rightToLeft) {
+    messageBox(nullptr, keys, texts_.helpCaption,
+               ui::MB_OK | ui::MB_ICONINFORMATION | (rightToLeft ? ui::MB_RTLREADING : 0));
 }
 
 void TerminalFrontEnd::pageActivated(ui::Sheet&, int) {

@@ -40,6 +40,8 @@ private:
     void sheetClosed(ui::Sheet&, int) override {}
 
     Screen& screen();
+    // F1: the keys, in a box over the screen.
+    void showHelp(const std::string& keys, bool rightToLeft);
     CellGrid background(int cols, int rows) const;
 
     const PlatformTexts& texts_;

@@ -2,6 +2,7 @@
 
 #include <fribidi.h>
 
+#include <algorithm>
 #include <cctype>
 
 namespace rw::terminal {
@@ -134,17 +135,51 @@ std::vector<std::u32string> wrap(const std::u32string& text, int width) {
     std::vector<std::u32string> lines;
     if (width < 1)
         width = 1;
+    // The first tab of every line goes to one column for the whole text, past the widest text
+    // before such a tab (so that "Name:\tvalue" lines line up as in a window); other tabs to
+    // the next multiple of eight.
+    // Where that column would push a line past the width, each tab keeps its own stop.
+    int firstStop = 0;
+    {
+        int column = 0, after = 0, widestAfter = 0;
+        bool tabbed = false;
+        for (char32_t c : text) {
+            if (c == U'\n') {
+                column = after = 0;
+                tabbed = false;
+            } else if (c == U'\t' && !tabbed) {
+                firstStop = std::max(firstStop, (column / 8 + 1) * 8);
+                tabbed = true;
+            } else if (!tabbed) {
+                column += cellWidth(c);
+            } else {
+                after += cellWidth(c);
+                widestAfter = std::max(widestAfter, after);
+            }
+        }
+        if (firstStop + widestAfter > width)
+            firstStop = 0;
+    }
     std::u32string expanded;
     int column = 0;
+    bool tabbed = false;
     for (char32_t c : text) {
         if (c == U'\t') {
-            do {
+            const int stop =
+                tabbed || firstStop == 0 ? (column / 8 + 1) * 8 : std::max(firstStop, column + 1);
+            tabbed = true;
+            while (column < stop) {
                 expanded.push_back(U' ');
                 ++column;
-            } while (column % 8 != 0);
+            }
         } else {
             expanded.push_back(c);
-            column = c == U'\n' ? 0 : column + cellWidth(c);
+            if (c == U'\n') {
+                column = 0;
+                tabbed = false;
+            } else {
+                column += cellWidth(c);
+            }
         }
     }
     std::size_t start = 0;
@@ -219,6 +254,25 @@ std::u32string fitted(const std::u32string& text, int width) {
         out.push_back(c);
     }
     return out;
+}
+
+std::u32string elidedMiddle(const std::u32string& text, int width, char32_t mark) {
+    if (cellWidth(text) <= width)
+        return text;
+    if (width <= 1)
+        return fitted(text, width);
+    const int tailCells = (width - 1) / 2;
+    const std::u32string head = fitted(text, width - 1 - tailCells);
+    std::u32string tail;
+    int used = 0;
+    for (auto it = text.rbegin(); it != text.rend(); ++it) {
+        const int w = cellWidth(*it);
+        if (used + w > tailCells)
+            break;
+        used += w;
+        tail.insert(tail.begin(), *it);
+    }
+    return head + std::u32string(1, mark) + tail;
 }
 
 } // namespace rw::terminal

@@ -32,4 +32,8 @@ std::u32string visualOrder(const std::u32string& line, bool rightToLeft);
 // The text cut to `width` cells.
 std::u32string fitted(const std::u32string& text, int width);
 
+// The text in `width` cells with its middle left out where it is longer (`mark` in its place),
+// so that its start and its end stay: a drive line keeps its capacity and " - Encrypted".
+std::u32string elidedMiddle(const std::u32string& text, int width, char32_t mark = U'…');
+
 } // namespace rw::terminal

@@ -31,6 +31,11 @@ char32_t Widget::mnemonic() const {
     return m;
 }
 
+CellRect Widget::cursor(const DrawContext& ctx) const {
+    const CellRect r = placed(ctx);
+    return CellRect{ctx.rightToLeft ? r.right() - 1 : r.col + 1, r.row, 1, 1};
+}
+
 int Widget::textRows(int lines) const {
     return std::max(rect_.height, std::min(lines, growLimit_ - rect_.row));
 }
@@ -131,6 +136,11 @@ int ChoiceWidget::rowsWanted() const {
         wrap(withoutMnemonic(fromUtf8(control().text())), std::max(1, rect().width - 4)).size());
 }
 
+CellRect ChoiceWidget::cursor(const DrawContext& ctx) const {
+    const CellRect r = placed(ctx);
+    return CellRect{ctx.rightToLeft ? r.right() - 2 : r.col + 1, r.row, 1, 1};
+}
+
 bool ChoiceWidget::checked() const {
     return static_cast<const ui::Button&>(control()).checked() != 0;
 }
@@ -151,8 +161,9 @@ void PushWidget::draw(CellGrid& grid, const DrawContext& ctx, bool focused) cons
     if (!shown())
         return;
     const CellRect r = placed(ctx);
-    const std::u32string text =
-        U"[ " + visualOrder(fitted(label(), grid.width() - 4), ctx.rightToLeft) + U" ]";
+    const std::u32string text = (control().enabled() ? U"[ " : U"  ") +
+                                visualOrder(fitted(label(), grid.width() - 4), ctx.rightToLeft) +
+                                (control().enabled() ? U" ]" : U"  ");
     const int w = cellWidth(text);
     // Wider than its rect: centred on it, as far as the grid allows.
     const int col = std::clamp(r.col + (r.width - w) / 2, 0, std::max(0, grid.width() - w));
@@ -160,6 +171,12 @@ void PushWidget::draw(CellGrid& grid, const DrawContext& ctx, bool focused) cons
     if (focused)
         look |= kReverse;
     grid.put(col, r.row + (r.height - 1) / 2, text, look);
+}
+
+CellRect PushWidget::cursor(const DrawContext& ctx) const {
+    const CellRect r = placed(ctx);
+    const int w = cellWidth(label()) + 4;
+    return CellRect{std::max(0, r.col + (r.width - w) / 2) + 2, r.row + (r.height - 1) / 2, 1, 1};
 }
 
 void PushWidget::activate(ui::Sheet& sheet) {

@@ -8,6 +8,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Sheet.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,9 @@ public:
     virtual bool takesEnter() const { return false; }
     // The lower-case mnemonic letter of its text, or 0.
     char32_t mnemonic() const;
-    // Where the terminal's cursor stands while it has the focus (page cells), or col -1.
-    virtual CellRect cursor(const DrawContext&) const { return CellRect{-1, -1, 0, 0}; }
+    // Where the terminal's cursor stands while it has the focus (grid cells), or col -1: at
+    // its first cell, unless the widget says otherwise (screen readers follow the cursor).
+    virtual CellRect cursor(const DrawContext& ctx) const;
 
 protected:
     int textRows(int lines) const; // rows a text of `lines` lines may use
@@ -109,10 +111,16 @@ public:
     void drawList(CellGrid& grid, const DrawContext& ctx) const;
     // A key while the list is open: it always takes it.
     void listKey(const Key& key, ui::Sheet& sheet);
+    // The item of the open list at (col,row) of the grid it was last drawn on, if any.
+    std::optional<int> itemAt(int col, int row) const;
+    // Chooses `item` as a click on it does, and closes the list.
+    void choose(int item, ui::Sheet& sheet);
 
 private:
     bool open_ = false;
     int highlight_ = 0;
+    mutable CellRect lastBox_{};
+    mutable int lastFirst_ = 0;
 };
 
 class ListWidget final : public Widget {
@@ -120,6 +128,7 @@ public:
     using Widget::Widget;
     void draw(CellGrid& grid, const DrawContext& ctx, bool focused) const override;
     bool key(const Key& key, ui::Sheet& sheet) override;
+    CellRect cursor(const DrawContext& ctx) const override; // on the current row
 
 private:
     int visibleRows() const { return rect().height - 1; }
@@ -134,6 +143,7 @@ public:
     void activate(ui::Sheet& sheet) override;
     bool isRadio() const { return control().kind() == res::ControlKind::Radio; }
     bool checked() const;
+    CellRect cursor(const DrawContext& ctx) const override; // in its mark
     int rowsWanted() const override;
 };
 
@@ -145,6 +155,7 @@ public:
     void activate(ui::Sheet& sheet) override;
     bool takesEnter() const override { return true; }
     std::u32string label() const;
+    CellRect cursor(const DrawContext& ctx) const override; // on its text
 
 private:
     std::string label_;

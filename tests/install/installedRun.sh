@@ -40,7 +40,8 @@ fi
   fail "language modules under the library folder"
 
 # What the desktop, the shell and man find.
-for f in share/applications/raidwiz.desktop share/metainfo/raidwiz.metainfo.xml \
+for f in share/applications/raidwiz.desktop \
+  share/metainfo/invalid.packages.raidwiztando.raidwiz.metainfo.xml \
   share/icons/hicolor/scalable/apps/raidwiz.svg share/icons/hicolor/48x48/apps/raidwiz.png \
   share/icons/hicolor/256x256/apps/raidwiz.png share/bash-completion/completions/raidwiz \
   share/doc/raidwiz/examples/create.script lib/systemd/system/raidwiz-update@.timer \
@@ -66,6 +67,15 @@ grep -qx "prefix=$prefix" "$pc" || fail "raidwiztando.pc does not name the prefi
 if [ "$prefix" = /usr ] && command -v pkg-config >/dev/null; then
   cflags=$(PKG_CONFIG_LIBDIR=$(dirname "$pc") pkg-config --cflags raidwiztando)
   [ -z "$cflags" ] || fail "pkg-config --cflags under /usr gives '$cflags'"
+fi
+
+# The AppStream data as software centres read it (its reverse-DNS id, the desktop file it
+# launches, developer, screenshot), without a warning.
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net --pedantic \
+    "$root/share/metainfo/invalid.packages.raidwiztando.raidwiz.metainfo.xml" >"$work/appstream.txt" 2>&1 ||
+    fail "appstreamcli validate: $(cat "$work/appstream.txt")"
+  if grep -E '^(W|E):' "$work/appstream.txt"; then fail "AppStream warnings"; fi
 fi
 
 # A clean environment: nothing may come from the build's settings or the caller's.

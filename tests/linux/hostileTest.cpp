@@ -139,16 +139,19 @@ TEST_F(Hostile, NoPlanTouchesTheDriveWithAnOddNameOrADriveInUse) {
 }
 
 TEST_F(Hostile, AScriptedCreateShowsNoControlByte) {
-    // The master is the mounted drive: the plan is refused, with its mount point escaped.
-    std::ofstream(dir_ / "script") << "next\nselect 1005 \"Port 1: FIXTURE\"\nnext\n"
-                                      "select 1006 \"Port 2: \"\nnext\nnext\nfinish\n";
+    // The mounted drive is not offered as master; `show` lists its mount point escaped.
+    std::ofstream(dir_ / "script") << "next\ndump\nnext\ndump\n";
     const std::string transcript = raidwiz("--script " + (dir_ / "script").string() + " create");
     SCOPED_TRACE(rw::text::shownText(transcript));
     SCOPED_TRACE(rw::text::shownText(errors()));
-    EXPECT_NE(transcript.find("Creation of recovery volume failed."), std::string::npos);
+    EXPECT_NE(transcript.find("\"class\":\"ThirdPage\""), std::string::npos);
+    EXPECT_EQ(transcript.find("Port 1: FIXTURE"), std::string::npos);
     EXPECT_EQ(firstControl(transcript), std::string::npos);
     EXPECT_EQ(firstControl(errors()), std::string::npos);
-    EXPECT_NE(errors().find("is mounted at /mnt/a\\nb\\x1b[2Jc"), std::string::npos);
+    const std::string shown = raidwiz("show");
+    SCOPED_TRACE(rw::text::shownText(shown));
+    EXPECT_EQ(firstControl(shown), std::string::npos);
+    EXPECT_NE(shown.find("/mnt/a\\nb\\x1b[2Jc"), std::string::npos);
 }
 
 // Every argument vector, printed and read back as a shell reads it, is the same vector.

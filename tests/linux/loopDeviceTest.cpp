@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -80,7 +81,8 @@ protected:
         if (vexa::lnx::systemEffects({}).run({"losetup", "--find"}, probe) != 0)
             GTEST_SKIP() << "no free loop device: " << probe;
 
-        master_ = attach("master.img", "1G", "label: gpt\n,512M,L\n,,S\n");
+        // The master's partitions leave room at its end for md and the GPT's backup header.
+        master_ = attach("master.img", "1G", "label: gpt\n,512M,L\n,400M,S\n");
         spare_ = attach("spare.img", "1G", "label: dos\n,,c\n");
         busy_ = attach("busy.img", "1G", "label: gpt\n,256M,L\n,256M,S\n");
         ASSERT_FALSE(master_.empty() || spare_.empty() || busy_.empty());
@@ -193,6 +195,16 @@ TEST_F(LoopDevices, ShowAndAScriptedCreateListThem) {
     EXPECT_EQ(
         row(shown, name(busy_) + "p2"),
         (std::vector<std::string>{name(busy_) + "p2", "0.2", "GB", "swap", "-", "-", "swap"}));
+
+    // The wizard lists the first 50 drives: loop devices attached by other users of this machine
+    // can push ours out of its lists.
+    std::size_t attached = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/sys/block", error))
+        if (std::filesystem::exists(entry.path() / "loop" / "backing_file", error))
+            ++attached;
+    if (attached > 50)
+        GTEST_SKIP() << attached << " loop devices are attached: the wizard's lists hold 50";
 
     // The create wizard over them: master and recovery drive chosen by their lines.
     const std::string script = dir_ + "/create.script";

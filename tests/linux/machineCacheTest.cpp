@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -70,7 +71,7 @@ protected:
     fs::path dir_;
     Settings settings_;
     Prober prober_;
-    int reads_ = 0;
+    std::atomic<int> reads_{0};
 };
 
 TEST_F(MachineCacheTest, OneReadServesEveryViewWhileNothingChanged) {
@@ -103,7 +104,7 @@ TEST_F(MachineCacheTest, NothingIsKeptWithoutAStamp) {
             put("sys/kernel/uevent_seqnum", "4711\n");
             put("udev/queue", "");
         }
-        const int before = reads_;
+        const int before = reads_.load();
         const auto first = view();
         const auto second = view();
         EXPECT_EQ(reads_, before + 2) << step;

@@ -134,10 +134,12 @@ TEST(MdFixtures, NoMdAtAll) {
     std::vector<VexaHandle> volumes;
     ASSERT_TRUE(view.list(Volume, 0, -1, -1, volumes));
     EXPECT_TRUE(volumes.empty());
-    // Reading still works: the three drives, all free.
-    std::vector<VexaHandle> free;
+    // Reading still works: three drives, of which the system drive (mounted at /) is in use.
+    std::vector<VexaHandle> all, free;
+    ASSERT_TRUE(view.list(Disk, 0, -1, -1, all));
+    EXPECT_EQ(all.size(), 3u);
     ASSERT_TRUE(view.list(Disk, 0, -1, 8, free));
-    EXPECT_EQ(free.size(), 3u);
+    EXPECT_EQ(free, (std::vector<VexaHandle>{all[1], all[2]}));
 }
 
 TEST(Drives, SkipsVirtualDevicesAndMarksTheSystemDrive) {
@@ -252,3 +254,41 @@ TEST(SameUuid, HexDigitsAloneWithoutRegardToCaseOrSeparators) {
 }
 
 } // namespace
+
+// While md brings a re-added recovery drive up to date it shows the drive as "spare" in its
+// slot: the volume stays a recovery volume, and it holds all its data only once that ends.
+TEST(MdFixtures, ARecoveringMemberStaysTheRecoveryDrive) {
+    MdArray a;
+    a.device = "md0";
+    a.level = "raid1";
+    a.raidDisks = 2;
+    a.bitmap = "-16";
+    a.syncAction = "recover";
+    MdMember master{"sdb", "sdb", 0, true, false, false, false, false, true};
+    MdMember recovering{"sdc", "sdc", 1, false, true, false, true, false, false};
+    a.members = {master, recovering};
+    classify(a, "");
+    EXPECT_EQ(a.form, VolumeForm::Recovery);
+    EXPECT_EQ(a.master, "sdb");
+    EXPECT_EQ(a.recovery, "sdc");
+    EXPECT_FALSE(a.inSync());
+    // Re-added with a bitmap md may show the drive in sync before its copy has begun: the array
+    // is still degraded then.
+    a.syncAction = "idle";
+    a.members[1].inSync = true;
+    a.members[1].spare = false;
+    a.members[1].recovered = true;
+    a.degraded = true;
+    EXPECT_FALSE(a.inSync());
+    a.degraded = false;
+    EXPECT_TRUE(a.inSync());
+    a.members[1].inSync = false;
+    a.members[1].spare = true;
+    // A spare without a slot is no member that holds data.
+    a.members[1].slot = -1;
+    a.syncAction = "idle";
+    classify(a, "");
+    EXPECT_EQ(a.form, VolumeForm::Raid1);
+    EXPECT_TRUE(a.inSync());
+}
+

@@ -66,8 +66,10 @@ TEST_F(NonInteractiveLinux, CheckOfASwapEndsInThePlanAndChangesNothing) {
     ASSERT_EQ(j["sent"].size(), 1u) << j.dump(1);
     const Json& sent = j["sent"][0];
     EXPECT_EQ(sent["action"], "SwapMasterAndRecovery");
-    EXPECT_EQ(sent["plan"]["steps"][0]["value"], "writemostly");
-    EXPECT_EQ(sent["plan"]["steps"][1]["value"], "-writemostly");
+    // The recovery drive holds all the data before the roles change.
+    EXPECT_EQ(sent["plan"]["steps"][0]["wait"], "md0");
+    EXPECT_EQ(sent["plan"]["steps"][1]["value"], "writemostly");
+    EXPECT_EQ(sent["plan"]["steps"][2]["value"], "-writemostly");
     EXPECT_EQ(j["volume"], j["before"]) << "a dry run changes nothing";
     EXPECT_EQ(j["before"]["master"]["device"], "/dev/sdb");
     EXPECT_FALSE(journalled()) << "the journal given gets nothing of a check";

@@ -12,11 +12,15 @@ namespace {
 using namespace vexa::lnx;
 using Steps = std::vector<std::string>;
 
-// A step as one line: the argument vector joined by " | ", or "write VALUE > PATH" with the
-// fixture's sysfs root shown as <sys>.
+// A step as one line: the argument vector joined by " | ", "write VALUE > PATH" with the
+// fixture's sysfs root shown as <sys>, or "wait ARRAY [MEMBER]".
 Steps lines(const Plan& plan, const std::string& sysRoot) {
     Steps out;
     for (const Step& s : plan.steps) {
+        if (s.isWait()) {
+            out.push_back("wait " + s.waitArray + (s.waitMember.empty() ? "" : " " + s.waitMember));
+            continue;
+        }
         if (s.isWrite()) {
             std::string path = s.path;
             if (path.rfind(sysRoot, 0) == 0)
@@ -49,7 +53,7 @@ std::vector<Row> rows() {
                     "--metadata=1.0 | --bitmap=internal | --name=Backup | ") +
             kSize + " | /dev/sdb | --write-mostly | /dev/sdc"};
     Steps createOnRequest = create;
-    createOnRequest.push_back("mdadm | --wait | /dev/md/Backup");
+    createOnRequest.push_back("wait Backup");
     createOnRequest.push_back("mdadm | /dev/md/Backup | --fail | /dev/sdc | --remove | /dev/sdc");
     return {
         {"create continuous", "no-md",
@@ -86,19 +90,21 @@ std::vector<Row> rows() {
         {"rename on request",
          "on-request",
          [](const Machine& m) { return planRename(m, "md0", "Mirror2"); },
-         {"mdadm | --stop | /dev/md0",
-          "mdadm | --assemble | /dev/md0 | --update=name | --name=Mirror2 | /dev/sdb | --run"},
+         // The detached recovery drive takes the new name too: attached, renamed, detached.
+         {"mdadm | /dev/md0 | --re-add | /dev/sdc", "wait md0 sdc", "mdadm | --stop | /dev/md0",
+          "mdadm | --assemble | /dev/md0 | --update=name | --name=Mirror2 | /dev/sdb | /dev/sdc",
+          "mdadm | /dev/md0 | --fail | /dev/sdc | --remove | /dev/sdc"},
          ""},
         {"swap continuous",
          "continuous",
          [](const Machine& m) { return planSwap(m, "md0"); },
-         {"write writemostly > <sys>/block/md0/md/dev-sdb/state",
+         {"wait md0 sdc", "write writemostly > <sys>/block/md0/md/dev-sdb/state",
           "write -writemostly > <sys>/block/md0/md/dev-sdc/state"},
          ""},
         {"swap on request",
          "on-request",
          [](const Machine& m) { return planSwap(m, "md0"); },
-         {"mdadm | /dev/md0 | --re-add | /dev/sdc", "mdadm | --wait | /dev/md0",
+         {"mdadm | /dev/md0 | --re-add | /dev/sdc", "wait md0 sdc",
           "write writemostly > <sys>/block/md0/md/dev-sdb/state",
           "write -writemostly > <sys>/block/md0/md/dev-sdc/state",
           "mdadm | /dev/md0 | --fail | /dev/sdb | --remove | /dev/sdb"},
@@ -106,7 +112,7 @@ std::vector<Row> rows() {
         {"swap during a resync waits for it",
          "resync",
          [](const Machine& m) { return planSwap(m, "md0"); },
-         {"mdadm | --wait | /dev/md0", "write writemostly > <sys>/block/md0/md/dev-sdb/state",
+         {"wait md0 sdc", "write writemostly > <sys>/block/md0/md/dev-sdb/state",
           "write -writemostly > <sys>/block/md0/md/dev-sdc/state"},
          ""},
         {"swap with a faulty member",
@@ -122,19 +128,18 @@ std::vector<Row> rows() {
         {"policy continuous to on request",
          "continuous",
          [](const Machine& m) { return planSwitchPolicy(m, "md0"); },
-         {"mdadm | /dev/md0 | --fail | /dev/sdc | --remove | /dev/sdc"},
+         {"wait md0 sdc", "mdadm | /dev/md0 | --fail | /dev/sdc | --remove | /dev/sdc"},
          ""},
         {"policy on request to continuous",
          "on-request",
          [](const Machine& m) { return planSwitchPolicy(m, "md0"); },
-         {"mdadm | /dev/md0 | --re-add | /dev/sdc",
+         {"mdadm | /dev/md0 | --re-add | /dev/sdc", "wait md0 sdc",
           "write writemostly > <sys>/block/md0/md/dev-sdc/state"},
          ""},
         {"policy to on request during a resync",
          "resync",
          [](const Machine& m) { return planSwitchPolicy(m, "md0"); },
-         {"mdadm | --wait | /dev/md0",
-          "mdadm | /dev/md0 | --fail | /dev/sdc | --remove | /dev/sdc"},
+         {"wait md0 sdc", "mdadm | /dev/md0 | --fail | /dev/sdc | --remove | /dev/sdc"},
          ""},
         {"RAID 1 to recovery, continuous",
          "raid1",
@@ -146,7 +151,7 @@ std::vector<Row> rows() {
          "raid1",
          [](const Machine& m) { return planToRecovery(m, "md0", "sdc", false); },
          {"mdadm | --grow | /dev/md0 | --bitmap=internal",
-          "write writemostly > <sys>/block/md0/md/dev-sdb/state",
+          "write writemostly > <sys>/block/md0/md/dev-sdb/state", "wait md0 sdb",
           "mdadm | /dev/md0 | --fail | /dev/sdb | --remove | /dev/sdb"},
          ""},
         {"RAID 1 to recovery with a master outside the array",
@@ -167,7 +172,7 @@ std::vector<Row> rows() {
         {"recovery to RAID 1, on request",
          "on-request",
          [](const Machine& m) { return planToRaid1(m, "md0"); },
-         {"mdadm | /dev/md0 | --re-add | /dev/sdc",
+         {"mdadm | /dev/md0 | --re-add | /dev/sdc", "wait md0 sdc",
           "write -writemostly > <sys>/block/md0/md/dev-sdc/state"},
          ""},
         {"another level is never converted",
@@ -209,12 +214,33 @@ TEST(Plans, CreateKeepsTheMastersLastMiBFree) {
     EXPECT_NE(planCreate(m, "sdb", "sdc", "Backup", true).refusal.find("shrink it first"),
               std::string::npos);
 
-    // Ending a MiB before the end it fits, and the GPT backup header is written again.
+    // Ending a MiB before the end it leaves no room for the GPT's backup on the array, whose
+    // last sectors it would then cover.
     master.partitions[0].sizeBytes = master.sizeBytes - 2048 * 512 - kTailReserveBytes;
+    EXPECT_NE(planCreate(m, "sdb", "sdc", "Backup", true).refusal.find("the GPT for its backup"),
+              std::string::npos);
+
+    // With room for it the GPT fits the array: its backup moves behind the last partition
+    // before md takes the drive's end, goes to the array's end after the create, and the
+    // plan checks that the kernel found the partition on the array.
+    master.partitions[0].sizeBytes -= 64 * 1024;
     const Planned fits = planCreate(m, "sdb", "sdc", "Backup", true);
     ASSERT_TRUE(fits.plan.has_value()) << fits.refusal;
-    EXPECT_EQ(fits.plan->steps.back().argv,
-              (std::vector<std::string>{"sfdisk", "--relocate", "gpt-bak-std", "/dev/md/Backup"}));
+    const Steps expected = {
+        "wipefs | --all | /dev/sdc",
+        "sfdisk | --relocate | gpt-bak-mini | /dev/sdb",
+        std::string("mdadm | --create | /dev/md/Backup | --run | --level=1 | --raid-devices=2 | "
+                    "--metadata=1.0 | --bitmap=internal | --name=Backup | ") +
+            kSize + " | /dev/sdb | --write-mostly | /dev/sdc",
+        "sfdisk | --relocate | gpt-bak-std | /dev/md/Backup",
+        "sfdisk | --verify | /dev/md/Backup",
+        "partx | -d | --nr | 1:1 | /dev/sdb"};
+    EXPECT_EQ(lines(*fits.plan, m.settings.sysRoot), expected);
+    const std::vector<Check>& after = fits.plan->steps[3].after;
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].what, Check::What::Partitions);
+    EXPECT_EQ(after[0].array, "Backup");
+    EXPECT_EQ(after[0].count, 1u);
 
     // A file system on the whole drive reaches its last sectors.
     master.partitions.clear();

@@ -113,8 +113,11 @@ TEST_F(RaidwizLinux, ModifyEndsInAPrintedPlanAndTheFailureMessage) {
     ASSERT_NE(swap, nullptr);
     EXPECT_EQ((*swap)["backend"], "linux");
     EXPECT_EQ((*swap)["result"], 7);
-    EXPECT_EQ((*swap)["plan"]["steps"][0]["value"], "writemostly");
-    EXPECT_EQ((*swap)["plan"]["steps"][1]["value"], "-writemostly");
+    // The recovery drive holds all the data before the roles change.
+    EXPECT_EQ((*swap)["plan"]["steps"][0]["wait"], "md0");
+    EXPECT_EQ((*swap)["plan"]["steps"][0]["member"], "sdc");
+    EXPECT_EQ((*swap)["plan"]["steps"][1]["value"], "writemostly");
+    EXPECT_EQ((*swap)["plan"]["steps"][2]["value"], "-writemostly");
     EXPECT_NE(errors().find("dry run: nothing was changed"), std::string::npos);
     // Nothing succeeded, so no rename followed.
     for (const Json& l : lines)

@@ -2,9 +2,11 @@
 // bridge reads): the wizard's radio buttons as radio buttons with their state and action,
 // static texts as labels, group boxes as groupings, a drop-down list named by its label with
 // the labelled-by / label-for pair and its line as its value, the frame's buttons named
-// without their arrows; the console's table and every toolbar button named.
+// without their arrows; the console's table, every toolbar button and the update's cancel
+// button named.
 #include "frontends/qt/ConsoleWindow.h"
 #include "frontends/qt/PageView.h"
+#include "frontends/qt/UpdateProgressPanel.h"
 #include "host/Console.h"
 #include "qt/QtApplication.h"
 #include "qt/QtWizardTest.h"
@@ -139,6 +141,9 @@ TEST_F(Accessibility, ConsoleTableAndToolbarButtonsAreNamed) {
         EXPECT_FALSE(a->text(QAccessible::Name).isEmpty())
             << b->objectName().toStdString() << (b->isCheckable() ? " (check button)" : "");
     }
+    // The update's cancel button is named before an update first shows it.
+    EXPECT_EQ(accessible(window.updateProgress()->cancelButton())->text(QAccessible::Name),
+              QStringLiteral("Cancel the update"));
     window.hide();
 }
 

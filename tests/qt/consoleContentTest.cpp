@@ -17,6 +17,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QStyle>
 #include <QTest>
@@ -350,7 +351,7 @@ TEST_F(ConsoleContent, HebrewConsoleKeepsItsMessageAndContextMenuOnItsReadingSid
                           window.table()->viewport()->mapToGlobal(corner));
     QApplication::sendEvent(window.table()->viewport(), &key);
     ASSERT_FALSE(shown.isNull());
-    EXPECT_EQ(actions, 5) << "the menu of the selected volume, not of the row at the corner";
+    EXPECT_EQ(actions, 6) << "the menu of the selected volume, not of the row at the corner";
     EXPECT_TRUE(window.frameGeometry().contains(shown))
         << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
     EXPECT_GT(shown.center().x(), window.frameGeometry().center().x()) << "at the right";
@@ -439,6 +440,72 @@ TEST_F(ConsoleContent, TheStateCellFollowsTheUpdatesBar) {
     }
     EXPECT_EQ(window.table()->header()->sectionSize(kState), stateWidth);
     panel.cancel();
+}
+
+// Show Volume Creation Progress: offered in the Volume menu and the context menu for a volume
+// whose drives are being synchronised (the first copy after a create or a conversion), it
+// follows that copy in the same panel as Update Volume (without a cancel button), the State
+// cell with the same figure, to its end.
+TEST_F(ConsoleContent, ShowVolumeCreationProgressFollowsTheFirstSynchronisation) {
+    json m = fourDrives();
+    addVolume(m, "Data1", 5, 1);
+    m["volumes"][0]["sync"] = {{"startedAtMs", nowMs() - 300}, {"durationMs", 2500}};
+    useMachine(m);
+    host::Console console(host::ParentChoice::Window);
+    rw::qt::ConsoleWindow window(console, frontEnd_, nullptr);
+    QAction* show = window.showSyncAction();
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(show->text(), QStringLiteral("Show Volume Creation &Progress"));
+    EXPECT_FALSE(show->isEnabled()) << "no volume selected";
+    QTreeWidgetItem* row = rowNamed(*window.table(), 0, QStringLiteral("Data1"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->text(kState).startsWith(QStringLiteral("Synchronising (")))
+        << row->text(kState).toStdString();
+    ASSERT_TRUE(window.selectVolume("Data1"));
+    EXPECT_TRUE(show->isEnabled());
+
+    // In the Volume menu, and in the context menu of the volume.
+    bool inVolumeMenu = false;
+    for (QMenu* menu : window.menuBar()->findChildren<QMenu*>())
+        inVolumeMenu = inVolumeMenu || menu->actions().contains(show);
+    EXPECT_TRUE(inVolumeMenu);
+    bool inContextMenu = false;
+    QTimer::singleShot(100, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(w); menu != nullptr && menu->isVisible()) {
+                inContextMenu = menu->actions().contains(show);
+                menu->close();
+            }
+    });
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                          window.table()->viewport()->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(window.table()->viewport(), &key);
+    EXPECT_TRUE(inContextMenu);
+
+    show->trigger();
+    // The table is read again when the following begins.
+    row = rowNamed(*window.table(), 0, QStringLiteral("Data1"));
+    ASSERT_NE(row, nullptr);
+    rw::qt::UpdateProgressPanel& panel = *window.updateProgress();
+    ASSERT_TRUE(panel.following());
+    EXPECT_EQ(panel.label()->text(),
+              QStringLiteral("Copying the master drive of Data1 to its recovery drive..."));
+    EXPECT_TRUE(panel.cancelButton()->isHidden()) << "the first copy cannot be cancelled";
+    EXPECT_FALSE(show->isEnabled()) << "one copy followed at a time";
+    EXPECT_EQ(row->text(kState),
+              QStringLiteral("Synchronising (%1%)").arg(panel.bar()->value() / 10));
+    const int first = panel.bar()->value();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !panel.following() || panel.bar()->value() >= first + 100; }, 20000));
+    if (panel.following()) {
+        EXPECT_EQ(row->text(kState),
+                  QStringLiteral("Synchronising (%1%)").arg(panel.bar()->value() / 10));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.following(); }, 20000));
+    EXPECT_EQ(window.statusText(), QStringLiteral("The drives of Data1 hold the same data."));
+    EXPECT_EQ(rowNamed(*window.table(), 0, QStringLiteral("Data1"))->text(kState),
+              QStringLiteral("Normal"));
+    EXPECT_FALSE(show->isEnabled()) << "in step: nothing left to show";
 }
 
 TEST_F(ConsoleContent, AnUpdateTheDriverRefusesIsSaidSoAndShowsNoProgress) {

@@ -505,6 +505,8 @@ TEST(RaidwizTest, AMissingMachineFileIsNamedAndEndsWithOne) {
         std::vector<std::string> args = {"--machine", missing, "--script", script};
         if (command.front() == "show")
             args.resize(2);
+        if (command.front() == "to-raid1") // a person's front end: the file, not the volume
+            args = {"--machine", missing, "--ui", "text"};
         args.insert(args.end(), command.begin(), command.end());
         const ConsoleRun run = raidwiz(m, args);
         SCOPED_TRACE(command.front());

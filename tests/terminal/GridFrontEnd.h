@@ -124,6 +124,8 @@ public:
         MessageBoxView box(text, caption, style, texts_, true);
         CellGrid screen = view_ != nullptr ? view_->screen(cols_, rows_) : CellGrid(cols_, rows_);
         const CellRect at = box.place(cols_, rows_);
+        screen.fill(CellRect{0, rows_ - 1, cols_, 1}, U' ', kPlain);
+        screen.put(0, rows_ - 1, fromUtf8(box.keyLine(texts_)), kDim);
         screen.blit(box.draw(cols_, rows_), at.col, at.row);
         boxes.push_back(screen.text());
         while (!keys.empty()) {

@@ -16,6 +16,9 @@ tmux_wait "Modify Volume: Recovery_0000"
 tmux_screen | grep -qE "Port 0 +System hard drive +465.7 GB +Normal +Master" ||
   fail "the drive table is missing"
 tmux_screen | grep -qF "Update Volume:" && fail "Update Volume offered on a continuous volume"
+# The console's screen takes no clicks, so it leaves the mouse to the terminal (its selection).
+[ "$(rwtmux display-message -p -t t '#{mouse_standard_flag}#{mouse_any_flag}')" = 00 ] ||
+  fail "the console's screen captures the mouse"
 
 # Create with a volume on the machine: the wizard refuses; the status line says why.
 tmux_keys Enter

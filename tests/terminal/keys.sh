@@ -32,6 +32,13 @@ tmux_wait "( ) Continuous"
 tmux_keys -H 1b 5b 41
 tmux_wait "( ) Update on request"
 tmux_screen | grep -qF "Select Update Policy" || fail "a sequence left the page"
+# F1 (as the xterm family sends it, ESC O P) shows the keys; Enter closes the box, the page stays.
+tmux_keys -H 1b 4f 50
+tmux_wait "F1: these keys"
+tmux_screen | grep -qF "Esc, F10, Ctrl-C: Cancel" || fail "the keys box lacks Cancel"
+tmux_keys Enter
+tmux_wait_gone "F1: these keys"
+tmux_screen | grep -qF "Select Update Policy" || fail "the keys box left the page"
 # A lone Esc still cancels.
 tmux_keys Escape
 tmux_wait_end "exit=3"

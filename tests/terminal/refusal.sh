@@ -12,6 +12,13 @@ tmux_wait "[Recoveryx#"
 tmux_keys Enter
 tmux_wait "16 English alpha-numeric characters."
 tmux_wait "[ OK ]"
+# The cursor follows the focus (screen readers and braille displays read there): on OK.
+cursor=$(rwtmux display-message -p -t t '#{cursor_flag} #{cursor_x} #{cursor_y}')
+read -r shown x y <<<"$cursor"
+[ "$shown" = 1 ] || fail "the cursor is hidden in the message box"
+line=$(tmux_screen | sed -n "$((y + 1))p")
+[ "$(LC_ALL=C.UTF-8 bash -c 'l=$1; printf %s "${l:$2:2}"' _ "$line" "$x")" = OK ] ||
+  fail "the cursor is not on the OK button ($cursor)"
 tmux_keys Enter
 tmux_wait_gone "[ OK ]"
 tmux_screen | grep -qF "[Recoveryx#" || fail "the name typed was lost"

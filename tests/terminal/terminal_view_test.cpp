@@ -105,6 +105,17 @@ TEST(CellRule, MapsDialogUnitsToCellsWithoutOverlapOrEmptyControls) {
     EXPECT_EQ(193 * kBaseUnitY / 8 / kPixelsPerRow, 19);
 }
 
+// "Name:\tvalue" lines: the values line up at one column, past the widest name, where that fits
+// the width; otherwise each tab goes to its own next multiple of eight.
+TEST(CellText, TabbedValuesLineUp) {
+    const std::u32string summary = U"- Volume Name:\tData1\n- Update Policy:\tContinuous";
+    EXPECT_EQ(wrap(summary, 45),
+              (std::vector<std::u32string>{U"- Volume Name:          Data1",
+                                           U"- Update Policy:        Continuous"}));
+    EXPECT_EQ(wrap(summary, 30), (std::vector<std::u32string>{U"- Volume Name:  Data1",
+                                                              U"- Update Policy:", U"Continuous"}));
+}
+
 TEST(CellText, WrapsAtBlanksMeasuresWideCharactersAndOrdersHebrew) {
     EXPECT_EQ(wrap(U"one two three", 7), (std::vector<std::u32string>{U"one two", U"three"}));
     EXPECT_EQ(wrap(U"a\n\nb", 10), (std::vector<std::u32string>{U"a", U"", U"b"}));
@@ -206,7 +217,8 @@ TEST_F(TerminalWizard, CreateRunByKeysAloneWritesTheVolume) {
     ASSERT_GE(frontEnd.screens.size(), 5U);
     const std::string& welcome = frontEnd.screens.front();
     EXPECT_NE(welcome.find("Welcome to the Create Recovery Volume Wizard"), std::string::npos);
-    EXPECT_NE(welcome.find("[ < Back ] [ Next > ]  [ Cancel ]"), std::string::npos);
+    // Back cannot be pressed on the first page: it stands without its brackets.
+    EXPECT_NE(welcome.find("  < Back   [ Next > ]  [ Cancel ]"), std::string::npos) << welcome;
     // Every screen fits 80 x 24 without the line that says the terminal is too small.
     for (const std::string& s : frontEnd.screens) {
         EXPECT_EQ(s.find("smaller than the wizard"), std::string::npos) << s;
@@ -269,6 +281,48 @@ TEST_F(TerminalWizard, NamePageShowsItsControlsInTheirPlaces) {
         << page;
 }
 
+// The bottom line says what the keys do where the focus is, and fits 80 columns in German too.
+TEST(TerminalKeyLine, TellsWhatEnterAndTheFunctionKeysDoNow) {
+    std::string last;
+    auto bottom = [](const std::string& screen) {
+        std::string s = screen;
+        while (!s.empty() && s.back() == '\n')
+            s.pop_back();
+        return s.substr(s.rfind('\n') + 1);
+    };
+    {
+        TempMachine machine{fourDrives()};
+        GridFrontEnd frontEnd;
+        rw::ui::setFrontEnd(&frontEnd);
+        // Welcome, name page, a name refused (its box), then on to the completion page.
+        frontEnd.keys = keysOf("Enter Bksp '#' Enter Enter Bksp F6 F6 F6");
+        TandoWizCreate(nullptr);
+        rw::ui::setFrontEnd(nullptr);
+        ASSERT_GE(frontEnd.screens.size(), 6U);
+        ASSERT_EQ(frontEnd.boxes.size(), 1U);
+        EXPECT_EQ(bottom(frontEnd.screens[0]), "Tab: move  Enter: Next  Esc/F10: Cancel");
+        EXPECT_EQ(bottom(frontEnd.screens[1]), "Tab: move  Enter: Next  F5: Back  Esc/F10: Cancel");
+        EXPECT_EQ(bottom(frontEnd.boxes[0]), "Enter: OK  Esc: OK");
+        EXPECT_EQ(bottom(frontEnd.screens.back()),
+                  "Tab: move  Enter: Finish  F5: Back  Esc/F10: Cancel");
+    }
+    {
+        // The modify page with its swap button focused: Enter presses it, F6 goes on.
+        TempMachine machine{withVolume(5)};
+        GridFrontEnd frontEnd(80, 24, "de");
+        rw::ui::setFrontEnd(&frontEnd);
+        frontEnd.keys = keysOf("Enter Tab Tab");
+        TandoWizModify("Vol", nullptr);
+        rw::ui::setFrontEnd(nullptr);
+        ASSERT_GE(frontEnd.screens.size(), 4U);
+        EXPECT_EQ(bottom(frontEnd.screens[3]),
+                  "Tab: Fokus  Enter: drücken  F5: Zurück  F6: Weiter  Esc/F10: Abbrechen")
+            << frontEnd.screens[3];
+        for (const std::string& s : frontEnd.screens)
+            EXPECT_LE(cellWidth(fromUtf8(bottom(s))), 80) << s;
+    }
+}
+
 TEST_F(TerminalWizard, RefusedNameShowsItsBoxAndStaysOnThePage) {
     frontEnd.keys = keysOf("Enter Bksp*13 'bad-name!' Enter Enter Esc");
     TandoWizCreate(nullptr);
@@ -327,6 +381,24 @@ TEST_F(TerminalWizard, AClickPressesTheButtonOrTheRadioButtonUnderIt) {
     TandoWizCreate(nullptr);
     EXPECT_NE(frontEnd.screens.back().find("(•) Update on request"), std::string::npos)
         << frontEnd.screens.back();
+}
+
+TEST_F(TerminalWizard, AClickOnAnItemOfTheOpenListChoosesIt) {
+    // The name page, the master drive's list opened (Tab to it, Space), then a click on its
+    // third item (MODEL-d2); the field shows it.
+    frontEnd.keys = keysOf("Enter Tab Space");
+    TandoWizCreate(nullptr);
+    const std::string open = frontEnd.screens.back();
+    const auto item = cellOf(open, "│Port 2: MODEL-d2");
+    ASSERT_GE(item.first, 0) << open;
+    frontEnd.screens.clear();
+    frontEnd.keys = keysOf("Enter Tab Space");
+    frontEnd.keys.push_back(Key{KeyCode::Click, 0, 0, item.first + 5, item.second});
+    TandoWizCreate(nullptr);
+    EXPECT_NE(frontEnd.screens.back().find("[Port 2: MODEL-d2"), std::string::npos)
+        << frontEnd.screens.back();
+    EXPECT_EQ(frontEnd.screens.back().find("│Port 1: MODEL-d1"), std::string::npos)
+        << "the list is closed";
 }
 
 TEST_F(TerminalWizard, SmallScreenSaysSoAndKeepsTheFocusInView) {

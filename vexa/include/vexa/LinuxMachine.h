@@ -21,6 +21,7 @@ struct Settings {
     std::string udevDataDir = "/run/udev/data"; // VEXA_UDEV_DATA
     bool loopDevices = false;                   // VEXA_LOOP_DEVICES=1: attached loop devices count
     bool apply = false;                         // VEXA_APPLY=1: plans run (otherwise a dry run)
+    std::string stateDir = "/var/lib/raidwiz"; // VEXA_STATE_DIR: the record of plans, updates
 };
 
 // The settings named by the environment (VEXA_SYSFS_ROOT, ... as above).
@@ -76,6 +77,10 @@ struct Drive {
     std::string readProblem; // why its contents could not be read; empty when they could
     std::string mdArray;     // the md device it (or a partition of it) is a member of
     std::string mdMember;    // that member's kernel name (the drive's or a partition's)
+    // A member of an array that is not running: the array's name in the md superblock on the
+    // drive or a partition of it (foreignMember), which no running array claims.
+    std::string foreignArray;
+    std::string foreignMember;
     bool memberFaulty = false;
     // Why no plan may touch it although nothing was seen using it: its use cannot be told (a
     // table could not be read whole, sysfs gives it or a partition no usable device number), or
@@ -94,6 +99,7 @@ struct MdMember {
     bool faulty = false;
     bool spare = false;
     bool detached = false; // an on-request recovery member, failed and removed after an update
+    bool recovered = true; // recovery_start "none": nothing of it is left to recover
 };
 
 struct MdArray {
@@ -106,19 +112,24 @@ struct MdArray {
     std::string bitmap;                        // bitmap/location: "+8", "none", "file", or empty
     std::string syncAction;                    // "idle", "resync", "recover", "check", ...
     std::uint64_t syncDone = 0, syncTotal = 0; // sync_completed, sectors; 0 / 0 when none
+    std::string resyncStart;                   // resync_start: "none" when nothing is left
     bool degraded = false;
     std::uint64_t sizeBytes = 0;
     std::string uuid;
     std::string metadata;                 // metadata_version
+    std::vector<std::string> partitions;  // the array's own partitions ("md127p1")
     std::vector<std::string> mountPoints; // of the md device and its partitions
     bool swap = false;                    // the md device or a partition of it is active swap
     VolumeForm form = VolumeForm::Other;
     bool continuous = true; // a recovery volume's update policy
+    bool updating = false;  // on request, its recovery drive attached for an update
     std::string master;     // drive names of a recovery volume's two members
     std::string recovery;
     std::string unusable; // why no plan may touch it (a kernel name that is not plain), or empty
 
     bool syncing() const { return !syncAction.empty() && syncAction != "idle"; }
+    // No resync or recovery is under way or left to do: every attached member holds the data.
+    bool inSync() const;
 };
 
 struct Machine {
@@ -127,6 +138,8 @@ struct Machine {
     std::vector<Drive> drives;
     std::vector<MdArray> arrays;
     std::vector<std::string> notes; // what could not be read, for people
+    // Plans that stopped before their end (a killed run), each with how to finish or undo it.
+    std::vector<std::string> stoppedPlans;
 
     const Drive* drive(const std::string& name) const;
     const MdArray* array(const std::string& device) const;

@@ -2,8 +2,10 @@
 
 #include <blkid/blkid.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 
 namespace vexa::lnx {
 
@@ -20,6 +22,26 @@ std::string value(blkid_probe probe, const char* name) {
     return text;
 }
 
+// Asks the kernel to read, in one go, the areas of the device that the probes below look at
+// piece by piece: a drive's partition tables lie in its first and last 64 KiB; the signatures
+// looked for on a partition (or a drive without a table) in its first 268 KiB (the largest, a
+// ZFS label, is 256 KiB at its start) and its last 136 KiB (md and other metadata at its end).
+// libblkid reads each area with a read of its own and without read-ahead, so each would
+// otherwise wait for the device on its own. A hint: nothing depends on it being followed.
+void prefetch(blkid_probe probe, bool wholeDrive) {
+    const int fd = blkid_probe_get_fd(probe);
+    const blkid_loff_t size = blkid_probe_get_size(probe);
+    if (fd < 0 || size <= 0)
+        return;
+    const blkid_loff_t head = wholeDrive ? 64 << 10 : 268 << 10;
+    const blkid_loff_t tail = wholeDrive ? 64 << 10 : 136 << 10;
+    ::posix_fadvise(fd, 0, static_cast<off_t>(std::min(head, size)), POSIX_FADV_WILLNEED);
+    if (size > head)
+        ::posix_fadvise(fd, static_cast<off_t>(std::max(head, size - tail)),
+                        static_cast<off_t>(size - std::max(head, size - tail)),
+                        POSIX_FADV_WILLNEED);
+}
+
 } // namespace
 
 Probe blkidProbe(const std::string& path, bool wholeDrive) {
@@ -32,6 +54,7 @@ Probe blkidProbe(const std::string& path, bool wholeDrive) {
         return found;
     }
     found.read = true;
+    prefetch(probe, wholeDrive);
     if (wholeDrive) {
         if (blkid_partlist list = blkid_probe_get_partitions(probe)) {
             if (blkid_parttable table = blkid_partlist_get_table(list))
@@ -50,10 +73,17 @@ Probe blkidProbe(const std::string& path, bool wholeDrive) {
                 found.entries.push_back(entry);
             }
         }
-        // Only the signatures of the drive itself now; the partition table has been read.
         blkid_probe_enable_partitions(probe, 0);
     }
     blkid_probe_enable_superblocks(probe, 1);
+    // A drive with a table is its partitions (they are probed each on its own); of its own
+    // signatures only an md superblock matters: a member of an array (metadata 1.0 at the
+    // drive's end) carries the array's mirrored table.
+    if (!found.tableType.empty()) {
+        char mdOnly[] = "linux_raid_member";
+        char* types[] = {mdOnly, nullptr};
+        blkid_probe_filter_superblocks_type(probe, BLKID_FLTR_ONLYIN, types);
+    }
     blkid_probe_set_superblocks_flags(probe,
                                       BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID | BLKID_SUBLKS_TYPE);
     const int result = blkid_do_safeprobe(probe);

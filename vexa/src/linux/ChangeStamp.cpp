@@ -1,7 +1,11 @@
 #include "linux/ChangeStamp.h"
 
 #include "linux/Files.h"
+#include "linux/KeptFile.h"
 
+#include <map>
+#include <memory>
+#include <mutex>
 #include <sstream>
 
 namespace vexa::lnx {
@@ -17,6 +21,18 @@ std::string udevQueueOf(const std::string& dataDir) {
         folder.pop_back();
     const std::size_t slash = folder.rfind('/');
     return (slash == std::string::npos ? std::string(".") : folder.substr(0, slash)) + "/queue";
+}
+
+// The stamp's files, kept open for the process (KeptFile): a stamp is taken for every driver
+// object, so it costs a read at most, and for the mount table and swaps a poll.
+std::optional<std::string> kernelText(const std::string& path) {
+    static std::mutex lock;
+    static auto* kept = new std::map<std::string, std::unique_ptr<KeptFile>>; // never freed
+    const std::lock_guard<std::mutex> guard(lock);
+    auto& file = (*kept)[path];
+    if (!file)
+        file = std::make_unique<KeptFile>(path);
+    return file->text();
 }
 
 } // namespace
@@ -48,14 +64,14 @@ std::string mdStateOf(const std::string& mdstat) {
 
 ChangeStamp ChangeStamp::take(const Settings& settings) {
     ChangeStamp s;
-    const auto events = readAll(settings.sysRoot + "/kernel/uevent_seqnum", 64);
-    const auto mounts = readWhole(settings.procRoot + "/self/mountinfo");
+    const auto events = kernelText(settings.sysRoot + "/kernel/uevent_seqnum");
+    const auto mounts = kernelText(settings.procRoot + "/self/mountinfo");
     if (!events || events->empty() || !mounts || exists(udevQueueOf(settings.udevDataDir)))
         return s;
     s.events_ = *events;
     s.mounts_ = *mounts;
-    s.swaps_ = readWhole(settings.procRoot + "/swaps").value_or(kAbsent);
-    const auto mdstat = readWhole(settings.procRoot + "/mdstat");
+    s.swaps_ = kernelText(settings.procRoot + "/swaps").value_or(kAbsent);
+    const auto mdstat = kernelText(settings.procRoot + "/mdstat");
     s.md_ = mdstat ? mdStateOf(*mdstat) : kAbsent;
     s.complete_ = true;
     return s;

@@ -6,6 +6,9 @@
 //   - the whole text of <proc>/self/mountinfo (mounts) and <proc>/swaps (active swap);
 //   - <proc>/mdstat without its progress figures: an array's state, level, members and their
 //     flags (faulty, write-mostly, spare), its bitmap and which sync runs, not how far it got.
+// The files are kept open for the process (KeptFile): a stamp costs a read of the event number
+// and of mdstat, and a poll of the mount table and swaps, which are read only when poll says
+// they changed.
 // While udevd still has events queued (<udev>/../queue exists) its database may be behind the
 // kernel: no stamp taken then is complete. Neither is one whose event number or mount table
 // cannot be read (a fixture tree without them, say): nothing read under it is reused.

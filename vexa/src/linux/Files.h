@@ -27,5 +27,10 @@ std::string canonical(const std::string& path);
 std::string baseName(const std::string& path);
 // Splits `text` at `separator`, dropping empty pieces.
 std::vector<std::string> split(const std::string& text, char separator);
+// A sysfs attribute's text, trimmed as readTrimmed does; nullopt when it cannot be read. One
+// open and, for an attribute shorter than a page (all of them but a few), one read: sysfs hands
+// an attribute out whole, so a read that does not fill the buffer has reached its end (as it
+// has in a regular file, which test trees hold).
+std::optional<std::string> readAttribute(const std::string& path);
 
 } // namespace vexa::lnx

@@ -6,6 +6,7 @@
 #include "linux/MachineReader.h"
 #include "linux/MachineView.h"
 #include "linux/Plan.h"
+#include "linux/PlanRecord.h"
 #include "linux/Runner.h"
 #include "shared/Backend.h"
 #include "shared/Journal.h"
@@ -19,6 +20,7 @@
 
 namespace vexa::lnx {
 
+namespace L = vexa::layout;
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -114,6 +116,8 @@ private:
             request.answers.driveNumber = d->index;
             return 0;
         }
+        if (code == UpdateRecoveryDrive)
+            return update(handle, request, line);
         if (code == QueryVolumeSync) {
             if (!request.isUpdate() || request.update.operation != vexa::layout::kUpdateQuery)
                 return kErrArgument;
@@ -200,10 +204,87 @@ private:
         return kErrRefused;
     }
 
+    // UpdateRecoveryDrive: start attaches the on-request recovery drive again (md copies what
+    // the bitmap names); a query reads md's progress and, once the drive holds all the data,
+    // detaches it again; cancel detaches it at once. The state lives in <state>/updates.
+    _Error update(VexaHandle handle, detail::Request& request, Json& line) {
+        if (!request.isUpdate())
+            return kErrArgument;
+        const std::uint32_t op = request.update.operation;
+        if (op != L::kUpdateQuery && op != L::kUpdateStart && op != L::kUpdateCancel)
+            return kErrArgument;
+        const MdArray* a = view_->volume(handle);
+        if (!a)
+            return kErrNoObject;
+        if (a->form != VolumeForm::Recovery)
+            return kErrRefused;
+        auto answerWith = [&](std::uint32_t state, std::uint32_t perMille) {
+            request.answers.update = detail::Answers::UpdateProgress{state, perMille};
+            return _Error{0};
+        };
+        const std::string state = updateState(settings_, a->uuid);
+        if (op == L::kUpdateStart) {
+            const Planned planned = planUpdateStart(view_->machine(), a->device);
+            // The update is recorded before the drive is attached: whoever asks next detaches it
+            // once it holds all the data, even when this process is gone.
+            if (planned.plan && settings_.apply && view_->machine().mdAvailable &&
+                !setUpdateState(settings_, a->uuid, "running")) {
+                line["error"] = "the update cannot be recorded in " + settings_.stateDir;
+                std::fprintf(stderr, "vexa: %s\n", line["error"].get<std::string>().c_str());
+                return kErrStepFailed;
+            }
+            const _Error result = carryOut(planned, line);
+            if (result != 0) {
+                if (settings_.apply)
+                    setUpdateState(settings_, a->uuid, state);
+                return result;
+            }
+            return answerWith(L::kUpdateRunning, 0);
+        }
+        if (op == L::kUpdateCancel) {
+            if (state != "running")
+                return kErrRefused;
+            const Machine now = readMachine(settings_, blkidProbe);
+            const _Error result = carryOut(planUpdateEnd(now, a->device, true), line, now);
+            if (result != 0)
+                return result;
+            setUpdateState(settings_, a->uuid, "");
+            return answerWith(L::kUpdateIdle, 0);
+        }
+        // A query: md's progress, read now.
+        if (state == "finished")
+            return answerWith(L::kUpdateFinished, 1000);
+        if (state != "running")
+            return answerWith(L::kUpdateIdle, 0);
+        for (const MdArray& now : readArrays(settings_.sysRoot)) {
+            if (now.device != a->device)
+                continue;
+            bool recoveryInSync = false;
+            for (const MdMember& member : now.members)
+                if (member.device == a->recovery || member.device.rfind(a->recovery, 0) == 0)
+                    recoveryInSync = member.inSync && member.recovered;
+            if (!recoveryInSync || !now.inSync()) {
+                const std::uint64_t done = now.syncTotal ? now.syncDone * 1000 / now.syncTotal : 0;
+                return answerWith(L::kUpdateRunning,
+                                  static_cast<std::uint32_t>(std::min<std::uint64_t>(done, 999)));
+            }
+            const Machine fresh = readMachine(settings_, blkidProbe);
+            const _Error result = carryOut(planUpdateEnd(fresh, a->device, false), line, fresh);
+            if (result != 0)
+                return result;
+            setUpdateState(settings_, a->uuid, "finished");
+            return answerWith(L::kUpdateFinished, 1000);
+        }
+        return kErrNoObject;
+    }
+
     // Shows the plan, then runs it only when md is there, changes are asked for, and the
     // process may change block devices.
     _Error carryOut(const Planned& planned, Json& line) {
-        const Machine& m = view_->machine();
+        return carryOut(planned, line, view_->machine());
+    }
+
+    _Error carryOut(const Planned& planned, Json& line, const Machine& m) {
         std::string text;
         if (planned.plan) {
             line["plan"] = toJson(*planned.plan);
@@ -227,7 +308,7 @@ private:
             error = "changing block devices needs root; nothing was changed";
         } else {
             for (const Step& s : planned.plan->steps)
-                if (!s.isWrite() && findProgram(s.argv[0]).empty()) {
+                if (s.isCommand() && findProgram(s.argv[0]).empty()) {
                     result = kErrNoProgram;
                     error = s.argv[0] + " is not installed; nothing was changed";
                     break;
@@ -235,7 +316,17 @@ private:
         }
         if (result == 0) {
             std::fprintf(stderr, "vexa: %s", text.c_str());
-            const RunReport report = runPlan(*planned.plan, systemEffects(settings_));
+            for (const std::string& stopped : m.stoppedPlans)
+                std::fprintf(stderr, "vexa: note: %s\n", stopped.c_str());
+            // The plan's record is written before its first step and as each step ends, so that
+            // a run killed in the middle leaves word of where it stopped.
+            PlanRecord record(settings_, *planned.plan);
+            Effects effects = systemEffects(settings_);
+            effects.ended = [&record](std::size_t step, const std::string& failure) {
+                record.stepEnded(step, failure);
+            };
+            const RunReport report = runPlan(*planned.plan, effects);
+            record.planEnded(report.ok);
             line["stepsDone"] = report.stepsDone;
             if (!report.ok) {
                 line["error"] = report.error;
@@ -263,6 +354,7 @@ Settings settingsFromEnvironment() {
     s.udevDataDir = envOr("VEXA_UDEV_DATA", s.udevDataDir);
     s.loopDevices = flagSet("VEXA_LOOP_DEVICES");
     s.apply = flagSet("VEXA_APPLY");
+    s.stateDir = envOr("VEXA_STATE_DIR", s.stateDir);
     return s;
 }
 

@@ -4,6 +4,8 @@
 #include "base/text.h"
 #include "linux/Files.h"
 #include "linux/Mounts.h"
+#include "linux/PlanRecord.h"
+#include "linux/ProbeAhead.h"
 
 #include <algorithm>
 #include <charconv>
@@ -17,7 +19,7 @@ namespace vexa::lnx {
 namespace {
 
 std::string attribute(const std::string& folder, const char* name) {
-    return readTrimmed(folder + "/" + name).value_or("");
+    return readAttribute(folder + "/" + name).value_or("");
 }
 
 std::uint64_t number(const std::string& text) {
@@ -28,6 +30,28 @@ std::uint64_t number(const std::string& text) {
 
 bool startsWith(const std::string& text, std::string_view head) {
     return text.compare(0, head.size(), head) == 0;
+}
+
+// A block device's folder in sysfs: what it holds, and which of its entries are its
+// partitions. The kernel names a partition after its device ("sda1", "nvme0n1p1",
+// "loop3p2"), so only entries that start with the device's name are looked at.
+struct DeviceFolder {
+    std::vector<std::string> entries;
+    std::vector<std::string> partitions;
+
+    bool has(const char* entry) const {
+        return std::binary_search(entries.begin(), entries.end(), entry);
+    }
+};
+
+DeviceFolder deviceFolder(const std::string& folder, const std::string& name) {
+    DeviceFolder f;
+    f.entries = entries(folder);
+    for (const std::string& sub : f.entries)
+        if (sub.size() > name.size() && startsWith(sub, name) &&
+            exists(folder + "/" + sub + "/partition"))
+            f.partitions.push_back(sub);
+    return f;
 }
 
 // Kernel devices that are not drives of their own: RAM disks, compressed RAM, md and
@@ -163,15 +187,16 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
     // built on it).
     std::map<std::string, std::vector<std::string>> holders;
     std::map<std::string, std::string> numberOf;
+    std::map<std::string, DeviceFolder> folders;
     for (const std::string& name : entries(block)) {
         const std::string folder = block + "/" + name;
+        const DeviceFolder& f = folders[name] = deviceFolder(folder, name);
         numberOf[name] = attribute(folder, "dev");
         holders[name] = entries(folder + "/holders");
-        for (const std::string& sub : entries(folder))
-            if (exists(folder + "/" + sub + "/partition")) {
-                numberOf[sub] = attribute(folder + "/" + sub, "dev");
-                holders[sub] = entries(folder + "/" + sub + "/holders");
-            }
+        for (const std::string& sub : f.partitions) {
+            numberOf[sub] = attribute(folder + "/" + sub, "dev");
+            holders[sub] = entries(folder + "/" + sub + "/holders");
+        }
     }
     // Why a device's number cannot be trusted to find its mounts and swap: none, not a number,
     // one that another device claims too, or not that of its device node.
@@ -196,6 +221,26 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
             return "sysfs gives " + printable(name) + " the device number " + n + ", its node " +
                    printable(settings.devRoot + "/" + name) + " has " + node;
         return {};
+    };
+    // udevd's database, when it runs; without it nothing is looked up there.
+    const bool udevData = isFolder(settings.udevDataDir);
+    // The drives' probes, made ahead several at a time; a probe asked for that was not made
+    // ahead (a network block device, whose size tells first whether it is connected) is made
+    // when it is asked for.
+    std::vector<DriveToProbe> toProbe;
+    for (const auto& [name, f] : folders) {
+        if (isVirtualDevice(name) || startsWith(name, "nbd") ||
+            (startsWith(name, "loop") && (!settings.loopDevices || !f.has("loop"))))
+            continue;
+        DriveToProbe& drive = toProbe.emplace_back();
+        drive.path = settings.devRoot + "/" + name;
+        for (const std::string& sub : f.partitions)
+            drive.partitions.push_back(settings.devRoot + "/" + sub);
+    }
+    const ProbeAnswers ahead = probeAhead(toProbe, prober, probeThreads());
+    auto probed = [&](const std::string& path, bool wholeDrive) {
+        const auto it = ahead.find({path, wholeDrive});
+        return it != ahead.end() ? it->second : prober(path, wholeDrive);
     };
     auto mountsOf = [&](const std::string& name) {
         std::vector<std::string> points;
@@ -229,7 +274,7 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
         return false;
     };
 
-    for (const std::string& name : entries(block)) {
+    for (const auto& [name, f] : folders) {
         const std::string folder = block + "/" + name;
         if (isVirtualDevice(name))
             continue;
@@ -239,7 +284,7 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
         d.loop = startsWith(name, "loop");
         if (d.loop) {
             // An attached loop device has a loop/ folder; tests and trials opt in to them.
-            if (!settings.loopDevices || !isFolder(folder + "/loop"))
+            if (!settings.loopDevices || !f.has("loop") || !isFolder(folder + "/loop"))
                 continue;
             d.backingFile = attribute(folder, "loop/backing_file");
         }
@@ -249,22 +294,26 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
             continue;
         d.removable = attribute(folder, "removable") == "1";
         d.transport = d.loop ? "loop" : transportOf(canonical(folder));
-        const auto udev = udevProperties(settings, d.devNumber);
+        const auto udev =
+            udevData ? udevProperties(settings, d.devNumber) : std::map<std::string, std::string>();
         auto udevValue = [&udev](const char* key) {
             const auto it = udev.find(key);
             return it == udev.end() ? std::string() : it->second;
         };
+        // A device without a device/ link (a loop, RAM or virtual device) has no model or
+        // serial of the device tree, and only some devices have a serial of their own.
+        const bool inDeviceTree = f.has("device");
         d.model = udevValue("ID_MODEL");
-        if (d.model.empty())
+        if (d.model.empty() && inDeviceTree)
             d.model = attribute(folder, "device/model");
         if (d.model.empty() && d.loop)
             d.model = "Loop device " + name;
         d.serial = udevValue("ID_SERIAL_SHORT");
-        if (d.serial.empty())
+        if (d.serial.empty() && inDeviceTree)
             d.serial = attribute(folder, "device/serial");
-        if (d.serial.empty())
+        if (d.serial.empty() && f.has("serial"))
             d.serial = attribute(folder, "serial");
-        if (d.serial.empty())
+        if (d.serial.empty() && inDeviceTree)
             d.serial = vpdSerial(folder + "/device/vpd_pg80");
         if (d.serial.empty() && d.loop)
             d.serial = baseName(d.backingFile);
@@ -285,22 +334,22 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
         else if (const std::string why = numberProblem(name); !why.empty())
             d.unusable = "its use cannot be told: " + why;
 
-        const Probe whole = prober(settings.devRoot + "/" + name, true);
+        const Probe whole = probed(settings.devRoot + "/" + name, true);
         if (!whole.read) {
             d.readProblem = "could not be read (" + printable(whole.problem) + ")";
             m.notes.push_back(printable(name) + ": " + d.readProblem);
         } else {
             d.tableType = printable(whole.tableType);
-            if (whole.tableType.empty()) {
+            // An md superblock on the whole drive wins over the partition table: a member's
+            // table is the array's, mirrored (metadata 1.0 keeps the data at offset 0).
+            if (whole.tableType.empty() || whole.type == "linux_raid_member") {
                 d.type = printable(whole.type);
                 d.label = whole.label;
                 d.uuid = whole.uuid;
             }
         }
-        for (const std::string& sub : entries(folder)) {
+        for (const std::string& sub : f.partitions) {
             const std::string partFolder = folder + "/" + sub;
-            if (!exists(partFolder + "/partition"))
-                continue;
             BlockPartition p;
             p.name = sub;
             p.devNumber = numberOf[sub];
@@ -320,7 +369,7 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
                 if (e.number == p.number)
                     p.partLabel = printable(e.name);
             if (whole.read) {
-                const Probe probe = prober(settings.devRoot + "/" + sub, false);
+                const Probe probe = probed(settings.devRoot + "/" + sub, false);
                 if (probe.read) {
                     p.type = printable(probe.type);
                     p.label = printable(probe.label);
@@ -392,19 +441,21 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
         }
     }
     for (MdArray& a : m.arrays) {
-        // The array's name: mdadm's link in <dev>/md, the name in a member's superblock, the
-        // name of a named array's device (md_NAME), else the kernel name.
-        if (const auto it = linkNames.find(a.device); it != linkNames.end())
-            a.name = it->second;
+        // The array's name: the name in a member's superblock (what md assembles it by; a
+        // link in <dev>/md can be stale after a rename without udevd), else mdadm's link in
+        // <dev>/md, the name of a named array's device (md_NAME), else the kernel name.
         std::string memberUuid;
         for (const MdMember& member : a.members) {
-            const Probe probe = prober(settings.devRoot + "/" + member.device, false);
+            const Probe probe = probed(settings.devRoot + "/" + member.device, false);
             if (probe.type == "linux_raid_member") {
                 if (a.name.empty())
                     a.name = nameFromLabel(probe.label);
                 memberUuid = probe.uuid;
             }
         }
+        if (a.name.empty())
+            if (const auto it = linkNames.find(a.device); it != linkNames.end())
+                a.name = it->second;
         if (a.name.empty())
             a.name = startsWith(a.device, "md_") ? a.device.substr(3) : a.device;
         a.name = printable(a.name);
@@ -415,12 +466,12 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
                 a.unusable = "its use cannot be told: " + why;
         a.mountPoints = printable(mountsOf(a.device));
         a.swap = swapOn(a.device);
-        for (const std::string& sub : entries(block + "/" + a.device))
-            if (exists(block + "/" + a.device + "/" + sub + "/partition")) {
-                for (const std::string& point : mountsOf(sub))
-                    a.mountPoints.push_back(printable(point));
-                a.swap = a.swap || swapOn(sub);
-            }
+        for (const std::string& sub : folders[a.device].partitions) {
+            a.partitions.push_back(sub);
+            for (const std::string& point : mountsOf(sub))
+                a.mountPoints.push_back(printable(point));
+            a.swap = a.swap || swapOn(sub);
+        }
         // A detached member: a device in no running array whose md signature carries this
         // array's uuid (the recovery drive of a volume updated on request).
         const std::string uuid = !memberUuid.empty() ? memberUuid : a.uuid;
@@ -454,6 +505,12 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
             }
         }
         classify(a, detached);
+        // An on-request volume whose recovery drive is attached for an update stays on request.
+        if (a.form == VolumeForm::Recovery && a.continuous &&
+            updateState(settings, a.uuid) == "running") {
+            a.continuous = false;
+            a.updating = true;
+        }
         if (!detached.empty() && a.form != VolumeForm::Recovery) {
             // Not a recovery volume after all: the device stays out of the array.
             a.members.pop_back();
@@ -463,6 +520,25 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
             }
         }
     }
+    // A drive that carries an md superblock of an array that is not running (not assembled
+    // yet after a boot, or assembled elsewhere) belongs to that array: no plan may touch it.
+    for (Drive& d : m.drives) {
+        if (!d.mdArray.empty())
+            continue;
+        if (d.type == "linux_raid_member") {
+            d.foreignArray = nameFromLabel(d.label);
+            d.foreignMember = d.name;
+        }
+        for (const BlockPartition& p : d.partitions)
+            if (d.foreignMember.empty() && p.type == "linux_raid_member" &&
+                !attachedMembers.contains(p.name)) {
+                d.foreignArray = nameFromLabel(p.label);
+                d.foreignMember = p.name;
+            }
+        if (!d.foreignMember.empty() && d.foreignArray.empty())
+            d.foreignArray = "(no name)";
+    }
+    m.stoppedPlans = stoppedPlans(settings);
     return m;
 }
 

@@ -1,5 +1,6 @@
 #include "linux/MachineView.h"
 
+#include "linux/Plan.h"
 #include "vexa/RecordLayout.h"
 
 #include <algorithm>
@@ -30,10 +31,11 @@ std::uint32_t diskState(const Drive& d) {
 bool selected(const Drive& d, std::int32_t stateMask, std::int32_t usageMask) {
     if (stateMask != -1 && (diskState(d) & static_cast<std::uint32_t>(stateMask)) == 0)
         return false;
-    // A drive that no plan may touch is neither free nor a member: it is listed, never offered.
-    const std::uint32_t usage = !d.mdArray.empty()   ? kUsageMember
-                                : d.unusable.empty() ? kUsageFree
-                                                     : 0;
+    // Only a drive that a plan could take is free: one in an array (running or not), mounted,
+    // in use as swap or by a holder, or that no plan may touch, is listed, never offered.
+    const std::uint32_t usage = !d.mdArray.empty() || !d.foreignMember.empty() ? kUsageMember
+                                : whyInUse(d).empty()                          ? kUsageFree
+                                                                               : 0;
     return usageMask == -1 || (usage & static_cast<std::uint32_t>(usageMask)) != 0;
 }
 

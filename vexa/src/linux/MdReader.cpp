@@ -10,7 +10,7 @@ namespace vexa::lnx {
 namespace {
 
 std::string attribute(const std::string& folder, const char* name) {
-    return readTrimmed(folder + "/" + name).value_or("");
+    return readAttribute(folder + "/" + name).value_or("");
 }
 
 std::uint64_t number(const std::string& text) {
@@ -68,6 +68,7 @@ std::vector<MdArray> readArrays(const std::string& sysRoot) {
         a.bitmap = attribute(md, "bitmap/location");
         a.syncAction = rw::text::shownText(attribute(md, "sync_action"));
         std::tie(a.syncDone, a.syncTotal) = progress(attribute(md, "sync_completed"));
+        a.resyncStart = attribute(md, "resync_start");
         a.degraded = number(attribute(md, "degraded")) != 0;
         a.sizeBytes = number(attribute(block + "/" + name, "size")) * 512;
         a.uuid = attribute(md, "uuid");
@@ -80,6 +81,8 @@ std::vector<MdArray> readArrays(const std::string& sysRoot) {
             m.device = entry.substr(4);
             const std::string slot = attribute(dev, "slot");
             m.slot = slot.empty() || slot == "none" ? -1 : static_cast<int>(number(slot));
+            const std::string recoveryStart = attribute(dev, "recovery_start");
+            m.recovered = recoveryStart.empty() || recoveryStart == "none";
             for (const std::string& flag : split(attribute(dev, "state"), ',')) {
                 m.inSync = m.inSync || flag == "in_sync";
                 m.writeMostly = m.writeMostly || flag == "write_mostly";
@@ -99,6 +102,24 @@ std::vector<MdArray> readArrays(const std::string& sysRoot) {
     return arrays;
 }
 
+bool MdArray::inSync() const {
+    if (syncing() || (!resyncStart.empty() && resyncStart != "none"))
+        return false;
+    // A member in a slot that is not in sync is being recovered (md shows it as "spare" until
+    // then); a spare without a slot is a spare.
+    std::uint32_t inSlots = 0;
+    for (const MdMember& m : members)
+        if (!m.detached && !m.faulty && m.slot >= 0) {
+            if (!m.inSync || !m.recovered)
+                return false;
+            ++inSlots;
+        }
+    // Right after a re-add md may show the drive in sync in its slot while the copy of what the
+    // bitmap names has not begun (sync_action still "idle"): md counts the array degraded until
+    // that copy has ended.
+    return !(degraded && inSlots >= raidDisks);
+}
+
 void classify(MdArray& a, const std::string& detachedRecovery) {
     a.form = a.level == "raid1" ? VolumeForm::Raid1 : VolumeForm::Other;
     a.continuous = true;
@@ -112,7 +133,8 @@ void classify(MdArray& a, const std::string& detachedRecovery) {
         return;
     std::vector<const MdMember*> attached;
     for (const MdMember& m : a.members)
-        if (!m.detached && !m.spare)
+        // A member in a slot that md is still recovering shows as "spare": it is attached.
+        if (!m.detached && (!m.spare || m.slot >= 0))
             attached.push_back(&m);
     if (attached.size() == 2 && attached[0]->writeMostly != attached[1]->writeMostly) {
         const MdMember* master = attached[0]->writeMostly ? attached[1] : attached[0];

@@ -19,6 +19,10 @@ struct Check {
         DriveFree,      // neither it nor a partition of it is mounted, swap or an md member
         Member,         // `device` is an attached member of the array named `array`
         ArrayFree,      // the array (md device `array`) is not mounted and not swap
+        InSync,         // `device` is an attached member of `array` that holds all its data
+                        // (in sync, no resync or recovery of the array under way or pending)
+        Partitions,     // the array `array` (md device, or the name of a new one) shows at
+                        // least `count` partitions
     };
     What what;
     std::string drive;  // DriveUnchanged, DriveFree
@@ -26,16 +30,26 @@ struct Check {
     std::string array;  // Member, ArrayFree: the md device ("md0")
     std::uint64_t sizeBytes = 0;
     std::string serial;
+    std::uint32_t count = 0; // Partitions
 };
 
+// One step: a command, a sysfs write, or a wait until an array holds all its data on its
+// attached members (md's resync or recovery has ended: `mdadm --wait` answers 1 without
+// waiting when md has not begun yet, so the runner watches sysfs itself).
 struct Step {
     std::vector<std::string> argv; // a command; argv[0] is the program's name
     std::string path;              // or a sysfs write of `value` to `path`
     std::string value;
+    std::string waitArray;  // or a wait for this md device ("md127") or new array's name
+    std::string waitMember; // and, when given, until this member of it is in sync
     std::string reason;
-    std::vector<Check> checks;
+    std::vector<Check> checks; // must hold before the step runs
+    std::vector<Check> after;  // must hold once it has run: a step that can fail silently
+    std::string undo;          // how to reverse the step by hand, for people; may be empty
 
-    bool isWrite() const { return argv.empty(); }
+    bool isWait() const { return !waitArray.empty(); }
+    bool isWrite() const { return argv.empty() && !isWait(); }
+    bool isCommand() const { return !argv.empty(); }
 };
 
 struct Plan {
@@ -55,6 +69,10 @@ inline constexpr std::uint64_t kTailReserveBytes = 1024 * 1024;
 // The bytes of a recovery volume over these two drives (0 when they are too small).
 std::uint64_t usableBytes(const Drive& master, const Drive& recovery);
 
+// Why a drive cannot go into a new array (in an array, mounted, swap, held, unreadable), or
+// empty when it is free.
+std::string whyInUse(const Drive& drive);
+
 // The names md takes for an array here: 1 to 16 bytes of ASCII letters, digits, '_', '-' and
 // '.', not starting with '-' or '.'.
 bool nameFollowsRules(const std::string& name);
@@ -67,6 +85,10 @@ Planned planSwitchPolicy(const Machine& m, const std::string& array);
 Planned planToRecovery(const Machine& m, const std::string& array, const std::string& master,
                        bool continuous);
 Planned planToRaid1(const Machine& m, const std::string& array);
+// The update of an on-request volume's recovery drive: attached again (md copies what the
+// bitmap names), then, once it holds all the data or when the update is cancelled, detached.
+Planned planUpdateStart(const Machine& m, const std::string& array);
+Planned planUpdateEnd(const Machine& m, const std::string& array, bool cancel);
 
 // A step as one line: its arguments as a shell reads them (ShellWords.h), or "write VALUE to
 // PATH" with both quoted so.

@@ -25,7 +25,10 @@ struct Probe {
     std::vector<ProbeEntry> entries;
 };
 
-// Probes the block device at `path`; `wholeDrive` also reads its partition table.
+// Probes the block device at `path`; `wholeDrive` reads its partition table first, and looks
+// for a signature only when it has none (type, label and uuid stay empty on a drive with a
+// table).
+// A read of the machine calls it from several threads at once (ProbeAhead).
 using Prober = std::function<Probe(const std::string& path, bool wholeDrive)>;
 
 // The libblkid prober: opens the device read-only, never writes.

@@ -1,7 +1,9 @@
 #include "linux/Runner.h"
 
+#include "linux/Files.h"
 #include "linux/MachineReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -112,17 +114,26 @@ RunReport runPlan(const Plan& plan, const Effects& effects) {
         const Step& step = plan.steps[i];
         const std::string which = "step " + std::to_string(i + 1) + " of " +
                                   std::to_string(plan.steps.size()) + " (" + shown(step) + ")";
+        auto stop = [&](const std::string& error) {
+            report.ok = false;
+            report.error = error + "; " + doneSoFar(plan, i);
+            if (effects.ended)
+                effects.ended(i, error);
+            return report;
+        };
+        if (effects.began)
+            effects.began(i);
         if (!step.checks.empty()) {
             const Machine now = effects.reread();
             for (const Check& check : step.checks)
-                if (const auto why = failedCheck(check, now)) {
-                    report.ok = false;
-                    report.error = which + " was not run: " + *why + "; " + doneSoFar(plan, i);
-                    return report;
-                }
+                if (const auto why = failedCheck(check, now))
+                    return stop(which + " was not run: " + *why);
         }
         std::string failure;
-        if (step.isWrite()) {
+        if (step.isWait()) {
+            failure = effects.wait ? effects.wait(step.waitArray, step.waitMember)
+                                   : "no way to wait here";
+        } else if (step.isWrite()) {
             failure = effects.write(step.path, step.value);
         } else {
             std::string output;
@@ -132,14 +143,63 @@ RunReport runPlan(const Plan& plan, const Effects& effects) {
                                       : "exited with status " + std::to_string(status)) +
                           (output.empty() ? "" : ": " + output);
         }
-        if (!failure.empty()) {
-            report.ok = false;
-            report.error = which + " failed: " + failure + "; " + doneSoFar(plan, i);
-            return report;
+        if (!failure.empty())
+            return stop(which + " failed: " + failure);
+        if (!step.after.empty()) {
+            const Machine now = effects.reread();
+            for (const Check& check : step.after)
+                if (const auto why = failedCheck(check, now)) {
+                    // It ran: it counts as done, and what it did not do is the failure.
+                    report.stepsDone = i + 1;
+                    report.ok = false;
+                    report.error = which + " ran, but " + *why + "; " + doneSoFar(plan, i + 1);
+                    if (effects.ended)
+                        effects.ended(i, which + " ran, but " + *why);
+                    return report;
+                }
         }
         report.stepsDone = i + 1;
+        if (effects.ended)
+            effects.ended(i, "");
     }
     return report;
+}
+
+std::string waitForArray(const Settings& settings, const std::string& array,
+                         const std::string& member, int pollMs, int stallMs) {
+    // A new array is named: its device is the target of mdadm's link.
+    std::string md = array;
+    if (!isFolder(settings.sysRoot + "/block/" + md + "/md"))
+        md = baseName(canonical(settings.devRoot + "/md/" + array));
+    int idleMs = 0, missingMs = 0;
+    for (;;) {
+        const std::vector<MdArray> arrays = readArrays(settings.sysRoot);
+        const MdArray* a = nullptr;
+        for (const MdArray& candidate : arrays)
+            if (candidate.device == md)
+                a = &candidate;
+        if (!a)
+            return "the array " + array + " is not there";
+        const MdMember* m = nullptr;
+        for (const MdMember& candidate : a->members)
+            if (candidate.device == member)
+                m = &candidate;
+        if (!member.empty() && m && m->faulty)
+            return member + " became faulty";
+        const bool memberReady = member.empty() || (m && m->inSync && m->recovered);
+        if (memberReady && a->inSync())
+            return {};
+        // md takes a moment to begin a recovery after a re-add; a member that is not there at
+        // all for long was not added.
+        missingMs = !member.empty() && !m ? missingMs + pollMs : 0;
+        if (missingMs >= std::min(10000, stallMs))
+            return member + " is not a member of " + md;
+        idleMs = a->syncing() ? 0 : idleMs + pollMs;
+        if (idleMs >= stallMs)
+            return "md began no resync or recovery of " + md + " (array state " + a->arrayState +
+                   ")";
+        ::usleep(static_cast<useconds_t>(pollMs) * 1000);
+    }
 }
 
 Effects systemEffects(const Settings& settings) {
@@ -147,6 +207,9 @@ Effects systemEffects(const Settings& settings) {
     e.reread = [settings] { return readMachine(settings, blkidProbe); };
     e.run = runProgram;
     e.write = writeAttribute;
+    e.wait = [settings](const std::string& array, const std::string& member) {
+        return waitForArray(settings, array, member);
+    };
     return e;
 }
 
