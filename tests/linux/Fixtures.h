@@ -17,6 +17,7 @@ inline vexa::lnx::Settings fixtureSettings(const std::string& name) {
     s.sysRoot = fixtureRoot(name) + "/sys";
     s.procRoot = fixtureRoot(name) + "/proc";
     s.devRoot = "/dev";
+    s.etcRoot = fixtureRoot(name) + "/etc";
     s.udevDataDir = fixtureRoot(name) + "/udev";
     return s;
 }

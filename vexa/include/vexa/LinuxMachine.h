@@ -18,6 +18,7 @@ struct Settings {
     std::string sysRoot = "/sys";               // VEXA_SYSFS_ROOT
     std::string procRoot = "/proc";             // VEXA_PROC_ROOT
     std::string devRoot = "/dev";               // VEXA_DEV_ROOT
+    std::string etcRoot = "/etc";               // VEXA_ETC_ROOT: where fstab is read
     std::string udevDataDir = "/run/udev/data"; // VEXA_UDEV_DATA
     bool loopDevices = false;                   // VEXA_LOOP_DEVICES=1: attached loop devices count
     bool apply = false;                         // VEXA_APPLY=1: plans run (otherwise a dry run)

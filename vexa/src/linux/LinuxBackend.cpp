@@ -351,6 +351,7 @@ Settings settingsFromEnvironment() {
     s.sysRoot = envOr("VEXA_SYSFS_ROOT", s.sysRoot);
     s.procRoot = envOr("VEXA_PROC_ROOT", s.procRoot);
     s.devRoot = envOr("VEXA_DEV_ROOT", s.devRoot);
+    s.etcRoot = envOr("VEXA_ETC_ROOT", s.etcRoot);
     s.udevDataDir = envOr("VEXA_UDEV_DATA", s.udevDataDir);
     s.loopDevices = flagSet("VEXA_LOOP_DEVICES");
     s.apply = flagSet("VEXA_APPLY");

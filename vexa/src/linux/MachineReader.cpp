@@ -3,6 +3,7 @@
 #include "base/shownText.h"
 #include "base/text.h"
 #include "linux/Files.h"
+#include "linux/FstabCheck.h"
 #include "linux/Mounts.h"
 #include "linux/PlanRecord.h"
 #include "linux/ProbeAhead.h"
@@ -562,6 +563,8 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
         if (!d.foreignMember.empty() && d.foreignArray.empty())
             d.foreignArray = "(no name)";
     }
+    for (std::string& warning : fstabWarnings(m))
+        m.notes.push_back(std::move(warning));
     m.stoppedPlans = stoppedPlans(settings);
     return m;
 }
