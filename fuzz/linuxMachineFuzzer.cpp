@@ -216,9 +216,15 @@ void checkPlan(const Planned& planned) {
         const std::string prefix = "  " + std::to_string(i + 1) + ". ";
         const std::string& line = lines[1 + 2 * i];
         RW_FUZZ_CHECK(line.rfind(prefix, 0) == 0);
+        const Step& s = plan.steps[i];
+        if (s.isWait()) {
+            // A wait is the backend's own, no command: its line names plain md devices.
+            RW_FUZZ_CHECK(line.substr(prefix.size()) == stepLine(s));
+            RW_FUZZ_CHECK(plainPath(s.waitArray) && plainPath(s.waitMember));
+            continue;
+        }
         const auto back = shellWords(std::string_view(line).substr(prefix.size()));
         RW_FUZZ_CHECK(back.has_value());
-        const Step& s = plan.steps[i];
         if (s.isWrite())
             RW_FUZZ_CHECK(*back == (std::vector<std::string>{"write", s.value, "to", s.path}));
         else

@@ -2,7 +2,6 @@
 
 #include "base/shownText.h"
 #include "host/TextTable.h"
-#include "present/capacity.h"
 #include "vexa/LinuxMachine.h"
 
 #include <cstdio>
@@ -14,12 +13,17 @@ namespace {
 using rw::host::TextTable;
 namespace lnx = vexa::lnx;
 
+// A size for people, rounded to the nearest tenth: "0.3 GB" for 256 MiB, "64 MB" below 1 GB
+// (GB and MB of 1024 MiB and 1024 KiB, as the wizard counts them).
 std::string gb(std::uint64_t bytes) {
-    const std::uint64_t mb = bytes / (1024 * 1024);
+    constexpr std::uint64_t kMiB = 1024 * 1024;
     char text[32];
-    std::snprintf(
-        text, sizeof text, "%.1f GB",
-        rw::roundCapacityGb(static_cast<std::uint32_t>(std::min<std::uint64_t>(mb, 0xFFFFFFFFu))));
+    if (bytes < 1024 * kMiB)
+        std::snprintf(text, sizeof text, "%llu MB",
+                      static_cast<unsigned long long>((bytes + kMiB / 2) / kMiB));
+    else
+        std::snprintf(text, sizeof text, "%.1f GB",
+                      static_cast<double>(bytes) / static_cast<double>(1024 * kMiB));
     return text;
 }
 
@@ -127,9 +131,10 @@ int showLinuxMachine(std::ostream& out) {
                     (d.external ? "External " : "Internal ") + std::to_string(d.portNumber),
                     orDash(d.transport), orDash(d.model), orDash(d.serial),
                     d.sizeBytes == 0 ? "not reported" : gb(d.sizeBytes), yesNo(d.system),
-                    yesNo(d.encrypted), orDash(d.tableType), orDash(d.mdArray.empty() && !d.foreignArray.empty()
-                                      ? shown(d.foreignArray) + " (not assembled)"
-                                      : shown(d.mdArray)),
+                    yesNo(d.encrypted), orDash(d.tableType),
+                    orDash(d.mdArray.empty() && !d.foreignArray.empty()
+                               ? shown(d.foreignArray) + " (not assembled)"
+                               : shown(d.mdArray)),
                     note(d)});
         if (d.partitions.empty() && (!d.type.empty() || !d.mountPoints.empty() || d.swap))
             partitions.add({shown(d.name) + " (whole drive)", gb(d.sizeBytes), orDash(d.type),
@@ -167,4 +172,19 @@ int showLinuxMachine(std::ostream& out) {
             out << "  " << plan << "\n";
     }
     return 0;
+}
+
+void tellArraysBeforeCreate(std::ostream& err) {
+    const vexa::lnx::Machine m = vexa::lnx::currentMachine();
+    if (m.arrays.empty())
+        return;
+    std::string names;
+    for (const vexa::lnx::MdArray& a : m.arrays)
+        names += (names.empty() ? "" : ", ") + shown(a.device) + " (" + shown(a.name) + ", " +
+                 shown(a.level.empty() ? std::string("inactive") : a.level) + ")";
+    err << "raidwiz: the create wizard opens only while the machine has no volume, and md arrays "
+           "exist here: "
+        << names
+        << ". It will refuse; free drives cannot be made a recovery volume while an array is "
+           "assembled (docs/linux-backend.md)\n";
 }

@@ -6,3 +6,7 @@
 
 // Prints the drives, partitions and arrays to `out`; returns 0.
 int showLinuxMachine(std::ostream& out);
+
+// Before the create wizard on the Linux backend: names on `err` the md arrays that exist, for
+// the wizard opens only while the machine has no volume (it refuses with its own text then).
+void tellArraysBeforeCreate(std::ostream& err);

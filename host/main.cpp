@@ -184,6 +184,11 @@ int main(int argc, char** argv) {
             machineIsMissing(std::cerr))
             return 1;
 
+        if (vexa::backendKind() == vexa::BackendKind::Linux &&
+            options.command == rw::host::Command::Wizard &&
+            options.entry == rw::script::EntryPoint::Create)
+            tellArraysBeforeCreate(std::cerr);
+
         switch (options.command) {
         case rw::host::Command::Show:
             return options.json ? showMachineJson(std::cout, std::cerr)

@@ -14,8 +14,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 # The build machine's locale must not reach a test (tests/support/README.md): the release suite
-# again in German, which takes about a minute; the sanitizer build runs the same tests.
-LC_ALL=de_DE.UTF-8 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
+# again in German, which takes about a minute; the sanitizer build runs the same tests. The
+# guests of the vm label run their own environment, so they run once.
+LC_ALL=de_DE.UTF-8 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300 -LE vm
 ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
 # A short fixed run of every fuzz target over its seeds (docs/fuzzing.md).
 tools/run-fuzz.sh --ci

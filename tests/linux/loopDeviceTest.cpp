@@ -172,7 +172,7 @@ TEST_F(LoopDevices, ShowAndAScriptedCreateListThem) {
     EXPECT_EQ(master[2] + " " + master[3], "Internal " + loopNumber(master_));
     EXPECT_EQ(master[8], "master.img");
     EXPECT_EQ(master[9] + " " + master[10], "1.0 GB");
-    EXPECT_EQ(luks[9] + " " + luks[10], "0.0 GB");
+    EXPECT_EQ(luks[9] + " " + luks[10], "64 MB");
     EXPECT_EQ((std::vector<std::string>{master[11], master[12], master[13]}),
               (std::vector<std::string>{"no", "no", "gpt"}));
     EXPECT_EQ((std::vector<std::string>{spare[11], spare[12], spare[13]}),
@@ -184,17 +184,17 @@ TEST_F(LoopDevices, ShowAndAScriptedCreateListThem) {
               (std::vector<std::string>{"no", "yes"}));
 
     EXPECT_EQ(row(shown, name(master_) + "p1"),
-              (std::vector<std::string>{name(master_) + "p1", "0.5", "GB", "ext4", "MASTERDATA",
+              (std::vector<std::string>{name(master_) + "p1", "512", "MB", "ext4", "MASTERDATA",
                                         "masterdata", "-"}));
     EXPECT_EQ(
         row(shown, name(spare_) + "p1"),
-        (std::vector<std::string>{name(spare_) + "p1", "0.9", "GB", "vfat", "SPARE", "-", "-"}));
+        (std::vector<std::string>{name(spare_) + "p1", "1023", "MB", "vfat", "SPARE", "-", "-"}));
     EXPECT_EQ(row(shown, name(busy_) + "p1"),
-              (std::vector<std::string>{name(busy_) + "p1", "0.2", "GB", "ext4", "MOUNTED", "-",
+              (std::vector<std::string>{name(busy_) + "p1", "256", "MB", "ext4", "MOUNTED", "-",
                                         dir_ + "/mnt"}));
     EXPECT_EQ(
         row(shown, name(busy_) + "p2"),
-        (std::vector<std::string>{name(busy_) + "p2", "0.2", "GB", "swap", "-", "-", "swap"}));
+        (std::vector<std::string>{name(busy_) + "p2", "256", "MB", "swap", "-", "-", "swap"}));
 
     // The wizard lists the first 50 drives: loop devices attached by other users of this machine
     // can push ours out of its lists.

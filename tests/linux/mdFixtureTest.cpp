@@ -9,6 +9,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <unistd.h>
 
@@ -292,3 +293,31 @@ TEST(MdFixtures, ARecoveringMemberStaysTheRecoveryDrive) {
     EXPECT_TRUE(a.inSync());
 }
 
+// With loop devices listed, each keeps its own number as port and the other drives take the
+// numbers no loop device holds; a drive without a model is named by its transport and name.
+TEST(Drives, PortNumbersNeverCollideAndEveryDriveHasAModel) {
+    namespace fs = std::filesystem;
+    const fs::path tree =
+        fs::temp_directory_path() / ("rw-linux-ports-" + std::to_string(::getpid()));
+    fs::remove_all(tree);
+    fs::copy(rw::test::fixtureRoot("no-md"), tree, fs::copy_options::recursive);
+    for (const char* loop : {"loop0", "loop1"}) {
+        const fs::path folder = tree / "sys/block" / loop;
+        fs::create_directories(folder / "loop");
+        std::ofstream(folder / "size") << "2048\n";
+        std::ofstream(folder / "loop/backing_file") << "/tmp/" << loop << ".img\n";
+    }
+    std::ofstream(tree / "sys/block/loop1/dev") << "7:1\n";
+    vexa::lnx::Settings settings = rw::test::fixtureSettings("no-md");
+    settings.sysRoot = (tree / "sys").string();
+    settings.loopDevices = true;
+    const Machine m = readMachine(settings, rw::test::tableProber());
+    std::map<std::string, std::uint32_t> ports;
+    for (const Drive& d : m.drives) {
+        ports[d.name] = d.portNumber;
+        EXPECT_FALSE(d.model.empty()) << d.name;
+    }
+    EXPECT_EQ(ports, (std::map<std::string, std::uint32_t>{
+                         {"loop0", 0}, {"loop1", 1}, {"sda", 2}, {"sdb", 3}, {"sdc", 4}}));
+    fs::remove_all(tree);
+}

@@ -146,6 +146,19 @@ bool externalTransport(const std::string& transport) {
     return transport == "usb" || transport == "firewire" || transport == "thunderbolt";
 }
 
+// What stands for the model of a drive that reports none (a virtio disk): its transport and
+// kernel name, "Virtio drive vda".
+std::string modelFor(const std::string& transport, const std::string& name) {
+    const std::pair<const char*, const char*> words[] = {
+        {"sata", "SATA"}, {"nvme", "NVMe"},        {"virtio", "Virtio"},
+        {"usb", "USB"},   {"firewire", "FireWire"}, {"thunderbolt", "Thunderbolt"},
+        {"mmc", "MMC"}};
+    for (const auto& [kind, word] : words)
+        if (transport == kind)
+            return std::string(word) + " drive " + name;
+    return "Drive " + name;
+}
+
 bool isSystemMount(const std::string& mountPoint) {
     return mountPoint == "/" || mountPoint == "/boot" || mountPoint == "/boot/efi" ||
            mountPoint == "/efi";
@@ -391,14 +404,25 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
         if (!d.unusable.empty())
             m.notes.push_back(printable(name) + ": not offered, " + d.unusable);
         d.index = static_cast<std::uint32_t>(m.drives.size());
-        std::uint32_t port = 0;
+        if (d.model.empty())
+            d.model = modelFor(d.transport, printable(name));
         if (d.loop)
-            port = static_cast<std::uint32_t>(number(name.substr(4)));
-        else
-            for (const Drive& other : m.drives)
-                port += other.loop ? 0 : 1;
-        d.portNumber = std::min<std::uint32_t>(port, 255);
+            d.portNumber =
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(number(name.substr(4)), 255));
         m.drives.push_back(std::move(d));
+    }
+    // The other drives take the port numbers in their order that no loop device holds.
+    std::set<std::uint32_t> loopPorts;
+    for (const Drive& d : m.drives)
+        if (d.loop)
+            loopPorts.insert(d.portNumber);
+    std::uint32_t nextPort = 0;
+    for (Drive& d : m.drives) {
+        if (d.loop)
+            continue;
+        while (loopPorts.contains(nextPort))
+            ++nextPort;
+        d.portNumber = std::min<std::uint32_t>(nextPort++, 255);
     }
 
     // md arrays: each member tied to the drive that holds it.

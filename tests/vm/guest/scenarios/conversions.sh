@@ -7,6 +7,9 @@
 phase1() {
   mount_state
   M=$(disk MASTER) R=$(disk REC) S=$(disk SMALL)
+  # A drive that reports no model is named by its transport; sizes are rounded, not cut.
+  check model-named shown "^  $M .*Virtio drive $M +MASTER +96 MB "
+  check size-rounded shown "^  $S .*SMALL +64 MB "
   # Refusals: a partition reaching into the master's last MiB (95.5 of 96 MiB); a recovery drive smaller than the master's
   # partitions; a mounted recovery drive.
   printf 'label: gpt\nstart=2048, size=193536, type=linux, name=EDGE\n' | sfdisk -q "/dev/$M"

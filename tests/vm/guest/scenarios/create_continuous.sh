@@ -61,6 +61,9 @@ phase2() {
   md=$(md_named Vault)
   check assembled test -n "$md"
   check assembled-name-shown shown "^  $md +Vault +recovery +[a-z]+ +continuous"
+  # The create wizard opens only while there is no volume: the command line names the array.
+  rw --script /tmp/create.script create >/tmp/dry2.transcript 2>/tmp/dry2.err
+  check create-names-existing-array contains /tmp/dry2.err "md arrays exist here: $md (Vault, raid1)"
   check files-after-reboot same_files "/dev/${md}p1"
 
   wizard swap 'next
