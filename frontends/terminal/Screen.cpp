@@ -2,17 +2,20 @@
 
 #include "frontends/terminal/Colours.h"
 #include "frontends/terminal/EscapeSequence.h"
+#include "frontends/terminal/Text.h"
 
 #include <curses.h>
 #include <langinfo.h>
 #include <panel.h>
 #include <term.h>
 
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <iterator>
 #include <poll.h>
 #include <stdexcept>
@@ -149,6 +152,17 @@ attr_t attributes(std::uint8_t look) {
     return a;
 }
 
+// Whether the locale's character set has `ch` (always in UTF-8).
+bool encodable(char32_t ch, bool unicode) {
+    if (ch < 0x7F || unicode)
+        return true;
+    if (ch < 0xA0)
+        return false; // Delete and the C1 controls
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    return std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state) != static_cast<std::size_t>(-1);
+}
+
 void copy(WINDOW* win, const CellGrid& grid, bool unicode) {
     for (int r = 0; r < grid.height(); ++r)
         for (int c = 0; c < grid.width(); ++c) {
@@ -156,7 +170,7 @@ void copy(WINDOW* win, const CellGrid& grid, bool unicode) {
             if (cell.continuation)
                 continue;
             wchar_t text[2] = {static_cast<wchar_t>(cell.ch), 0};
-            if (!unicode && cell.ch > 0x7E)
+            if (!encodable(cell.ch, unicode))
                 text[0] = L'?';
             cchar_t cc;
             setcchar(&cc, text, attributes(cell.look), colourPair(cell.look), nullptr);
@@ -205,6 +219,14 @@ bool Screen::terminalDescribed() {
     const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
     del_curterm(cur_term);
     return addressable;
+}
+
+bool Screen::canShow(const std::string& utf8) {
+    const bool unicode = chooseCharacterSet();
+    for (char32_t ch : fromUtf8(utf8))
+        if (!encodable(ch, unicode))
+            return false;
+    return true;
 }
 
 Screen::Screen() : state_(new State) {
