@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -268,6 +269,17 @@ private:
     std::chrono::steady_clock::time_point lastPoll_{};
 };
 
+// Makes English the language of this process and what it starts: LC_MESSAGES names none, and
+// an LC_ALL (which would win over it) becomes the character type alone, so the screen keeps
+// the character set the user chose.
+void speakEnglish() {
+    if (const char* all = std::getenv("LC_ALL"); all != nullptr && *all != '\0') {
+        ::setenv("LC_CTYPE", all, 1);
+        ::unsetenv("LC_ALL");
+    }
+    ::setenv("LC_MESSAGES", "C", 1);
+}
+
 class TerminalSession final : public UiSession {
 public:
     ~TerminalSession() override {
@@ -309,6 +321,12 @@ UiOpening openTerminalSession(const UiRequest&) {
         opening.exitStatus = 2;
         return opening;
     }
+    // The user's language in letters the terminal's character set lacks (Hebrew under an
+    // ISO-8859-1 or ASCII locale) would be all '?': the run speaks English instead, before the
+    // front end, the console and the wizards choose their language.
+    const terminal::PlatformTexts& texts = terminal::platformTexts();
+    if (!terminal::Screen::canShow(texts.wizardHelp + texts.consoleHelp + texts.next))
+        speakEnglish();
     opening.session = std::make_unique<TerminalSession>();
     return opening;
 }

@@ -16,6 +16,10 @@ enum Look : std::uint8_t {
     kReverse = 2,
     kUnderline = 4,
     kDim = 8,
+    // What a cell is rather than how it looks: no attribute of their own, a colour where the
+    // terminal shows colours (Colours.h), so that monochrome stays as it is.
+    kDefaultButton = 16,
+    kError = 32,
 };
 
 struct Cell {

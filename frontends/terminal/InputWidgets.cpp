@@ -344,10 +344,20 @@ void ListWidget::draw(CellGrid& grid, const DrawContext& ctx, bool focused) cons
         const int col = ctx.rightToLeft ? r.col : r.right() - 1;
         for (int i = 0; i < visibleRows(); ++i)
             grid.put(col, r.row + 1 + i, ctx.unicode ? U"░" : U":");
-        const int span = std::max(1, visibleRows() - 1);
         const int last = std::max(1, list.itemCount() - visibleRows());
-        grid.put(col, r.row + 1 + top_ * span / last, ctx.unicode ? U"█" : U"#");
+        grid.put(col, r.row + 1 + thumbRow(top_, last, visibleRows()), ctx.unicode ? U"█" : U"#");
     }
+}
+
+int ListWidget::thumbRow(int top, int lastTop, int track) {
+    if (track <= 1 || top <= 0)
+        return 0;
+    if (top >= lastTop)
+        return track - 1;
+    if (track == 2)
+        return 1;
+    // The rows between the ends share the rows between the ends of the track.
+    return 1 + (top - 1) * (track - 2) / std::max(1, lastTop - 1);
 }
 
 CellRect ListWidget::cursor(const DrawContext& ctx) const {

@@ -89,10 +89,15 @@ CellGrid MessageBoxView::draw(int cols, int rows) const {
     const CellRect at = place(cols, rows);
     CellGrid grid(at.width, at.height);
     const BoxGlyphs& g = unicode_ ? BoxGlyphs::unicode() : BoxGlyphs::ascii();
-    grid.box(CellRect{0, 0, at.width, at.height}, g);
+    const std::uint8_t error =
+        (style_ & (ui::MB_ICONERROR | ui::MB_ICONQUESTION | ui::MB_ICONINFORMATION)) ==
+                ui::MB_ICONERROR
+            ? kError
+            : kPlain;
+    grid.box(CellRect{0, 0, at.width, at.height}, g, error);
     const std::u32string caption =
         U" " + visualOrder(fitted(caption_, at.width - 4), rightToLeft_) + U" ";
-    grid.put((at.width - cellWidth(caption)) / 2, 0, caption, kBold);
+    grid.put((at.width - cellWidth(caption)) / 2, 0, caption, kBold | error);
     const int inner = at.width - 4;
     const auto lines = wrap(text_, std::max(10, std::min(kMaxWidth, cols - 6)));
     const bool right = rightToLeft_ || (style_ & ui::MB_RIGHT) != 0;

@@ -1,17 +1,21 @@
 #include "frontends/terminal/Screen.h"
 
+#include "frontends/terminal/Colours.h"
 #include "frontends/terminal/EscapeSequence.h"
+#include "frontends/terminal/Text.h"
 
 #include <curses.h>
 #include <langinfo.h>
 #include <panel.h>
 #include <term.h>
 
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <iterator>
 #include <poll.h>
 #include <stdexcept>
@@ -106,6 +110,35 @@ bool chooseCharacterSet() {
     return isUtf8(nl_langinfo(CODESET));
 }
 
+// Whether the screen colours its cells (Colours.h): set once the terminal is open.
+bool gColours = false;
+
+// Gives each colour its pair over the terminal's own default colours, so that the user's
+// palette and background stay; a terminal that cannot keep its defaults gets white on black.
+// Disabled controls are grey where the terminal has 16 colours, else only dimmed.
+void startColours() {
+    start_color();
+    const int background = use_default_colors() == OK ? -1 : COLOR_BLACK;
+    init_pair(static_cast<short>(Colour::Focus), COLOR_CYAN, static_cast<short>(background));
+    init_pair(static_cast<short>(Colour::DefaultButton), COLOR_GREEN,
+              static_cast<short>(background));
+    if (COLORS >= 16)
+        init_pair(static_cast<short>(Colour::Disabled), COLOR_BLACK + 8,
+                  static_cast<short>(background));
+    init_pair(static_cast<short>(Colour::Error), COLOR_RED, static_cast<short>(background));
+}
+
+// The colour pair of a look, 0 (the terminal's own colours) without colours. The focus is
+// reverse video of its colour, so its bar is cyan.
+short colourPair(std::uint8_t look) {
+    if (!gColours)
+        return 0;
+    const Colour colour = colourOf(look);
+    if (colour == Colour::Disabled && COLORS < 16)
+        return 0;
+    return static_cast<short>(colour);
+}
+
 attr_t attributes(std::uint8_t look) {
     attr_t a = A_NORMAL;
     if (look & kBold)
@@ -119,6 +152,17 @@ attr_t attributes(std::uint8_t look) {
     return a;
 }
 
+// Whether the locale's character set has `ch` (always in UTF-8).
+bool encodable(char32_t ch, bool unicode) {
+    if (ch < 0x7F || unicode)
+        return true;
+    if (ch < 0xA0)
+        return false; // Delete and the C1 controls
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    return std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state) != static_cast<std::size_t>(-1);
+}
+
 void copy(WINDOW* win, const CellGrid& grid, bool unicode) {
     for (int r = 0; r < grid.height(); ++r)
         for (int c = 0; c < grid.width(); ++c) {
@@ -126,10 +170,10 @@ void copy(WINDOW* win, const CellGrid& grid, bool unicode) {
             if (cell.continuation)
                 continue;
             wchar_t text[2] = {static_cast<wchar_t>(cell.ch), 0};
-            if (!unicode && cell.ch > 0x7E)
+            if (!encodable(cell.ch, unicode))
                 text[0] = L'?';
             cchar_t cc;
-            setcchar(&cc, text, attributes(cell.look), 0, nullptr);
+            setcchar(&cc, text, attributes(cell.look), colourPair(cell.look), nullptr);
             mvwadd_wch(win, r, c, &cc);
         }
 }
@@ -177,6 +221,14 @@ bool Screen::terminalDescribed() {
     return addressable;
 }
 
+bool Screen::canShow(const std::string& utf8) {
+    const bool unicode = chooseCharacterSet();
+    for (char32_t ch : fromUtf8(utf8))
+        if (!encodable(ch, unicode))
+            return false;
+    return true;
+}
+
 Screen::Screen() : state_(new State) {
     unicode_ = chooseCharacterSet();
     gHaveSavedModes = ::tcgetattr(STDIN_FILENO, &gSavedModes) == 0;
@@ -186,6 +238,9 @@ Screen::Screen() : state_(new State) {
         throw std::runtime_error("the terminal (TERM) cannot be opened for the full-screen wizard; "
                                  "use --ui text");
     }
+    gColours = coloursWanted(has_colors(), std::getenv("NO_COLOR"));
+    if (gColours)
+        startColours();
     gRestoreLength = 0;
     addRestore("rmcup");
     addRestore("cnorm");

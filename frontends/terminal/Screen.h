@@ -18,6 +18,9 @@ public:
     static std::string unusableBecause();
     // The terminal that TERM names has a terminfo entry here that can address the cursor.
     static bool terminalDescribed();
+    // Whether the character set the screen takes from the locale (as the constructor chooses
+    // it) has every character of `utf8`; a character it lacks would be drawn as '?'.
+    static bool canShow(const std::string& utf8);
 
     // Sets up the terminal: its character set from the locale (UTF-8 where the locale's name
     // asks for it), raw keys, the mouse, and the signal handlers. Throws std::runtime_error

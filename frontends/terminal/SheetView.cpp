@@ -489,6 +489,8 @@ void SheetView::drawSheet(CellGrid& grid, bool withList) const {
         std::uint8_t look = s.enabled ? kPlain : kDim;
         if (s.id == focus_)
             look |= kReverse;
+        if (s.id == kNext && s.enabled)
+            look |= kDefaultButton;
         // A button that cannot be pressed has no brackets, so that it is told apart where the
         // terminal cannot dim (and in a screen's text).
         grid.put(s.rect.col, s.rect.row, s.enabled ? U"[ " : U"  ", look);

@@ -126,6 +126,11 @@ private:
 class ListWidget final : public Widget {
 public:
     using Widget::Widget;
+    // The row of the scroll bar's thumb within its `track` rows (0 .. track-1) for a list whose
+    // first shown row is `top` of 0 .. `lastTop`: at the ends only at the list's ends, so that
+    // the thumb leaves the top at the first step down (PgDn, Down) and reaches the bottom only
+    // at the last row.
+    static int thumbRow(int top, int lastTop, int track);
     void draw(CellGrid& grid, const DrawContext& ctx, bool focused) const override;
     bool key(const Key& key, ui::Sheet& sheet) override;
     CellRect cursor(const DrawContext& ctx) const override; // on the current row

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +80,7 @@ public:
 
     std::deque<Key> keys;
     std::vector<std::string> screens; // every sheet screen before a key
+    std::optional<CellGrid> lastScreen; // the last of them, cell by cell
     // For each screen: the active page's index and the texts its shown controls carry (the
     // header band's title and subtitle, texts, choices, group titles, button texts).
     struct PageTexts {
@@ -103,7 +105,8 @@ public:
                 changed_ = false;
                 view.pageChanged();
             }
-            screens.push_back(view.screen(cols_, rows_).text());
+            lastScreen = view.screen(cols_, rows_);
+            screens.push_back(lastScreen->text());
             shownTexts.push_back(textsOf(sheet));
             if (keys.empty()) {
                 sheet.pressCancel();

@@ -52,4 +52,19 @@ done
 tmux_keys Escape
 tmux_wait_end "exit=3"
 run he_IL.UTF-8 rtl he "לוטיב" "[Recovery_0000"
+
+# Hebrew under a character set without Hebrew letters (ISO-8859-1, or ASCII where the system
+# lacks that locale), named by LANG or by LC_ALL: the run speaks English, no text is '?'.
+for how in "LANG=he_IL.ISO-8859-1" "LC_ALL=he_IL.ISO-8859-1"; do
+  tmux_stop
+  tmux_start 80 24 \
+    "export $how; '$RAIDWIZ' --install-dir '$(dirname "$RAIDWIZ")' create; echo exit=\$?"
+  tmux_wait "Welcome to the Create Recovery Volume Wizard"
+  tmux_screen | grep -q '[?]' && fail "$how: a text drawn as '?'"
+  tmux_keys Enter
+  tmux_wait "[Recovery_0000"
+  tmux_screen | grep -q '[?]' && fail "$how: a text drawn as '?'"
+  tmux_keys Escape
+  tmux_wait_end "exit=3"
+done
 echo PASS

@@ -3,9 +3,11 @@
 // as the terminal front end drives them.
 #include "GridFrontEnd.h"
 #include "frontends/terminal/CellRule.h"
+#include "frontends/terminal/Colours.h"
 #include "frontends/terminal/EscapeSequence.h"
 #include "frontends/terminal/MessageBoxView.h"
 #include "frontends/terminal/Text.h"
+#include "frontends/terminal/Widgets.h"
 #include "host/Console.h"
 #include "lib/TandoWiz.h"
 #include "platform/ui/FrontEnd.h"
@@ -203,6 +205,74 @@ TEST(MessageBoxCells, ButtonsFollowTheStyleAndAClosedBoxTakesTheSafeAnswer) {
     EXPECT_EQ(question.key(Key{KeyCode::Enter}), rw::ui::IDNO);
 }
 
+// The look of the cell where `text` begins on the grid (the first row that has it).
+std::optional<std::uint8_t> lookAt(const CellGrid& grid, const std::u32string& text) {
+    for (int r = 0; r < grid.height(); ++r) {
+        std::u32string row;
+        for (int c = 0; c < grid.width(); ++c)
+            row += grid.at(c, r).ch;
+        if (const auto at = row.find(text); at != std::u32string::npos)
+            return grid.at(static_cast<int>(at), r).look;
+    }
+    return std::nullopt;
+}
+
+TEST(TerminalColours, ColourOnlyWhereTheTerminalHasItAndNoColorIsNotSet) {
+    const struct {
+        bool hasColours;
+        const char* noColor;
+        bool wanted;
+    } cases[] = {{true, nullptr, true}, {true, "", true},        {true, "1", false},
+                 {true, "0", false},    {false, nullptr, false}, {false, "", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(coloursWanted(c.hasColours, c.noColor), c.wanted)
+            << c.hasColours << " NO_COLOR=" << (c.noColor != nullptr ? c.noColor : "(unset)");
+
+    // The colour of a look: an error above all, the focus above a disabled control or the
+    // default button; attributes alone (a title in bold, a header underlined) have none.
+    const struct {
+        std::uint8_t look;
+        Colour colour;
+    } looks[] = {{kPlain, Colour::None},
+                 {kBold, Colour::None},
+                 {kBold | kUnderline, Colour::None},
+                 {kReverse, Colour::Focus},
+                 {kReverse | kDim, Colour::Focus},
+                 {kReverse | kDefaultButton, Colour::Focus},
+                 {kDim, Colour::Disabled},
+                 {kDefaultButton, Colour::DefaultButton},
+                 {kBold | kError, Colour::Error},
+                 {kError | kReverse, Colour::Error}};
+    for (const auto& l : looks)
+        EXPECT_EQ(colourOf(l.look), l.colour) << int(l.look);
+}
+
+TEST(TerminalColours, ErrorBoxesAndTheDefaultButtonAreMarked) {
+    const PlatformTexts& en = platformTexts("en");
+    const CellGrid error =
+        MessageBoxView("No drive.", "Create", rw::ui::MB_ICONERROR, en, true).draw(80, 24);
+    EXPECT_EQ(colourOf(error.at(0, 0).look), Colour::Error);
+    EXPECT_EQ(colourOf(lookAt(error, U"Create").value_or(0)), Colour::Error);
+    const CellGrid question = MessageBoxView("Large volume?", "Create",
+                                             rw::ui::MB_YESNO | rw::ui::MB_ICONQUESTION, en, true)
+                                  .draw(80, 24);
+    EXPECT_EQ(colourOf(question.at(0, 0).look), Colour::None);
+    EXPECT_EQ(colourOf(lookAt(question, U"Create").value_or(kError)), Colour::None);
+}
+
+// The thumb leaves the top at the first step down (10 rows shown 4 at a time: PgDn from the
+// top shows rows 1-4) and is at the bottom only when the last row is shown.
+TEST(ListScrollBar, ThumbMovesWithEveryPageAndReachesTheEndsOnlyAtTheEnds) {
+    const struct {
+        int top, lastTop, track, row;
+    } cases[] = {{0, 6, 4, 0},    {1, 6, 4, 1},    {5, 6, 4, 2},   {6, 6, 4, 3},  {3, 6, 4, 1},
+                 {0, 1, 2, 0},    {1, 1, 2, 1},    {1, 9, 2, 1},   {0, 30, 1, 0}, {1, 30, 10, 1},
+                 {29, 30, 10, 8}, {30, 30, 10, 9}, {15, 30, 10, 4}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ListWidget::thumbRow(c.top, c.lastTop, c.track), c.row)
+            << c.top << " of " << c.lastTop << " in " << c.track;
+}
+
 class TerminalWizard : public ::testing::Test {
 protected:
     void SetUp() override { rw::ui::setFrontEnd(&frontEnd); }
@@ -266,6 +336,15 @@ TEST(TerminalWizards, TheWizardsOnAVolumeCompleteByKeysAlone) {
             EXPECT_EQ(volumes[0]["updatePolicy"], c.policyAfter) << name;
         }
     }
+}
+
+TEST_F(TerminalWizard, TheDefaultButtonIsMarkedWhileTheFocusIsElsewhere) {
+    frontEnd.keys = keysOf("Enter"); // to the name page, whose edit takes the focus
+    TandoWizCreate(nullptr);
+    ASSERT_EQ(frontEnd.screens.size(), 2U);
+    ASSERT_TRUE(frontEnd.lastScreen.has_value());
+    EXPECT_EQ(colourOf(lookAt(*frontEnd.lastScreen, U"Next").value_or(0)), Colour::DefaultButton);
+    EXPECT_EQ(colourOf(lookAt(*frontEnd.lastScreen, U"Back").value_or(kError)), Colour::None);
 }
 
 TEST_F(TerminalWizard, NamePageShowsItsControlsInTheirPlaces) {
