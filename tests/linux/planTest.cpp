@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -276,3 +279,48 @@ TEST(Plans, NameRules) {
 }
 
 } // namespace
+
+// Without udevd the rename plan moves mdadm's link in <dev>/md, and only a link to this array;
+// a file of that name, a link elsewhere, or a running udevd leave <dev>/md alone.
+TEST(Plans, RenameMovesTheStaleLinkOnlyWithoutUdevd) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("rw-plan-link-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "md");
+    fs::create_directories(dir / "udev/data");
+    Machine m = rw::test::fixtureMachine("continuous");
+    m.settings.devRoot = dir.string();
+    m.settings.udevDataDir = (dir / "udev/data").string();
+    const std::string old = (dir / "md" / m.arrays[0].name).string();
+    const std::string device = m.arrays[0].device;
+    auto linkSteps = [&] {
+        const Planned p = planRename(m, device, "Vault");
+        EXPECT_TRUE(p.plan) << p.refusal;
+        std::vector<std::string> lines;
+        for (const Step& s : p.plan->steps)
+            if (!s.argv.empty() && (s.argv[0] == "ln" || s.argv[0] == "rm"))
+                lines.push_back(stepLine(s));
+        return lines;
+    };
+    EXPECT_TRUE(linkSteps().empty()); // no link at all
+    fs::create_symlink("../" + device, old);
+    const std::vector<std::string> expected = {
+        "ln -s ../" + device + " " + (dir / "md/Vault").string(), "rm " + old};
+    EXPECT_EQ(linkSteps(), expected);
+    const Planned p = planRename(m, device, "Vault");
+    const Check stale = p.plan->steps.back().checks.at(0);
+    EXPECT_FALSE(failedCheck(stale, m));
+    { std::ofstream(dir / "udev/control") << ""; }
+    EXPECT_TRUE(linkSteps().empty());
+    EXPECT_TRUE(failedCheck(stale, m)) << "udevd came up after the plan was made";
+    fs::remove(dir / "udev/control");
+    fs::remove(old);
+    fs::create_symlink("../md9", old);
+    EXPECT_TRUE(linkSteps().empty());
+    EXPECT_TRUE(failedCheck(stale, m)) << "the link names another array";
+    fs::remove(old);
+    { std::ofstream(old) << "not a link"; }
+    EXPECT_TRUE(linkSteps().empty());
+    EXPECT_TRUE(failedCheck(stale, m)) << "a file is never removed";
+    fs::remove_all(dir);
+}

@@ -1,6 +1,7 @@
 #include "linux/Plan.h"
 
 #include "base/shownText.h"
+#include "linux/Files.h"
 #include "linux/ShellWords.h"
 
 #include <algorithm>
@@ -46,6 +47,19 @@ Check partitions(const std::string& array, std::uint32_t count) {
     Check c{Check::What::Partitions, "", "", array, 0, ""};
     c.count = count;
     return c;
+}
+
+// udevd's control socket: while it is there, udevd keeps the links in <dev>/md itself.
+std::string udevControl(const Machine& m) {
+    const std::string& data = m.settings.udevDataDir;
+    const std::size_t slash = data.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : data.substr(0, slash)) + "/control";
+}
+
+// True when `link` is a symbolic link to the md device `device` and no udevd runs.
+bool staleLink(const Machine& m, const std::string& link, const std::string& device) {
+    const auto target = linkTarget(link);
+    return target && baseName(*target) == device && !exists(udevControl(m));
 }
 
 // The array that is the md device `key` ("md127"), else the one named `key` (a new array).
@@ -362,6 +376,23 @@ Planned planRename(const Machine& m, const std::string& array, const std::string
     back.undo = "mdadm --stop " + md + "; mdadm --assemble " + md +
                 " --update=name --name=" + a->name + " (the members)";
     plan.steps.push_back(back);
+    // Without udevd nothing renames mdadm's link: the plan does, and removes the old link only
+    // while it is a link to this very array.
+    const std::string oldLink = m.settings.devRoot + "/md/" + a->name;
+    const std::string newLink = m.settings.devRoot + "/md/" + name;
+    if (a->name != name && nameFollowsRules(a->name) && staleLink(m, oldLink, a->device)) {
+        const Check stale{Check::What::StaleLink, "", oldLink, a->device, 0, ""};
+        if (!exists(newLink) && !linkTarget(newLink)) {
+            Step link = run({"ln", "-s", "../" + a->device, newLink},
+                            "no udevd runs here: the array's link takes its new name", {stale});
+            link.undo = "rm " + newLink;
+            plan.steps.push_back(link);
+        }
+        Step unlink =
+            run({"rm", oldLink}, "the old name's link goes (it is a link to this array)", {stale});
+        unlink.undo = "ln -s ../" + a->device + " " + oldLink;
+        plan.steps.push_back(unlink);
+    }
     if (detached) {
         const MdMember* master = attachedMember(*a, a->master);
         plan.steps.push_back(detach(m, *a, detached->device, master ? master->device : a->master,
@@ -650,6 +681,10 @@ std::optional<std::string> failedCheck(const Check& c, const Machine& now) {
                    " partitions: its partition table was not found on it";
         return std::nullopt;
     }
+    case Check::What::StaleLink:
+        if (!staleLink(now, c.device, c.array))
+            return c.device + " is not a link to " + c.array + " left by a rename without udevd";
+        return std::nullopt;
     case Check::What::ArrayFree: {
         const MdArray* a = arrayFor(now, c.array);
         if (!a)

@@ -23,6 +23,8 @@ struct Check {
                         // (in sync, no resync or recovery of the array under way or pending)
         Partitions,     // the array `array` (md device, or the name of a new one) shows at
                         // least `count` partitions
+        StaleLink,      // `device` is a symbolic link to the md device `array` and no udevd
+                        // manages the device nodes (its control socket is absent)
     };
     What what;
     std::string drive;  // DriveUnchanged, DriveFree

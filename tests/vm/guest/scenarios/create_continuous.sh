@@ -44,7 +44,8 @@ finish' modify Backup
   check rename-done done_by rename ModifyVolume
   check rename-superblock test "$(superblock_name "/dev/$M")" = Vault
   check rename-shown shown "^  $md +Vault +recovery"
-  known 5 rename-old-link-gone test ! -e /dev/md/Backup
+  check rename-old-link-gone test ! -e /dev/md/Backup
+  check rename-new-link test "$(readlink /dev/md/Vault)" = "../$md"
 }
 
 phase2() {
