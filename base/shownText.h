@@ -3,6 +3,8 @@
 // line of its own. Header only, so that it joins no library.
 #pragma once
 
+#include "base/text.h"
+
 #include <string>
 #include <string_view>
 
@@ -45,35 +47,14 @@ inline std::string shownText(std::string_view text) {
             ++i;
             continue;
         }
-        std::size_t length = 0;
-        char32_t c = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            c = lead & 0x1Fu;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            c = lead & 0x0Fu;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            c = lead & 0x07u;
-        }
-        bool valid = length != 0 && i + length <= text.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                valid = false;
-            else
-                c = (c << 6) | (next & 0x3Fu);
-        }
-        if (valid && ((length == 3 && c < 0x800) || (length == 4 && c < 0x10000) ||
-                      (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF))
-            valid = false;
-        if (!valid) {
+        const Utf8Sequence sequence = utf8SequenceAt(text, i);
+        const std::size_t length = sequence.length;
+        if (length == 0) {
             escapeByte(lead);
             ++i;
             continue;
         }
-        if (c <= 0x9F) {
+        if (sequence.codePoint <= 0x9F) {
             for (std::size_t k = 0; k < length; ++k)
                 escapeByte(static_cast<unsigned char>(text[i + k]));
         } else {

@@ -74,47 +74,59 @@ inline void appendUtf16(std::u16string& out, char32_t c) {
     }
 }
 
-// UTF-8 to UTF-16. Each byte that starts no valid sequence (overlong forms, surrogates and
-// code points beyond U+10FFFF included) becomes U+FFFD.
+// The UTF-8 sequence that starts at `text[i]`: its code point and its length in bytes, or
+// length 0 when the byte there starts no valid sequence (overlong forms, surrogates and code
+// points beyond U+10FFFF included).
+struct Utf8Sequence {
+    char32_t codePoint = 0;
+    std::size_t length = 0;
+};
+
+inline Utf8Sequence utf8SequenceAt(std::string_view text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    char32_t c = 0;
+    if (lead < 0x80) {
+        length = 1;
+        c = lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        c = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        c = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        c = lead & 0x07u;
+    }
+    bool valid = length != 0 && i + length <= text.size();
+    for (std::size_t k = 1; valid && k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80)
+            valid = false;
+        else
+            c = (c << 6) | (next & 0x3Fu);
+    }
+    if (valid && ((length == 3 && c < 0x800) || (length == 4 && c < 0x10000) ||
+                  (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF))
+        valid = false;
+    return valid ? Utf8Sequence{c, length} : Utf8Sequence{};
+}
+
+// UTF-8 to UTF-16. Each byte that starts no valid sequence becomes U+FFFD.
 inline std::u16string utf8ToUtf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        char32_t c = 0;
-        if (lead < 0x80) {
-            length = 1;
-            c = lead;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            c = lead & 0x1Fu;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            c = lead & 0x0Fu;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            c = lead & 0x07u;
-        }
-        bool valid = length != 0 && i + length <= text.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                valid = false;
-            else
-                c = (c << 6) | (next & 0x3Fu);
-        }
-        if (valid && ((length == 3 && c < 0x800) || (length == 4 && c < 0x10000) ||
-                      (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF))
-            valid = false;
-        if (!valid) {
+        const Utf8Sequence sequence = utf8SequenceAt(text, i);
+        if (sequence.length == 0) {
             appendUtf16(out, kReplacementCharacter);
             i += 1;
             continue;
         }
-        appendUtf16(out, c);
-        i += length;
+        appendUtf16(out, sequence.codePoint);
+        i += sequence.length;
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include "base/shownText.h"
 #include "linux/Files.h"
+#include "shared/AppendLine.h"
 
 #include <cerrno>
 #include <chrono>
@@ -104,24 +105,9 @@ void PlanRecord::planEnded(bool ok) {
 
 void PlanRecord::append(const Json& line) {
     const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    std::size_t done = 0;
-    while (ok && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<std::size_t>(n);
-    }
-    const int err = errno;
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    const int err = vexa::detail::appendLine(path_.c_str(), text, true);
     static bool told = false;
-    if (!ok && !told) {
+    if (err != 0 && !told) {
         told = true;
         std::fprintf(stderr, "vexa: cannot write the record of plans %s: %s\n", path_.c_str(),
                      std::strerror(err));

@@ -1,5 +1,7 @@
 #include "shared/Journal.h"
 
+#include "shared/AppendLine.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -80,23 +82,8 @@ void appendJournal(const nlohmann::ordered_json& line) {
         return;
     const std::string text =
         line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    // One write of the whole line to a file opened for appending: lines of several processes
-    // never interleave.
-    const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    std::size_t done = 0;
-    while (ok && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<std::size_t>(n);
-    }
-    const int err = errno;
-    if (fd >= 0)
-        ::close(fd);
-    if (!ok) {
+    const int err = appendLine(path, text, false);
+    if (err != 0) {
         static std::mutex m;
         static std::set<std::string> told;
         std::lock_guard guard(m);
