@@ -175,17 +175,28 @@ install(FILES ${RW_COMPLETION_OUTPUT}
 # of that install (cmake --install --prefix included).
 set(RW_SYSTEMD_UNITDIR "lib/systemd/system" CACHE STRING
     "Where the systemd units go, relative to the installation prefix")
-set(RW_UPDATE_SERVICE ${PROJECT_BINARY_DIR}/dist/systemd/raidwiz-update@.service)
+# Each install writes the unit in a folder of its own (named after its DESTDIR and prefix), so
+# that installs to two places from one build tree at the same time never install each other's
+# unit.
+set(RW_UPDATE_SERVICE_DIR ${PROJECT_BINARY_DIR}/dist/systemd)
 install(CODE "
   set(bindir \"${CMAKE_INSTALL_BINDIR}\")
   if(NOT IS_ABSOLUTE \"\${bindir}\")
     set(bindir \"\${CMAKE_INSTALL_PREFIX}/\${bindir}\")
   endif()
+  set(unitdir \"${RW_SYSTEMD_UNITDIR}\")
+  if(NOT IS_ABSOLUTE \"\${unitdir}\")
+    set(unitdir \"\${CMAKE_INSTALL_PREFIX}/\${unitdir}\")
+  endif()
   file(READ \"${PROJECT_SOURCE_DIR}/dist/systemd/raidwiz-update@.service.in\" unit)
   string(REPLACE \"@RW_BINDIR@\" \"\${bindir}\" unit \"\${unit}\")
-  file(WRITE \"${RW_UPDATE_SERVICE}\" \"\${unit}\")
+  string(MD5 own \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+  set(staged \"${RW_UPDATE_SERVICE_DIR}/install-\${own}\")
+  file(WRITE \"\${staged}/raidwiz-update@.service\" \"\${unit}\")
+  file(INSTALL DESTINATION \"\${unitdir}\" TYPE FILE FILES \"\${staged}/raidwiz-update@.service\")
+  file(REMOVE_RECURSE \"\${staged}\")
 ")
-install(FILES ${RW_UPDATE_SERVICE} ${PROJECT_SOURCE_DIR}/dist/systemd/raidwiz-update@.timer
+install(FILES ${PROJECT_SOURCE_DIR}/dist/systemd/raidwiz-update@.timer
         DESTINATION ${RW_SYSTEMD_UNITDIR})
 # The Ansible collection raidwiztando.storage, where ansible-core looks for collections.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/dist/ansible/ansible_collections
