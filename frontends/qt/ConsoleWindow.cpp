@@ -182,6 +182,8 @@ ConsoleWindow::ConsoleWindow(frontend::ConsoleCalls& console, QtFrontEnd& frontE
     // follow a right-to-left layout).
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("statusMessage"));
+    // A long message (the md arrays that keep Create closed) takes lines of its own, never cut.
+    message_->setWordWrap(true);
     statusBar()->addWidget(message_, 1);
     progress_ = new UpdateProgressPanel(this);
     statusBar()->addPermanentWidget(progress_);
