@@ -231,8 +231,7 @@ private:
         const WizardEnd end = wizardEnd(watch.exitStatus());
         if (end == WizardEnd::Refused && !blocked.empty())
             return blocked;
-        return frontend::outcomeText(entry, volume, before, machine_, end, watch.message(),
-                                     texts_);
+        return frontend::outcomeText(entry, volume, before, machine_, end, watch.message(), texts_);
     }
 
     std::string startUpdate(const std::string& name) {
