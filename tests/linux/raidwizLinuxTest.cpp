@@ -165,6 +165,12 @@ TEST_F(RaidwizLinux, CreateWhileAnArrayExistsNamesItBeforeTheWizardRefuses) {
               "raidwiz: The Create Recovery Volume Wizard opens only while the system has no "
               "volume, and md arrays exist here: md0 (md0, raid1). It refuses even when drives "
               "are free.\n");
+
+    // Said by the program that calls the wizard, once: not by raidwiz before it hands a run
+    // with windows to raidwiz-qt, nor when no wizard is called (no display, or no Qt built in).
+    raidwiz("continuous", "--ui qt create", "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
+    EXPECT_EQ(errors().find("md arrays exist here"), std::string::npos) << errors();
+    EXPECT_NE(errors().find("raidwiz: "), std::string::npos) << "the reason it did not run";
 }
 
 // With --apply, a user who may not change block devices gets a clear error and nothing runs.
