@@ -33,11 +33,11 @@ expect() {
   # As bash splits the line: at blanks, and "=" as a word of its own. The program is named by
   # its path in the line too, so that the cursor stands where the words say (the framework
   # finds the word under the cursor from COMP_LINE and COMP_POINT, whatever the path's length).
-  line=$raidwiz${line#raidwiz}
-  COMP_LINE=$line
-  COMP_POINT=${#line}
+  COMP_LINE=$raidwiz${line#raidwiz}
+  COMP_POINT=${#COMP_LINE}
   read -r -a COMP_WORDS <<<"${line//=/ = }"
   [[ $line == *" " ]] && COMP_WORDS+=("")
+  COMP_WORDS[0]=$raidwiz
   COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
   COMPREPLY=()
   _raidwiz raidwiz "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]:-}"
