@@ -1,6 +1,7 @@
 # A recovery volume updated on request: created over a GPT master, recognised with its detached
-# recovery drive, brought up to date (also after an update cancelled with Ctrl-C), renamed (both drives take the new name), converted to RAID 1
-# and back (the bitmap stays), and a swap right after an update.
+# recovery drive, brought up to date (also after an update cancelled with Ctrl-C), renamed (both
+# drives take the new name), converted to RAID 1 and back (the bitmap stays), and a swap right
+# after an update.
 # disks: MASTER:96M REC:96M
 # phases: 2
 # timeout: 240
