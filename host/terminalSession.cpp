@@ -189,6 +189,8 @@ public:
             return endFollow(texts_.format(ct::kUpdateDone, {name}));
         case frontend::UpdateEnd::Cancelled:
             return endFollow(texts_.format(ct::kUpdateCancelled, {name}));
+        case frontend::UpdateEnd::Failed:
+            return endFollow(texts_.format(ct::kUpdateFailed, {name}));
         case frontend::UpdateEnd::Lost:
             break;
         }
@@ -265,11 +267,13 @@ private:
         if (follow_.what != Follow::Update)
             return std::string();
         const std::string name = follow_.name;
-        if (frontend::cancelUpdate(follow_.volume))
+        if (frontend::cancelUpdate(follow_.volume).answered)
             return endFollow(texts_.format(ct::kUpdateCancelled, {name}));
-        // Not cancelled: it may just have finished; the next poll tells.
+        // Not cancelled: it may just have finished, which the poll tells; else it goes on.
         lastPoll_ = {};
-        return poll().value_or(std::string());
+        if (std::optional<std::string> ended = poll())
+            return *ended;
+        return texts_.format(ct::kUpdateNotCancelled, {name});
     }
 
     ConsoleCalls& console_;

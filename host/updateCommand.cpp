@@ -68,6 +68,7 @@ int exitStatusOf(frontend::UpdateEnd end) {
     case frontend::UpdateEnd::Cancelled:
         return kCancelled;
     case frontend::UpdateEnd::Lost:
+    case frontend::UpdateEnd::Failed:
         break;
     }
     return kFailed;
@@ -121,13 +122,20 @@ int runUpdateCommand(const UpdateCommand& command, std::ostream& out, std::ostre
     report.started(volume->handle);
     report.progress(started.perMille);
     for (;;) {
+        bool cancelFailed = false;
+        std::string cancelReason;
         if (CancelSignals::asked()) {
             cancelAsked = 0;
-            if (frontend::cancelUpdate(volume->handle)) {
+            const frontend::UpdateStatus cancel = frontend::cancelUpdate(volume->handle);
+            if (cancel.answered) {
                 report.ended(frontend::UpdateEnd::Cancelled);
                 return kCancelled;
             }
-            // Not cancelled: it may just have ended; the next read tells.
+            // Not cancelled: it may just have ended, which the next read tells; else the copy
+            // goes on and is followed on (no copy is left running that nobody follows), and
+            // another signal asks again.
+            cancelFailed = true;
+            cancelReason = cancel.reason;
         } else {
             pause();
         }
@@ -135,9 +143,11 @@ int runUpdateCommand(const UpdateCommand& command, std::ostream& out, std::ostre
         if (status.answered)
             report.progress(status.perMille);
         if (const auto end = frontend::updateEnd(status)) {
-            report.ended(*end);
+            report.ended(*end, status.reason);
             return exitStatusOf(*end);
         }
+        if (cancelFailed)
+            report.notCancelled(cancelReason);
     }
 }
 

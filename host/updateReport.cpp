@@ -13,25 +13,40 @@ const char* endName(frontend::UpdateEnd end) {
         return "finished";
     case frontend::UpdateEnd::Cancelled:
         return "cancelled";
+    case frontend::UpdateEnd::Failed:
+        return "failed";
     case frontend::UpdateEnd::Lost:
         break;
     }
     return "lost";
 }
 
+// The driver's reason after the console's words, as the wizard commands add it.
+std::string withReason(std::string text, const std::string& reason) {
+    if (!reason.empty())
+        text += " (the driver: " + reason + ")";
+    return text;
+}
+
+bool toStandardError(frontend::UpdateEnd end) {
+    return end == frontend::UpdateEnd::Lost || end == frontend::UpdateEnd::Failed;
+}
+
 } // namespace
 
-std::string UpdateReport::endText(frontend::UpdateEnd end) const {
+std::string UpdateReport::endText(frontend::UpdateEnd end, const std::string& reason) const {
     namespace ct = frontend::consoleText;
     switch (end) {
     case frontend::UpdateEnd::Finished:
         return texts_.format(ct::kUpdateDone, {volume_});
     case frontend::UpdateEnd::Cancelled:
         return texts_.format(ct::kUpdateCancelled, {volume_});
+    case frontend::UpdateEnd::Failed:
+        return withReason(texts_.format(ct::kUpdateFailed, {volume_}), reason);
     case frontend::UpdateEnd::Lost:
         break;
     }
-    return texts_.format(ct::kUpdateLost, {volume_});
+    return withReason(texts_.format(ct::kUpdateLost, {volume_}), reason);
 }
 
 void UpdateReport::json(const char* event, const std::string& message, bool withProgress) {
@@ -114,18 +129,33 @@ void UpdateReport::progress(int perMille) {
     }
 }
 
-void UpdateReport::ended(frontend::UpdateEnd end) {
+void UpdateReport::ended(frontend::UpdateEnd end, const std::string& reason) {
     if (end == frontend::UpdateEnd::Finished)
         progress(1000);
-    const std::string text = endText(end);
+    const std::string text = endText(end, reason);
     if (format_ == UpdateFormat::Json) {
         json(endName(end), text, true);
-        if (end == frontend::UpdateEnd::Lost)
+        if (toStandardError(end))
             err_ << "raidwiz: " << text << "\n";
         return;
     }
     finishLine();
-    (end == frontend::UpdateEnd::Lost ? err_ << "raidwiz: " : out_) << text << "\n";
+    (toStandardError(end) ? err_ << "raidwiz: " : out_) << text << "\n";
+}
+
+void UpdateReport::notCancelled(const std::string& reason) {
+    const std::string text =
+        withReason(texts_.format(frontend::consoleText::kUpdateNotCancelled, {volume_}), reason);
+    if (format_ == UpdateFormat::Json)
+        json("notCancelled", text, true);
+    finishLine();
+    err_ << "raidwiz: " << text << "\n" << std::flush;
+    // On a terminal the progress line is drawn afresh below it.
+    if (format_ == UpdateFormat::Terminal && perMille_ >= 0) {
+        const int shown = perMille_;
+        perMille_ = -1;
+        progress(shown);
+    }
 }
 
 void UpdateReport::notStarted() {

@@ -28,12 +28,16 @@ public:
     // The driver took the start (`handle`: the volume's).
     void started(std::uint32_t handle);
     void progress(int perMille);
-    void ended(frontend::UpdateEnd end);
+    // The end; `reason`, the driver's, is added to a failure's text ("(the driver: ...)").
+    void ended(frontend::UpdateEnd end, const std::string& reason = {});
+    // A cancel the driver did not carry out: the copy goes on and is followed on (standard
+    // error; with --json also a "notCancelled" object).
+    void notCancelled(const std::string& reason);
     // The driver did not take the start.
     void notStarted();
 
     // The text of the end, as every console says it.
-    std::string endText(frontend::UpdateEnd end) const;
+    std::string endText(frontend::UpdateEnd end, const std::string& reason = {}) const;
 
 private:
     void json(const char* event, const std::string& message, bool withProgress);

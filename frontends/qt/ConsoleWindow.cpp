@@ -195,6 +195,11 @@ ConsoleWindow::ConsoleWindow(frontend::ConsoleCalls& console, QtFrontEnd& frontE
     });
     progress_->setOnProgress(
         [this](std::uint32_t v, int perMille) { showUpdateProgress(v, perMille); });
+    progress_->setOnNotCancelled([this](std::uint32_t v) {
+        for (const VolumeInfo& shown : machine_.volumes)
+            if (shown.handle == v)
+                say(text(ct::kUpdateNotCancelled).arg(fromUtf8(shown.name)));
+    });
 
     connect(table_, &QTreeWidget::itemSelectionChanged, this, [this] { updateActions(); });
     connect(table_, &QTreeWidget::customContextMenuRequested, this,
@@ -586,6 +591,9 @@ void ConsoleWindow::updateEnded(std::uint32_t volume, int end) {
         break;
     case UpdateProgressPanel::End::Lost:
         say(text(ct::kUpdateLost).arg(name));
+        break;
+    case UpdateProgressPanel::End::Failed:
+        say(text(ct::kUpdateFailed).arg(name));
         break;
     }
     refresh();

@@ -95,12 +95,15 @@ void UpdateProgressPanel::showProgress(int perMille) {
 void UpdateProgressPanel::cancel() {
     if (volume_ == 0 || copy_ != Copy::Update)
         return;
-    if (frontend::cancelUpdate(volume_)) {
+    if (frontend::cancelUpdate(volume_).answered) {
         finish(End::Cancelled);
         return;
     }
-    // Not cancelled: it may just have finished; the next poll tells.
+    // Not cancelled: it may just have finished, which the poll tells; else it goes on.
+    const std::uint32_t volume = volume_;
     poll();
+    if (following() && onNotCancelled_)
+        onNotCancelled_(volume);
 }
 
 void UpdateProgressPanel::finish(End end) {

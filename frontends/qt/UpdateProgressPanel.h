@@ -39,6 +39,10 @@ public:
     void setOnEnd(std::function<void(std::uint32_t volume, End end)> onEnd) {
         onEnd_ = std::move(onEnd);
     }
+    // Called when a cancel was not carried out and the update goes on.
+    void setOnNotCancelled(std::function<void(std::uint32_t volume)> onNotCancelled) {
+        onNotCancelled_ = std::move(onNotCancelled);
+    }
     // Called with each answer the panel reads while the update runs, so that whatever else shows
     // the update's progress shows the same figure as the bar.
     void setOnProgress(std::function<void(std::uint32_t volume, int perMille)> onProgress) {
@@ -65,6 +69,7 @@ private:
     Copy copy_ = Copy::Update;
     std::function<void(std::uint32_t, End)> onEnd_;
     std::function<void(std::uint32_t, int)> onProgress_;
+    std::function<void(std::uint32_t)> onNotCancelled_;
 };
 
 } // namespace rw::qt

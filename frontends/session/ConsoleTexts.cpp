@@ -95,6 +95,9 @@ const std::map<int, const char*>& englishTexts() {
         {312, "Shows how far the first copy of the selected volume's drives has come."},
         {313, "The Create Recovery Volume Wizard opens only while the system has no volume, and "
               "md arrays exist here: %1. It refuses even when drives are free."},
+        {314, "The update of %1 failed: the recovery drive could not be brought up to date."},
+        {315, "The update of %1 could not be cancelled; it goes on until the recovery drive is up "
+              "to date."},
     };
     return texts;
 }

@@ -92,6 +92,8 @@ inline constexpr int kNotOpened = 310;
 inline constexpr int kChangeFailed = 311;
 inline constexpr int kShowSyncTip = 312;
 inline constexpr int kCreateBlockedByArrays = 313;
+inline constexpr int kUpdateFailed = 314;
+inline constexpr int kUpdateNotCancelled = 315;
 } // namespace consoleText
 
 // Asks ConsoleTexts for its English table alone.

@@ -1,5 +1,6 @@
 #include "frontends/session/VolumeUpdate.h"
 
+#include "vexa/Backend.h"
 #include "vexa/Requests.h"
 #include "vexa/Vexa.h"
 
@@ -11,11 +12,16 @@ UpdateStatus ask(std::uint32_t volume, std::uint32_t operation) {
     UpdateStatus status;
     Vexa vexa(false);
     UpdateRequest request(operation);
-    if (vexa.applyAction(volume, UpdateRecoveryDrive, request.data()) != 0)
+    if (vexa.applyAction(volume, UpdateRecoveryDrive, request.data()) != 0) {
+        status.reason = vexa::lastActionError();
         return status;
+    }
     status.answered = true;
     status.running = request.state() == vexa::layout::kUpdateRunning;
     status.finished = request.state() == vexa::layout::kUpdateFinished;
+    status.failed = request.state() == vexa::layout::kUpdateFailed;
+    if (status.failed)
+        status.reason = vexa::lastActionError();
     status.perMille = static_cast<int>(request.progress() > 1000 ? 1000 : request.progress());
     return status;
 }
@@ -30,8 +36,8 @@ UpdateStatus startUpdate(std::uint32_t volume) {
     return ask(volume, vexa::layout::kUpdateStart);
 }
 
-bool cancelUpdate(std::uint32_t volume) {
-    return ask(volume, vexa::layout::kUpdateCancel).answered;
+UpdateStatus cancelUpdate(std::uint32_t volume) {
+    return ask(volume, vexa::layout::kUpdateCancel);
 }
 
 SyncStatus querySync(std::uint32_t volume) {
@@ -51,6 +57,8 @@ std::optional<UpdateEnd> updateEnd(const UpdateStatus& status) {
         return UpdateEnd::Lost;
     if (status.finished)
         return UpdateEnd::Finished;
+    if (status.failed)
+        return UpdateEnd::Failed;
     if (!status.running)
         return UpdateEnd::Cancelled; // stopped elsewhere
     return std::nullopt;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace rw::frontend {
 
@@ -17,7 +18,10 @@ struct UpdateStatus {
     bool answered = false; // the driver answered the request
     bool running = false;
     bool finished = false;
-    int perMille = 0; // of the copy done
+    bool failed = false; // the copy can no longer end; the recovery drive is not up to date
+    int perMille = 0;    // of the copy done
+    // The driver's reason when it did not answer, or when the copy failed; may be empty.
+    std::string reason;
 };
 
 // How a followed update ended.
@@ -25,12 +29,13 @@ enum class UpdateEnd {
     Finished,  // the recovery drive is up to date
     Cancelled, // cancelled here, or stopped elsewhere
     Lost,      // the driver no longer answers for it (the volume is gone, ...)
+    Failed,    // the copy can no longer end (the recovery drive faulty or gone, ...)
 };
 
 UpdateStatus queryUpdate(std::uint32_t volume);
 UpdateStatus startUpdate(std::uint32_t volume);
-// True when the driver stopped the running update.
-bool cancelUpdate(std::uint32_t volume);
+// `answered` when the driver stopped the running update; else `reason` may say why not.
+UpdateStatus cancelUpdate(std::uint32_t volume);
 
 // What a status read while following an update says: nothing while the copy goes on.
 std::optional<UpdateEnd> updateEnd(const UpdateStatus& status);

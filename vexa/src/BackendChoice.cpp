@@ -2,6 +2,7 @@
 
 #include "base/shownText.h"
 #include "linux/MachineCache.h"
+#include "shared/Journal.h"
 #include "vexa/LinuxMachine.h"
 
 #include <cstdlib>
@@ -39,6 +40,10 @@ BackendKind backendKind() {
 
 std::string backendName() {
     return choice().name;
+}
+
+std::string lastActionError() {
+    return detail::actionError();
 }
 
 bool partitionServiceDown() {

@@ -4,6 +4,7 @@
 
 #include "BackendChoice.h"
 #include "RequestRecords.h"
+#include "shared/Journal.h"
 #include "shared/TableRegistry.h"
 
 #include <cstdio>
@@ -58,6 +59,7 @@ _Error Vexa::getTable(_TableType type, void* record, VexaHandle handle) {
 
 _Error Vexa::applyAction(VexaHandle handle, ActionCode code, void* request) {
     vd::Request decoded = vd::readRequest(code, request);
+    vd::clearActionError();
     const _Error result = impl_->backend->applyAction(handle, decoded);
     vd::writeAnswers(decoded, request);
     impl_->trace("applyAction", code, result);

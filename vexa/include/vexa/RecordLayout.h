@@ -83,7 +83,7 @@ inline constexpr Field driveNumber{4, 4};
 namespace updateRequest {
 inline constexpr Field size{0, 4};
 inline constexpr Field operation{4, 4}; // kUpdateQuery, kUpdateStart, kUpdateCancel
-inline constexpr Field state{8, 4};     // kUpdateIdle, kUpdateRunning, kUpdateFinished
+inline constexpr Field state{8, 4};     // kUpdateIdle, kUpdateRunning, kUpdateFinished, kUpdateFailed
 inline constexpr Field progress{12, 4}; // per mille of the copy done
 } // namespace updateRequest
 inline constexpr std::uint32_t kUpdateQuery = 0;
@@ -92,6 +92,9 @@ inline constexpr std::uint32_t kUpdateCancel = 2;
 inline constexpr std::uint32_t kUpdateIdle = 0;
 inline constexpr std::uint32_t kUpdateRunning = 1;
 inline constexpr std::uint32_t kUpdateFinished = 2;
+// The copy can no longer end (the recovery drive faulty or gone, the array stopped, the copy
+// stalled): the recovery drive was not brought up to date; progress says how far it got.
+inline constexpr std::uint32_t kUpdateFailed = 3;
 // QueryVolumeSync answers in an UpdateRequest (operation kUpdateQuery): the state of the
 // volume's first synchronisation (the copy after a create or a conversion) and its progress.
 inline constexpr std::uint32_t kSyncIdle = 0;    // the drives hold the same data

@@ -15,6 +15,10 @@
 #include "vexa/RecordLayout.h"
 
 #include <algorithm>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -207,23 +211,38 @@ private:
 
     // UpdateRecoveryDrive: start attaches the on-request recovery drive again (md copies what
     // the bitmap names); a query reads md's progress and, once the drive holds all the data,
-    // detaches it again; cancel detaches it at once. The state lives in <state>/updates.
+    // detaches it again, or answers that the copy failed when it can no longer end; cancel
+    // detaches it at once. The state lives in <state>/updates.
     _Error update(VexaHandle handle, detail::Request& request, Json& line) {
         if (!request.isUpdate())
             return kErrArgument;
         const std::uint32_t op = request.update.operation;
         if (op != L::kUpdateQuery && op != L::kUpdateStart && op != L::kUpdateCancel)
             return kErrArgument;
-        const MdArray* a = view_->volume(handle);
-        if (!a)
-            return kErrNoObject;
-        if (a->form != VolumeForm::Recovery)
-            return kErrRefused;
         auto answerWith = [&](std::uint32_t state, std::uint32_t perMille) {
             request.answers.update = detail::Answers::UpdateProgress{state, perMille};
             return _Error{0};
         };
+        const MdArray* a = view_->volume(handle);
+        if (!a) {
+            // The array of an update this process followed is gone (stopped): the copy cannot
+            // end.
+            const auto followed = followedArray(handle);
+            if (op == L::kUpdateQuery && followed &&
+                updateState(settings_, followed->uuid) == "running" &&
+                !arrayPresent(followed->device))
+                return updateFailed(
+                    *followed,
+                    "the array " + followed->device + " is no longer there (it was stopped)",
+                    std::nullopt, 0, line, answerWith);
+            return kErrNoObject;
+        }
+        remember(handle, *a);
         const std::string state = updateState(settings_, a->uuid);
+        // A query of an update under way answers even when the array no longer looks like a
+        // recovery volume: its recovery drive may be gone.
+        if (a->form != VolumeForm::Recovery && !(op == L::kUpdateQuery && state == "running"))
+            return kErrRefused;
         if (op == L::kUpdateStart) {
             const Planned planned = planUpdateStart(view_->machine(), a->device);
             // The update is recorded before the drive is attached: whoever asks next detaches it
@@ -240,6 +259,7 @@ private:
                     setUpdateState(settings_, a->uuid, state);
                 return result;
             }
+            stalledSince_().erase(a->uuid);
             return answerWith(L::kUpdateRunning, 0);
         }
         if (op == L::kUpdateCancel) {
@@ -262,28 +282,140 @@ private:
         // A query: md's progress, read now.
         if (state == "finished")
             return answerWith(L::kUpdateFinished, 1000);
+        if (state == "failed") {
+            detail::noteActionError("the last update of " + a->name +
+                                    " failed before the recovery drive was up to date");
+            return answerWith(L::kUpdateFailed, 0);
+        }
         if (state != "running")
             return answerWith(L::kUpdateIdle, 0);
-        for (const MdArray& now : readArrays(settings_.sysRoot)) {
-            if (now.device != a->device)
-                continue;
-            bool recoveryInSync = false;
-            for (const MdMember& member : now.members)
-                if (member.device == a->recovery || member.device.rfind(a->recovery, 0) == 0)
-                    recoveryInSync = member.inSync && member.recovered;
-            if (!recoveryInSync || !now.inSync()) {
-                const std::uint64_t done = now.syncTotal ? now.syncDone * 1000 / now.syncTotal : 0;
-                return answerWith(L::kUpdateRunning,
-                                  static_cast<std::uint32_t>(std::min<std::uint64_t>(done, 999)));
+        const Followed followed{a->device, a->uuid, a->name};
+        const std::vector<MdArray> arrays = readArrays(settings_.sysRoot);
+        const auto now = std::find_if(arrays.begin(), arrays.end(),
+                                      [&](const MdArray& x) { return x.device == a->device; });
+        if (now == arrays.end())
+            return updateFailed(followed,
+                                "the array " + a->device + " is no longer there (it was stopped)",
+                                std::nullopt, 0, line, answerWith);
+        const std::uint32_t perMille = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(now->syncTotal ? now->syncDone * 1000 / now->syncTotal : 0,
+                                    999));
+        // The member that holds the recovery drive, by the drive's name as the view read it.
+        std::string device;
+        for (const MdMember& member : a->members)
+            if (!a->recovery.empty() && member.drive == a->recovery && !member.detached)
+                device = member.device;
+        const auto recovery =
+            std::find_if(now->members.begin(), now->members.end(),
+                         [&](const MdMember& m) { return !device.empty() && m.device == device; });
+        if (recovery == now->members.end())
+            return updateFailed(followed,
+                                "the recovery drive " +
+                                    (a->recovery.empty() ? std::string("of ") + a->device
+                                                         : a->recovery) +
+                                    " is no longer attached to " + a->device +
+                                    " (it was removed)",
+                                std::nullopt, perMille, line, answerWith);
+        if (recovery->faulty)
+            return updateFailed(followed,
+                                "the recovery drive " + a->recovery + " turned faulty in " +
+                                    a->device + " before it was up to date",
+                                device, perMille, line, answerWith);
+        const bool inSync = recovery->inSync && recovery->recovered && now->inSync();
+        if (!inSync) {
+            // md copies nothing (sync_action idle or frozen) while the drive still lacks data:
+            // right after the re-add md may not have begun yet, and an "idle" written by
+            // someone lets md begin again at once, so only a minute of it counts.
+            auto& since = stalledSince_();
+            if (now->syncing()) {
+                since.erase(a->uuid);
+            } else {
+                const auto clock = std::chrono::steady_clock::now();
+                const auto first = since.try_emplace(a->uuid, clock).first->second;
+                if (clock - first >= kStallLimit)
+                    return updateFailed(followed,
+                                        "md has copied nothing to the recovery drive " +
+                                            a->recovery + " for a minute (sync_action " +
+                                            now->syncAction + ") and it is not up to date: " +
+                                            a->device + " may be read-only (mdadm --readwrite " +
+                                            "/dev/" + a->device + ")",
+                                        device, perMille, line, answerWith);
             }
-            const Machine fresh = readMachine(settings_, blkidProbe);
-            const _Error result = carryOut(planUpdateEnd(fresh, a->device, false), line, fresh);
-            if (result != 0)
-                return result;
-            setUpdateState(settings_, a->uuid, "finished");
-            return answerWith(L::kUpdateFinished, 1000);
+            return answerWith(L::kUpdateRunning, perMille);
         }
-        return kErrNoObject;
+        stalledSince_().erase(a->uuid);
+        const Machine fresh = readMachine(settings_, blkidProbe);
+        const _Error result = carryOut(planUpdateEnd(fresh, a->device, false), line, fresh);
+        if (result != 0)
+            return result;
+        setUpdateState(settings_, a->uuid, "finished");
+        return answerWith(L::kUpdateFinished, 1000);
+    }
+
+    // The array an update of this process was asked about, by its volume's handle.
+    struct Followed {
+        std::string device;
+        std::string uuid;
+        std::string name;
+    };
+    static std::map<VexaHandle, Followed>& followed_() {
+        static std::map<VexaHandle, Followed> arrays;
+        return arrays;
+    }
+    static std::mutex& followedLock() {
+        static std::mutex lock;
+        return lock;
+    }
+    static void remember(VexaHandle handle, const MdArray& a) {
+        const std::lock_guard<std::mutex> guard(followedLock());
+        followed_()[handle] = Followed{a.device, a.uuid, a.name};
+    }
+    static std::optional<Followed> followedArray(VexaHandle handle) {
+        const std::lock_guard<std::mutex> guard(followedLock());
+        const auto it = followed_().find(handle);
+        return it == followed_().end() ? std::nullopt : std::optional<Followed>(it->second);
+    }
+    bool arrayPresent(const std::string& device) const {
+        for (const MdArray& x : readArrays(settings_.sysRoot))
+            if (x.device == device)
+                return true;
+        return false;
+    }
+    // Since when this process has seen md copy nothing to a drive that lacks data, by uuid.
+    static std::map<std::string, std::chrono::steady_clock::time_point>& stalledSince_() {
+        static thread_local std::map<std::string, std::chrono::steady_clock::time_point> since;
+        return since;
+    }
+    static constexpr std::chrono::seconds kStallLimit{60};
+
+    // The update of `followed` can no longer end (`why`): the recovery drive, when still
+    // attached (`attached`: its member), is detached again as a cancel does, so that the
+    // volume is left on request as it was before the update; the record says "failed" and
+    // the answer is kUpdateFailed with the reason as the call's error.
+    template <typename Answer>
+    _Error updateFailed(const Followed& followed, std::string why,
+                        const std::optional<std::string>& attached, std::uint32_t perMille,
+                        Json& line, Answer& answerWith) {
+        stalledSince_().erase(followed.uuid);
+        if (attached) {
+            const Machine now = readMachine(settings_, blkidProbe);
+            const _Error result =
+                carryOut(planUpdateFailed(now, followed.device, why), line, now);
+            const std::string stepError = line.value("error", "");
+            if (result == 0)
+                why += "; it was detached again, as before the update";
+            else if (result == kErrDryRun)
+                why += "; it is still attached (a dry run: raidwiz --apply detaches it)";
+            else
+                why += "; it could not be detached" +
+                       (stepError.empty() ? std::string() : ": " + stepError);
+        }
+        if (settings_.apply)
+            setUpdateState(settings_, followed.uuid, "failed");
+        why = "the update of " + followed.name + " failed: " + why;
+        line["error"] = why;
+        std::fprintf(stderr, "vexa: %s\n", rw::text::shownText(why).c_str());
+        return answerWith(L::kUpdateFailed, perMille);
     }
 
     // Shows the plan, then runs it only when md is there, changes are asked for, and the

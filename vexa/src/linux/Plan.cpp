@@ -608,6 +608,19 @@ Planned planUpdateEnd(const Machine& m, const std::string& array, bool cancel) {
     return Planned{plan, ""};
 }
 
+Planned planUpdateFailed(const Machine& m, const std::string& array, const std::string& why) {
+    Planned planned = planUpdateEnd(m, array, true);
+    if (!planned.plan)
+        return planned;
+    const MdArray* a = m.array(array);
+    planned.plan->request = "end the failed update of " + a->name + " (" + why + ")";
+    for (Step& step : planned.plan->steps)
+        if (step.isCommand())
+            step.reason = "the copy cannot end: the recovery drive is detached again, as before "
+                          "the update; the bitmap keeps what it still lacks for the next update";
+    return planned;
+}
+
 std::string stepLine(const Step& s) {
     if (s.isWait())
         return "wait until " + s.waitArray +

@@ -91,6 +91,9 @@ Planned planToRaid1(const Machine& m, const std::string& array);
 // bitmap names), then, once it holds all the data or when the update is cancelled, detached.
 Planned planUpdateStart(const Machine& m, const std::string& array);
 Planned planUpdateEnd(const Machine& m, const std::string& array, bool cancel);
+// The end of an update that can no longer end (`why`: the recovery drive turned faulty, md
+// copies nothing): the steps of a cancel, which leave the recovery drive detached as before.
+Planned planUpdateFailed(const Machine& m, const std::string& array, const std::string& why);
 
 // A step as one line: its arguments as a shell reads them (ShellWords.h), or "write VALUE to
 // PATH" with both quoted so.

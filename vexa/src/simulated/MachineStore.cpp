@@ -2,6 +2,7 @@
 
 #include "simulated/FileWatch.h"
 #include "simulated/SampleMachine.h"
+#include "shared/Journal.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -502,6 +503,7 @@ _Error updateMachine(const Change& change, SnapshotPtr& after) {
     if (!replaceFile(path, text.view(), identity, watch, error)) {
         forget();
         std::fprintf(stderr, "vexa: %s\n", error.c_str());
+        noteActionError(error);
         return kErrSave;
     }
     auto s = std::make_shared<Snapshot>();

@@ -1,7 +1,10 @@
 #include "simulated/RecoveryUpdate.h"
 
+#include "shared/Journal.h"
 #include "vexa/RecordLayout.h"
 
+#include <cstdio>
+#include <string>
 #include <chrono>
 
 namespace vexa::detail {
@@ -80,8 +83,32 @@ const Value* volumeDocument(const Machine& m, const Volume* v) {
     return &volumes->items[i];
 }
 
-Progress progressOf(const Value* volume, std::uint64_t now) {
-    return volume != nullptr ? progressOf(jobOf(*volume), now) : Progress{};
+// Why a running update of `v` can no longer end: a drive of its array that is not in a normal
+// state (failed, missing); empty while nothing stops it.
+std::string brokenBy(const Machine& m, const Volume* v) {
+    if (v->array == kNone)
+        return "the volume has no array";
+    for (std::size_t d : m.arrays[v->array].members)
+        if (m.disks[d].state != vexa::layout::kStateNormal)
+            return "the drive " + m.disks[d].id + " of the volume is in state " +
+                   std::to_string(m.disks[d].state) +
+                   ", not normal: the copy to the recovery drive cannot end";
+    return {};
+}
+
+// The update's progress; a copy that runs while a drive of the volume is not normal has
+// failed (where it stood is kept), and `why` says why.
+Progress progressOf(const Machine& m, const Volume* v, const Value* volume, std::uint64_t now,
+                    std::string* why = nullptr) {
+    Progress p = volume != nullptr ? progressOf(jobOf(*volume), now) : Progress{};
+    if (p.state != vexa::layout::kUpdateRunning)
+        return p;
+    if (std::string broken = brokenBy(m, v); !broken.empty()) {
+        p.state = vexa::layout::kUpdateFailed;
+        if (why != nullptr)
+            *why = std::move(broken);
+    }
+    return p;
 }
 
 void report(Answers& answers, const Progress& p) {
@@ -123,7 +150,7 @@ _Error cancel(const Machine& m, Document& doc, VexaHandle handle) {
     if (v == nullptr)
         return error;
     Value& volume = volumeObject(m, doc, v);
-    if (progressOf(jobOf(volume), nowMs()).state != vexa::layout::kUpdateRunning)
+    if (progressOf(m, v, &volume, nowMs()).state != vexa::layout::kUpdateRunning)
         return kErrRefused;
     doc.erase(volume, "update");
     return 0;
@@ -141,7 +168,14 @@ _Error updateRecoveryDrive(SnapshotPtr& snapshot, VexaHandle handle, Request& re
         const Volume* v = recoveryVolumeOf(*snapshot->machine, handle, result);
         if (v == nullptr)
             return result;
-        report(request.answers, progressOf(volumeDocument(*snapshot->machine, v), nowMs()));
+        std::string why;
+        report(request.answers,
+               progressOf(*snapshot->machine, v, volumeDocument(*snapshot->machine, v), nowMs(),
+                          &why));
+        if (!why.empty()) {
+            std::fprintf(stderr, "vexa: %s\n", why.c_str());
+            noteActionError(why);
+        }
         return 0;
     }
     // Start and cancel edit the volume only: no disk is listed as edited.
@@ -161,7 +195,7 @@ _Error updateRecoveryDrive(SnapshotPtr& snapshot, VexaHandle handle, Request& re
     if (result == 0) {
         const Machine& m = *snapshot->machine;
         if (const Volume* v = m.volume(handle))
-            report(request.answers, progressOf(volumeDocument(m, v), nowMs()));
+            report(request.answers, progressOf(m, v, volumeDocument(m, v), nowMs()));
     }
     return result;
 }
