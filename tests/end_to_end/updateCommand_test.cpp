@@ -9,7 +9,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -227,6 +229,82 @@ TEST(UpdateCommand, ASignalCancelsTheDriversCopy) {
         EXPECT_EQ(updateRequests(machine, 2).size(), 1u) << "the driver was asked to cancel";
         EXPECT_FALSE(machine.read()["volumes"][0].contains("update")) << "no copy left running";
     }
+}
+
+// The machine file replaced in one step, as the driver saves it: a follower never reads half.
+void replaceMachine(const TempMachine& machine, const json& next) {
+    const std::string temporary = machine.path() + ".next";
+    std::ofstream(temporary, std::ios::trunc) << next.dump(2);
+    ASSERT_EQ(std::rename(temporary.c_str(), machine.path().c_str()), 0);
+}
+
+// The last line of the follower, read to its end.
+json lastLine(Follower& follower, std::vector<json>* all = nullptr) {
+    json last = nullptr;
+    for (json l = follower.line(); !l.is_null(); l = follower.line()) {
+        if (all != nullptr)
+            all->push_back(l);
+        last = l;
+    }
+    return last;
+}
+
+// The recovery drive fails (or goes missing) during the copy: the update can no longer end,
+// and raidwiz says so with the driver's reason and the status of a failure, instead of
+// following forever.
+TEST(UpdateCommand, ACopyThatCanNoLongerEndFailsWithTheDriversReason) {
+    for (const int state : {16, 4}) {
+        SCOPED_TRACE(state);
+        TempMachine machine(updateMachine(1, 600));
+        Follower follower(machine);
+        ASSERT_EQ(follower.line().value("event", ""), "started");
+        ASSERT_EQ(follower.line().value("event", ""), "progress");
+        json broken = machine.read();
+        for (json& disk : broken["disks"])
+            if (disk["id"] == "d2")
+                disk["state"] = state;
+        replaceMachine(machine, broken);
+        const json last = lastLine(follower);
+        EXPECT_EQ(follower.exitStatus(), 5) << "the status says failed";
+        ASSERT_TRUE(last.is_object());
+        EXPECT_EQ(last["event"], "failed");
+        EXPECT_LT(last.value("perMille", 1000), 1000);
+        EXPECT_EQ(last["message"], "The update of Backup failed: the recovery drive could not be "
+                                   "brought up to date. (the driver: the drive d2 of the volume "
+                                   "is in state " +
+                                       std::to_string(state) +
+                                       ", not normal: the copy to the recovery drive cannot end)");
+        EXPECT_TRUE(updateRequests(machine, 2).empty()) << "nothing to cancel";
+        EXPECT_EQ(machine.read(), broken) << "nothing else of the volume is touched";
+    }
+}
+
+// A cancel the driver does not carry out (here: the machine file cannot be written) is said,
+// with the driver's reason; the copy goes on and is followed to its end, so that no copy is
+// left running that nobody follows.
+TEST(UpdateCommand, ACancelThatFailsIsSaidAndTheCopyFollowedToItsEnd) {
+    TempMachine machine(updateMachine(1, 3));
+    Follower follower(machine);
+    ASSERT_EQ(follower.line().value("event", ""), "started");
+    ASSERT_EQ(follower.line().value("event", ""), "progress");
+    ASSERT_EQ(::chmod(machine.path().c_str(), 0444), 0);
+    follower.signal(SIGINT);
+    std::vector<json> lines;
+    const json last = lastLine(follower, &lines);
+    ::chmod(machine.path().c_str(), 0644);
+    EXPECT_EQ(follower.exitStatus(), 0) << "the copy ended: the recovery drive is up to date";
+    ASSERT_TRUE(last.is_object());
+    EXPECT_EQ(last["event"], "finished");
+    std::vector<json> said;
+    for (const json& l : lines)
+        if (l.value("event", "") == "notCancelled")
+            said.push_back(l);
+    ASSERT_EQ(said.size(), 1u) << "said once for the one signal";
+    EXPECT_EQ(said[0]["message"],
+              "The update of Backup could not be cancelled; it goes on until the recovery drive "
+              "is up to date. (the driver: cannot write " +
+                  machine.path() + ": it is read-only (mode 0444))");
+    EXPECT_EQ(updateRequests(machine, 2).size(), 1u) << "the driver was asked to cancel";
 }
 
 TEST(UpdateCommand, AReaderThatGoesAwayDoesNotEndTheFollow) {

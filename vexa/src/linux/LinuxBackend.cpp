@@ -239,9 +239,10 @@ private:
         }
         remember(handle, *a);
         const std::string state = updateState(settings_, a->uuid);
-        // A query of an update under way answers even when the array no longer looks like a
-        // recovery volume: its recovery drive may be gone.
-        if (a->form != VolumeForm::Recovery && !(op == L::kUpdateQuery && state == "running"))
+        // A query of an update under way (or failed) answers even when the array no longer
+        // looks like a recovery volume: its recovery drive may be gone.
+        if (a->form != VolumeForm::Recovery &&
+            !(op == L::kUpdateQuery && (state == "running" || state == "failed")))
             return kErrRefused;
         if (op == L::kUpdateStart) {
             const Planned planned = planUpdateStart(view_->machine(), a->device);
@@ -311,10 +312,8 @@ private:
         if (recovery == now->members.end())
             return updateFailed(followed,
                                 "the recovery drive " +
-                                    (a->recovery.empty() ? std::string("of ") + a->device
-                                                         : a->recovery) +
-                                    " is no longer attached to " + a->device +
-                                    " (it was removed)",
+                                    (a->recovery.empty() ? std::string() : a->recovery + " ") +
+                                    "is no longer attached to " + a->device + " (it was removed)",
                                 std::nullopt, perMille, line, answerWith);
         if (recovery->faulty)
             return updateFailed(followed,
