@@ -127,7 +127,7 @@ TEST_F(UpdateQuery, AFaultyRecoveryDriveFailsTheUpdateWithThePlanThatDetachesIt)
     EXPECT_FALSE(status.running);
     EXPECT_EQ(rw::frontend::updateEnd(status), rw::frontend::UpdateEnd::Failed);
     EXPECT_EQ(status.reason,
-              "the update of md0 failed: the recovery drive sdc turned faulty in md0 before it "
+              "the recovery drive sdc turned faulty in md0 before it "
               "was up to date; it is still attached (a dry run: raidwiz --apply detaches it)");
     const std::string lines = journal();
     EXPECT_NE(lines.find("end the failed update of md0"), std::string::npos) << lines;
@@ -152,10 +152,9 @@ TEST_F(UpdateQuery, ARemovedRecoveryDriveOrAStoppedArrayFailsTheUpdate) {
              put("md/sync_action", "idle");
              put("md/sync_completed", "none");
          },
-         "the update of md0 failed: the recovery drive is no longer attached to md0 (it was "
-         "removed)"},
+         "the recovery drive is no longer attached to md0 (it was removed)"},
         {"array gone", [this] { fs::remove_all(dir_ / "sys/block/md0"); },
-         "the update of md0 failed: the array md0 is no longer there (it was stopped)"},
+         "the array md0 is no longer there (it was stopped)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -411,9 +411,10 @@ private:
         }
         if (settings_.apply)
             setUpdateState(settings_, followed.uuid, "failed");
-        why = "the update of " + followed.name + " failed: " + why;
         line["error"] = why;
-        std::fprintf(stderr, "vexa: %s\n", rw::text::shownText(why).c_str());
+        std::fprintf(stderr, "vexa: the update of %s failed: %s\n",
+                     rw::text::shownText(followed.name).c_str(),
+                     rw::text::shownText(why).c_str());
         return answerWith(L::kUpdateFailed, perMille);
     }
 

@@ -1,7 +1,7 @@
 # A recovery volume updated on request: created over a GPT master, recognised with its detached
-# recovery drive, brought up to date (also after an update cancelled with Ctrl-C), renamed (both
-# drives take the new name), converted to RAID 1 and back (the bitmap stays), and a swap right
-# after an update.
+# recovery drive, brought up to date (also after an update cancelled with Ctrl-C, and after one
+# whose recovery drive failed during the copy), renamed (both drives take the new name),
+# converted to RAID 1 and back (the bitmap stays), and a swap right after an update.
 # disks: MASTER:96M REC:96M
 # phases: 2
 # timeout: 240
@@ -78,6 +78,52 @@ phase1() {
     contains /tmp/after-cancel.out "The recovery drive of Nightly is up to date." &&
     not is_member "$md" "$R"'
   check update-after-cancel-copied same_data "$md" "/dev/$M" "/dev/$R"
+
+  # The recovery drive fails in the middle of an update (mdadm --fail from outside): the copy
+  # can no longer end. raidwiz update says so with the reason and exits 5 at once instead of
+  # following for ever; the drive is detached again and the volume stays on request, and the
+  # next update brings the drive up to date.
+  check write-before-fail write_through "/dev/${md}p1" fail
+  echo 1 >"/sys/block/$md/md/sync_speed_min"
+  echo 256 >"/sys/block/$md/md/sync_speed_max"
+  (exec raidwiz --backend linux --journal "$RW_JOURNAL" --apply update Nightly) \
+    >/tmp/fail.out 2>&1 &
+  update=$!
+  i=0
+  until grep -q recover /proc/mdstat || [ $i -ge 100 ]; do
+    sleep 0.1
+    i=$((i + 1))
+  done
+  sleep 1
+  check fail-while-copying eval 'grep -q recover /proc/mdstat || { cat /proc/mdstat; false; }'
+  mdadm "/dev/$md" --fail "/dev/$R" >/tmp/mdadm-fail.out 2>&1
+  i=0
+  while alive "$update" && [ $i -lt 200 ]; do
+    sleep 0.1
+    i=$((i + 1))
+  done
+  check fail-ends-soon not alive "$update"
+  alive "$update" && kill -KILL "$update"
+  wait "$update"
+  status=$?
+  echo system >"/sys/block/$md/md/sync_speed_min"
+  echo system >"/sys/block/$md/md/sync_speed_max"
+  check fail-exit-5 eval 'cat /tmp/fail.out; test "$status" = 5'
+  check fail-says-so contains /tmp/fail.out \
+    "raidwiz: The update of Nightly failed: the recovery drive could not be brought up to date."
+  check fail-says-why contains /tmp/fail.out \
+    "turned faulty in $md before it was up to date; it was detached again"
+  check fail-detaches not is_member "$md" "$R"
+  check fail-keeps-on-request shown "^  $md +Nightly +recovery +[a-z]+ +on request"
+  check fail-detached-drive-is-member shown "^  $R .* $md"
+  check fail-leaves-no-update-running not grep -rqx running /var/lib/raidwiz/updates
+  check fail-keeps-files same_files "/dev/${md}p1"
+  rw --apply update Nightly >/tmp/after-fail.out 2>&1
+  status=$?
+  check update-after-fail eval 'cat /tmp/after-fail.out; test "$status" = 0 &&
+    contains /tmp/after-fail.out "The recovery drive of Nightly is up to date." &&
+    not is_member "$md" "$R"'
+  check update-after-fail-copied same_data "$md" "/dev/$M" "/dev/$R"
 
   wizard rename 'next
 type 1035 Weekly
