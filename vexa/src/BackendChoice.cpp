@@ -108,7 +108,7 @@ std::unique_ptr<Backend> makeBackend() {
     case BackendKind::Unknown:
         break;
     }
-    return makeUnknownBackend();
+    return makeUnknownBackend(backendName());
 }
 
 } // namespace vexa::detail

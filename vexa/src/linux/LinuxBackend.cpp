@@ -231,6 +231,7 @@ private:
                 !setUpdateState(settings_, a->uuid, "running")) {
                 line["error"] = "the update cannot be recorded in " + settings_.stateDir;
                 std::fprintf(stderr, "vexa: %s\n", line["error"].get<std::string>().c_str());
+                noteFailure(line["error"].get<std::string>());
                 return kErrStepFailed;
             }
             const _Error result = carryOut(planned, line);
@@ -331,6 +332,7 @@ private:
             if (!report.ok) {
                 line["error"] = report.error;
                 std::fprintf(stderr, "vexa: %s\n", rw::text::shownText(report.error).c_str());
+                noteFailure(report.error);
                 return kErrStepFailed;
             }
             std::fprintf(stderr, "vexa: done\n");
@@ -340,6 +342,8 @@ private:
             line["error"] = error;
         std::fprintf(stderr, "vexa: %s%s%s", text.c_str(), error.empty() ? "" : "vexa: ",
                      error.empty() ? "" : (rw::text::shownText(error) + "\n").c_str());
+        // Why there is no plan, else what kept it from running.
+        noteFailure(!planned.plan ? planned.refusal : error);
         return result;
     }
 };
