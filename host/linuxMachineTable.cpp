@@ -1,12 +1,14 @@
 #include "host/linuxMachineTable.h"
 
 #include "base/shownText.h"
+#include "frontends/session/CreateBlockers.h"
 #include "host/TextTable.h"
 #include "vexa/LinuxMachine.h"
 
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -175,16 +177,10 @@ int showLinuxMachine(std::ostream& out) {
 }
 
 void tellArraysBeforeCreate(std::ostream& err) {
-    const vexa::lnx::Machine m = vexa::lnx::currentMachine();
-    if (m.arrays.empty())
+    const std::vector<rw::frontend::BlockingArray> arrays = rw::frontend::arraysBlockingCreate();
+    if (arrays.empty())
         return;
-    std::string names;
-    for (const vexa::lnx::MdArray& a : m.arrays)
-        names += (names.empty() ? "" : ", ") + shown(a.device) + " (" + shown(a.name) + ", " +
-                 shown(a.level.empty() ? std::string("inactive") : a.level) + ")";
-    err << "raidwiz: the create wizard opens only while the machine has no volume, and md arrays "
-           "exist here: "
-        << names
-        << ". It will refuse; free drives cannot be made a recovery volume while an array is "
-           "assembled (docs/linux-backend.md)\n";
+    // The consoles' note, in English as the command line's other messages are.
+    const rw::frontend::ConsoleTexts english{rw::frontend::EnglishOnly{}};
+    err << "raidwiz: " << rw::frontend::createBlockedNote(arrays, english) << "\n";
 }

@@ -7,6 +7,7 @@
 // Prints the drives, partitions and arrays to `out`; returns 0.
 int showLinuxMachine(std::ostream& out);
 
-// Before the create wizard on the Linux backend: names on `err` the md arrays that exist, for
-// the wizard opens only while the machine has no volume (it refuses with its own text then).
+// Before the create wizard on the Linux backend: names on `err` the md arrays that keep it from
+// opening (frontends/session/CreateBlockers.h: the consoles' note, in English), for the wizard
+// opens only while the machine has no volume and refuses with its own text then.
 void tellArraysBeforeCreate(std::ostream& err);

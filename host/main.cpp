@@ -43,6 +43,16 @@ bool machineIsMissing(std::ostream& err) {
     return true;
 }
 
+// Before the create wizard on the Linux backend: the md arrays that keep it closed. Said by the
+// program that calls the wizard, once (raidwiz hands a run with windows to raidwiz-qt, which
+// says it then).
+void tellArraysBeforeCreateWizard(const rw::host::ConsoleOptions& options) {
+    if (vexa::backendKind() == vexa::BackendKind::Linux &&
+        options.command == rw::host::Command::Wizard &&
+        options.entry == rw::script::EntryPoint::Create)
+        tellArraysBeforeCreate(std::cerr);
+}
+
 int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
     using namespace rw::host;
     const UiKind* ui = options.ui.empty() ? defaultUi() : findUi(options.ui);
@@ -118,10 +128,12 @@ int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
         options.command == Command::Wizard && std::string(ui->name) != "script";
     TandoWizSetFrontEnd(tellOutcome ? &watch : &session.frontEnd());
     std::optional<int> status = 0;
-    if (options.command == Command::ConsoleWindow)
+    if (options.command == Command::ConsoleWindow) {
         status = session.runConsoleWindow(console);
-    else
+    } else {
+        tellArraysBeforeCreateWizard(options);
         console.run(options.entry, options.volumeName);
+    }
     TandoWizSetFrontEnd(nullptr);
     console.setSession(nullptr);
 
@@ -142,6 +154,7 @@ int runWizard(const rw::host::ConsoleOptions& options, int& argc, char** argv) {
 // the built-in English texts, so that its messages and drive lines are the same on every
 // machine.
 int runBatch(const rw::host::ConsoleOptions& options) {
+    tellArraysBeforeCreateWizard(options);
     ::setenv("LC_ALL", "C", 1);
     if (options.installDir)
         TandoWizSetInstallDir(options.installDir->c_str());
@@ -183,11 +196,6 @@ int main(int argc, char** argv) {
              options.command == rw::host::Command::Update) &&
             machineIsMissing(std::cerr))
             return 1;
-
-        if (vexa::backendKind() == vexa::BackendKind::Linux &&
-            options.command == rw::host::Command::Wizard &&
-            options.entry == rw::script::EntryPoint::Create)
-            tellArraysBeforeCreate(std::cerr);
 
         switch (options.command) {
         case rw::host::Command::Show:

@@ -4,6 +4,7 @@
 // them). A run ended by SIGTERM or SIGHUP is cancelled and the process ends by that signal.
 #include "frontends/session/ConsoleRules.h"
 #include "frontends/session/ConsoleTable.h"
+#include "frontends/session/CreateBlockers.h"
 #include "frontends/session/VolumeUpdate.h"
 #include "frontends/terminal/TerminalFrontEnd.h"
 #include "host/frontEndTable.h"
@@ -74,6 +75,10 @@ public:
     std::string title() const override { return texts_.text(ct::kTitle); }
     bool rightToLeft() const override { return rightToLeft_; }
     std::string quitLabel() const override { return plainLabel(texts_.text(ct::kQuit)); }
+    // On a machine whose md arrays keep the create wizard closed, that is said at once.
+    std::string openingNote() const override {
+        return frontend::createBlockedNote(frontend::arraysBlockingCreate(), texts_);
+    }
 
     void reload() override {
         machine_ = frontend::readMachine();
@@ -210,14 +215,23 @@ private:
         const auto refusal = frontend::volumeRefusal(entry, volume, machine_);
         if (refusal != frontend::VolumeRefusal::None)
             return frontend::refusalText(refusal, volume, texts_);
+        // Create is offered whatever the machine holds and the wizard keeps its own rule and
+        // refusal; when md arrays keep it closed, the status line names them afterwards instead
+        // of repeating the refusal's text, which names only drives.
+        const std::string blocked =
+            entry == script::EntryPoint::Create
+                ? frontend::createBlockedNote(frontend::arraysBlockingCreate(), texts_)
+                : std::string();
         const frontend::MachineSnapshot before = machine_;
         OutcomeWatch watch(frontEnd_);
         TandoWizSetFrontEnd(&watch);
         console_.run(entry, volume);
         TandoWizSetFrontEnd(&frontEnd_);
         reload();
-        return frontend::outcomeText(entry, volume, before, machine_, wizardEnd(watch.exitStatus()),
-                                     watch.message(), texts_);
+        const WizardEnd end = wizardEnd(watch.exitStatus());
+        if (end == WizardEnd::Refused && !blocked.empty())
+            return blocked;
+        return frontend::outcomeText(entry, volume, before, machine_, end, watch.message(), texts_);
     }
 
     std::string startUpdate(const std::string& name) {

@@ -8,6 +8,7 @@
 #include "frontends/qt/UpdateProgressPanel.h"
 #include "frontends/session/ConsoleRules.h"
 #include "frontends/session/ConsoleTable.h"
+#include "frontends/session/CreateBlockers.h"
 #include "frontends/session/VolumeUpdate.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
@@ -181,6 +182,8 @@ ConsoleWindow::ConsoleWindow(frontend::ConsoleCalls& console, QtFrontEnd& frontE
     // follow a right-to-left layout).
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("statusMessage"));
+    // A long message (the md arrays that keep Create closed) takes lines of its own, never cut.
+    message_->setWordWrap(true);
     statusBar()->addWidget(message_, 1);
     progress_ = new UpdateProgressPanel(this);
     statusBar()->addPermanentWidget(progress_);
@@ -213,7 +216,9 @@ ConsoleWindow::ConsoleWindow(frontend::ConsoleCalls& console, QtFrontEnd& frontE
     const QScreen* screen = this->screen();
     const int room = screen != nullptr ? screen->availableGeometry().width() - 40 : 1200;
     resize(std::clamp(width, 760, std::max(760, room)), 440);
-    say(text(ct::kReady));
+    // On a machine whose md arrays keep the create wizard closed, the console says so at once
+    // (Create's tool tip says it too, but a disabled action's tip is easily missed).
+    say(createBlocked_.isEmpty() ? text(ct::kReady) : createBlocked_);
     // An update that was running when the console last closed goes on being shown.
     for (const VolumeInfo& v : machine_.volumes)
         if (updating_.contains(v.handle) && !progress_->following())
@@ -285,6 +290,8 @@ void ConsoleWindow::refresh() {
     if (const VolumeInfo* v = selectedVolume())
         selected = v->name;
     machine_ = readMachine();
+    createBlocked_ =
+        fromUtf8(frontend::createBlockedNote(frontend::arraysBlockingCreate(), texts_.shared()));
     updating_.clear();
     synchronising_.clear();
     for (const VolumeInfo& v : machine_.volumes)
@@ -373,8 +380,11 @@ void ConsoleWindow::updateActions() {
     const bool drives = canCreateRecoveryVolume(nullptr, nullptr, 0, 0);
     const bool volumeExists = otherVolumeExists("", kKindCreate);
     create_->setEnabled(drives && !volumeExists);
+    // Volumes that are md arrays are named.
+    const QString volumeReason =
+        createBlocked_.isEmpty() ? text(ct::kCreateVolumeExists) : createBlocked_;
     create_->setToolTip(!drives        ? text(ct::kCreateNoDrives)
-                        : volumeExists ? text(ct::kCreateVolumeExists)
+                        : volumeExists ? volumeReason
                                        : withoutAmpersands(text(ct::kCreate)));
 }
 

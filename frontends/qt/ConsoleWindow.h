@@ -104,6 +104,8 @@ private:
     UpdateProgressPanel* progress_ = nullptr;
     QLabel* message_ = nullptr;
     MachineSnapshot machine_;
+    // The note naming the md arrays that keep the create wizard closed, or empty.
+    QString createBlocked_;
     std::map<std::uint32_t, int> updating_; // volume handle -> per mille, for running updates
     // volume handle -> per mille, for volumes whose drives are being synchronised
     std::map<std::uint32_t, int> synchronising_;

@@ -93,6 +93,8 @@ const std::map<int, const char*>& englishTexts() {
         {310, "The wizard did not open."},
         {311, "The change could not be made."},
         {312, "Shows how far the first copy of the selected volume's drives has come."},
+        {313, "The Create Recovery Volume Wizard opens only while the system has no volume, and "
+              "md arrays exist here: %1. It refuses even when drives are free."},
     };
     return texts;
 }

@@ -91,12 +91,18 @@ inline constexpr int kCompleted = 309;
 inline constexpr int kNotOpened = 310;
 inline constexpr int kChangeFailed = 311;
 inline constexpr int kShowSyncTip = 312;
+inline constexpr int kCreateBlockedByArrays = 313;
 } // namespace consoleText
+
+// Asks ConsoleTexts for its English table alone.
+struct EnglishOnly {};
 
 class ConsoleTexts {
 public:
     // Loads the module of the language the wizards choose now.
     ConsoleTexts();
+    // The English texts whatever the language: for the command line's standard error.
+    explicit ConsoleTexts(EnglishOnly) {}
     ~ConsoleTexts();
     ConsoleTexts(const ConsoleTexts&) = delete;
     ConsoleTexts& operator=(const ConsoleTexts&) = delete;

@@ -47,6 +47,8 @@ public:
     // Runs the action; the line to show in the status line afterwards.
     virtual std::string run(const ConsoleAction& action) = 0;
     virtual ConsoleProgress progress() const = 0;
+    // What the status line says when the console opens; empty for nothing.
+    virtual std::string openingNote() const { return std::string(); }
     // Asks how the followed copy stands; the status line's text once it has ended.
     virtual std::optional<std::string> poll() = 0;
 };

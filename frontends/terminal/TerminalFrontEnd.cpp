@@ -92,6 +92,7 @@ int TerminalFrontEnd::messageBox(ui::Window*, const std::string& text, const std
 void TerminalFrontEnd::runConsole(ConsoleModel& model) {
     Screen& s = screen();
     ConsoleView view(model, texts_, s.unicode());
+    view.setStatus(model.openingNote());
     ConsoleView* previous = shownConsole_;
     shownConsole_ = &view;
     while (Screen::terminated() == 0) {

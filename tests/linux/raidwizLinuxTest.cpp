@@ -151,6 +151,26 @@ TEST_F(RaidwizLinux, CreateWithoutMdPrintsThePlanAndFails) {
     EXPECT_EQ(argv.back(), (dir_ / "dev" / "sdc").string());
     EXPECT_NE(errors().find("Linux software RAID (md) is not available in this kernel"),
               std::string::npos);
+    EXPECT_EQ(errors().find("md arrays exist here"), std::string::npos) << "no array, no note";
+}
+
+// The create wizard opens only while there is no volume: before it refuses (with its own text,
+// which names only drives), the command line names the md array that keeps it closed, in the
+// consoles' words (frontends/session/CreateBlockers.h).
+TEST_F(RaidwizLinux, CreateWhileAnArrayExistsNamesItBeforeTheWizardRefuses) {
+    const std::string transcript = raidwiz("continuous", "--script " + script("") + " create");
+    SCOPED_TRACE(transcript);
+    EXPECT_NE(transcript.find("A recovery volume cannot be created"), std::string::npos);
+    EXPECT_EQ(errors(),
+              "raidwiz: The Create Recovery Volume Wizard opens only while the system has no "
+              "volume, and md arrays exist here: md0 (md0, raid1). It refuses even when drives "
+              "are free.\n");
+
+    // Said by the program that calls the wizard, once: not by raidwiz before it hands a run
+    // with windows to raidwiz-qt, nor when no wizard is called (no display, or no Qt built in).
+    raidwiz("continuous", "--ui qt create", "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
+    EXPECT_EQ(errors().find("md arrays exist here"), std::string::npos) << errors();
+    EXPECT_NE(errors().find("raidwiz: "), std::string::npos) << "the reason it did not run";
 }
 
 // With --apply, a user who may not change block devices gets a clear error and nothing runs.

@@ -30,9 +30,11 @@ failures=0
 # expect "LINE UP TO THE CURSOR" "WORD|WORD|..." (the words offered, sorted; "" for none)
 expect() {
   local line=$1 want=$2
-  # As bash splits the line: at blanks, and "=" as a word of its own.
-  COMP_LINE=$line
-  COMP_POINT=${#line}
+  # As bash splits the line: at blanks, and "=" as a word of its own. The program is named by
+  # its path in the line too, so that the cursor stands where the words say (the framework
+  # finds the word under the cursor from COMP_LINE and COMP_POINT, whatever the path's length).
+  COMP_LINE=$raidwiz${line#raidwiz}
+  COMP_POINT=${#COMP_LINE}
   read -r -a COMP_WORDS <<<"${line//=/ = }"
   [[ $line == *" " ]] && COMP_WORDS+=("")
   COMP_WORDS[0]=$raidwiz
