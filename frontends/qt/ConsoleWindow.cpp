@@ -1,6 +1,5 @@
 #include "frontends/qt/ConsoleWindow.h"
 
-#include "entry/WizardData.h"
 #include "frontends/qt/Accessibility.h"
 #include "frontends/qt/QtFrontEnd.h"
 #include "frontends/qt/Recorder.h"
@@ -12,8 +11,6 @@
 #include "frontends/session/VolumeUpdate.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
-#include "present/driveLists.h"
-#include "storage/inventory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -377,9 +374,10 @@ void ConsoleWindow::updateActions() {
     showSync_->setEnabled(v != nullptr && synchronising_.contains(v->handle) &&
                           !progress_->following());
     // Create when the create wizard would open, else with the reason it would not.
-    const bool drives = canCreateRecoveryVolume(nullptr, nullptr, 0, 0);
-    const bool volumeExists = otherVolumeExists("", kKindCreate);
-    create_->setEnabled(drives && !volumeExists);
+    const frontend::CreateAvailability create = frontend::createAvailability();
+    const bool drives = create != frontend::CreateAvailability::NoDrives;
+    const bool volumeExists = create == frontend::CreateAvailability::VolumeExists;
+    create_->setEnabled(create == frontend::CreateAvailability::Open);
     // Volumes that are md arrays are named.
     const QString volumeReason =
         createBlocked_.isEmpty() ? text(ct::kCreateVolumeExists) : createBlocked_;

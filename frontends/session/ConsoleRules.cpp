@@ -1,5 +1,8 @@
 #include "frontends/session/ConsoleRules.h"
 
+#include "entry/WizardData.h"
+#include "storage/inventory.h"
+
 namespace rw::frontend {
 
 namespace ct = consoleText;
@@ -39,6 +42,13 @@ std::string refusalText(VolumeRefusal refusal, const std::string& volumeName,
         return texts.format(ct::kNotRecovery, {volumeName});
     }
     return std::string();
+}
+
+CreateAvailability createAvailability() {
+    if (!recoveryVolumePossible())
+        return CreateAvailability::NoDrives;
+    return otherVolumeExists("", kKindCreate) ? CreateAvailability::VolumeExists
+                                              : CreateAvailability::Open;
 }
 
 bool updateAllowed(const VolumeInfo& volume, bool volumeUpdating, bool followingAnUpdate) {

@@ -28,6 +28,12 @@ VolumeRefusal volumeRefusal(script::EntryPoint entry, const std::string& volumeN
 std::string refusalText(VolumeRefusal refusal, const std::string& volumeName,
                         const ConsoleTexts& texts);
 
+// Whether the create wizard would open now, else why it would not: no two drives can form a
+// recovery volume, or the machine has a volume already (the wizard's own rules, asked without
+// showing anything).
+enum class CreateAvailability { Open, NoDrives, VolumeExists };
+CreateAvailability createAvailability();
+
 // Update Volume may start on `volume`: an on-request recovery volume whose update is not
 // running, while the console follows no other update.
 bool updateAllowed(const VolumeInfo& volume, bool volumeUpdating, bool followingAnUpdate);
