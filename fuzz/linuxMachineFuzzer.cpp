@@ -89,7 +89,7 @@ std::vector<std::string> fields(std::string_view input) {
     return out;
 }
 
-// "read|type|label|uuid|table|1:name,2:name" as the prober would answer; "x|problem" for a
+// "read|type|label|uuid|table|1:name,2:name;partuuid" as the prober would answer; "x|problem" for a
 // device that cannot be read.
 Probe probeOf(const std::string& text) {
     Probe p;
@@ -118,6 +118,10 @@ Probe probeOf(const std::string& text) {
         ProbeEntry e;
         e.number = static_cast<std::uint32_t>(entry.empty() ? 0 : entry[0] - '0');
         e.name = entry.size() > 2 ? entry.substr(2) : "";
+        if (const std::size_t id = e.name.find(';'); id != std::string::npos) {
+            e.uuid = e.name.substr(id + 1);
+            e.name.resize(id);
+        }
         p.entries.push_back(e);
     }
     return p;
@@ -321,7 +325,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::string& t : d.mountPoints)
             RW_FUZZ_CHECK(clean(t));
         for (const BlockPartition& p : d.partitions) {
-            for (const std::string* t : {&p.type, &p.label, &p.partLabel})
+            for (const std::string* t : {&p.type, &p.label, &p.partLabel, &p.partUuid})
                 RW_FUZZ_CHECK(clean(*t));
             for (const std::string& t : p.mountPoints)
                 RW_FUZZ_CHECK(clean(t));

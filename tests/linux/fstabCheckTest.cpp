@@ -1,7 +1,7 @@
 // /etc/fstab entries that name a partition of an md member drive: the continuous fixture (md0 over
 // the whole drives sdb and sdc) is copied and given the mirrored table's partitions sdb1 and sdc1,
 // and its etc/fstab names them by UUID, by path and by a label with a control byte, next to
-// entries that name other things.
+// entries that name other things; the drives' tables give each partition an id (PARTUUID=).
 #include "linux/FstabCheck.h"
 #include "Fixtures.h"
 
@@ -51,12 +51,23 @@ protected:
         p.label = label;
         return p;
     }
+    // A drive's partition table with one entry, its partition id `uuid`.
+    static Probe table(const std::string& type, const std::string& uuid) {
+        Probe p;
+        p.read = true;
+        p.tableType = type;
+        p.entries.push_back({1, "", uuid});
+        return p;
+    }
     Machine machine() {
         const std::string dev = settings_.devRoot;
         return vexa::lnx::readMachine(
             settings_,
             rw::test::tableProber(
-                {{dev + "/sda1", fileSystem("0b1c2d3e-0000-4000-8000-00000000a001", "SYSTEM")},
+                {{dev + "/sda", table("dos", "7e1f2a3b-01")},
+                 {dev + "/sdb", table("gpt", "6a1d9c2e-4b7f-4e21-9d3a-0c5e8f1b2a01")},
+                 {dev + "/sdc", table("dos", "0a0b0c0d-01")},
+                 {dev + "/sda1", fileSystem("0b1c2d3e-0000-4000-8000-00000000a001", "SYSTEM")},
                  {dev + "/sdb1", fileSystem("0B1C2D3E-0000-4000-8000-00000000B001", "ev\001il")},
                  {dev + "/sdc1", fileSystem("0b1c2d3e-0000-4000-8000-00000000c001", "DATA")}}));
     }
@@ -88,6 +99,46 @@ TEST_F(FstabCheck, showNotesEveryEntryThatReachesAMemberAndNoOther) {
         << warnings[2];
     for (const std::string& w : warnings)
         EXPECT_EQ(w.find('\001'), std::string::npos) << w;
+}
+
+// The table's partition ids (GPT's partition GUID, a DOS table's "disk id-NN"), by PARTUUID=
+// or udev's by-partuuid link, in either case; only a member's partition is named.
+TEST_F(FstabCheck, partitionIdsReachAMembersPartitionInEitherCase) {
+    const Machine m = machine();
+    ASSERT_EQ(m.drive("sdb")->partitions.at(0).partUuid, "6a1d9c2e-4b7f-4e21-9d3a-0c5e8f1b2a01");
+    struct Case {
+        std::string source;
+        std::string partition; // the member's partition named, empty for none
+    };
+    const Case cases[] = {
+        {"PARTUUID=6a1d9c2e-4b7f-4e21-9d3a-0c5e8f1b2a01", "sdb1 of sdb"},
+        {"PARTUUID=6A1D9C2E-4B7F-4E21-9D3A-0C5E8F1B2A01", "sdb1 of sdb"},
+        {"/dev/disk/by-partuuid/6a1d9c2e-4b7f-4e21-9d3a-0c5e8f1b2a01", "sdb1 of sdb"},
+        {"PARTUUID=0A0B0C0D-01", "sdc1 of sdc"},
+        {"/dev/disk/by-partuuid/0a0b0c0d-01", "sdc1 of sdc"},
+        // sda is no member; a number the table does not have, a part of an id, no id.
+        {"PARTUUID=7e1f2a3b-01", ""},
+        {"/dev/disk/by-partuuid/7E1F2A3B-01", ""},
+        {"PARTUUID=0a0b0c0d-02", ""},
+        {"PARTUUID=0a0b0c0d", ""},
+        {"PARTUUID=", ""},
+        // A file system's uuid is not a partition's id, nor the other way round.
+        {"PARTUUID=0b1c2d3e-0000-4000-8000-00000000b001", ""},
+        {"UUID=0a0b0c0d-01", ""},
+    };
+    for (const Case& c : cases) {
+        const auto warnings = vexa::lnx::fstabWarnings(m, c.source + " /srv ext4 defaults 0 2\n");
+        if (c.partition.empty()) {
+            EXPECT_TRUE(warnings.empty()) << c.source << ": " << testing::PrintToString(warnings);
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u) << c.source;
+        EXPECT_EQ(warnings[0].rfind(settings_.etcRoot + "/fstab line 1 mounts " + c.source +
+                                        ", the partition " + c.partition + ", a member of md0: ",
+                                    0),
+                  0u)
+            << warnings[0];
+    }
 }
 
 TEST_F(FstabCheck, readsAnyTextWithoutHarm) {

@@ -1,7 +1,9 @@
 // The Linux backend on real loop devices (as root): sparse images with GPT and MBR tables, file
 // system labels, a mounted partition, swap in use and a LUKS header; `raidwiz --backend linux
-// show` and a scripted create run over them. Every device is detached afterwards, also when a
-// check fails.
+// show` and a scripted create run over them; the prober's partition ids. Every device is detached
+// afterwards, also when a check fails.
+#include "base/text.h"
+#include "linux/Probe.h"
 #include "linux/Runner.h"
 
 #include "support/RunOutput.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -240,6 +243,35 @@ TEST_F(LoopDevices, ShowAndAScriptedCreateListThem) {
     EXPECT_NE(printed.find(md ? "dry run: nothing was changed"
                               : "Linux software RAID (md) is not available in this kernel"),
               std::string::npos);
+}
+
+// The prober gives each entry of a table its id as sfdisk reads it from the image: a GPT
+// partition's GUID, and for a DOS table the disk identifier with the partition's number.
+TEST_F(LoopDevices, ProbeGivesThePartitionIds) {
+    auto trimmed = [](std::string text) {
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+            text.pop_back();
+        return text;
+    };
+    std::string gptId, diskId;
+    ASSERT_TRUE(run({"sfdisk", "--part-uuid", master_, "2"}, &gptId));
+    ASSERT_TRUE(run({"sfdisk", "--disk-id", spare_}, &diskId));
+    gptId = trimmed(gptId);
+    diskId = trimmed(diskId);
+    ASSERT_EQ(gptId.size(), 36u) << gptId;
+    ASSERT_EQ(diskId.rfind("0x", 0), 0u) << diskId;
+
+    const vexa::lnx::Probe master = vexa::lnx::blkidProbe(master_, true);
+    ASSERT_EQ(master.entries.size(), 2u);
+    EXPECT_EQ(master.entries[1].number, 2u);
+    EXPECT_TRUE(rw::text::equalsIgnoringAsciiCase(master.entries[1].uuid, gptId))
+        << master.entries[1].uuid << " / " << gptId;
+    EXPECT_NE(master.entries[0].uuid, master.entries[1].uuid);
+    EXPECT_EQ(master.entries[0].name, "masterdata");
+
+    const vexa::lnx::Probe spare = vexa::lnx::blkidProbe(spare_, true);
+    ASSERT_EQ(spare.entries.size(), 1u);
+    EXPECT_EQ(spare.entries[0].uuid, diskId.substr(2) + "-01");
 }
 
 } // namespace

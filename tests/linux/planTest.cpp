@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -201,6 +202,34 @@ TEST(Plans, EveryRequestAndStartingState) {
             EXPECT_NE(planned.refusal.find(row.refusal), std::string::npos) << planned.refusal;
         }
     }
+}
+
+// The end of an update: once the recovery drive is in sync it is detached; a cancel first
+// stops md's copy (md removes no member while it copies to it) and lets md go on afterwards.
+TEST(Plans, AnUpdateEndsInSyncAndACancelStopsTheCopyFirst) {
+    Machine m = rw::test::fixtureMachine("resync"); // sdc is being copied to
+    MdArray& a = const_cast<MdArray&>(*m.array("md0"));
+    ASSERT_EQ(a.form, VolumeForm::Recovery);
+    // As the record of an update under way makes it.
+    a.updating = true;
+    a.continuous = false;
+    const std::string detach = "mdadm | /dev/md0 | --fail | /dev/sdc | --remove | /dev/sdc";
+    const Planned cancel = planUpdateEnd(m, "md0", true);
+    ASSERT_TRUE(cancel.plan.has_value()) << cancel.refusal;
+    EXPECT_EQ(lines(*cancel.plan, m.settings.sysRoot),
+              (Steps{"write frozen > <sys>/block/md0/md/sync_action", detach,
+                     "write idle > <sys>/block/md0/md/sync_action"}));
+    const Planned end = planUpdateEnd(m, "md0", false);
+    ASSERT_TRUE(end.plan.has_value()) << end.refusal;
+    EXPECT_EQ(lines(*end.plan, m.settings.sysRoot), Steps{detach});
+    // The drive goes only once it holds all the data.
+    const auto& checks = end.plan->steps.at(0).checks;
+    EXPECT_TRUE(std::any_of(checks.begin(), checks.end(), [](const Check& c) {
+        return c.what == Check::What::InSync && c.device == "sdc";
+    }));
+
+    a.updating = false;
+    EXPECT_NE(planUpdateEnd(m, "md0", true).refusal.find("no update of"), std::string::npos);
 }
 
 // The master's data stays in place only when md's tail room at the drive's end is free.

@@ -42,6 +42,7 @@ struct BlockPartition {
     std::string type;      // file system or signature found on it ("ext4", "swap", "crypto_LUKS")
     std::string label;     // its file system's label
     std::string partLabel; // the partition table's name of it (GPT)
+    std::string partUuid;  // the table's id of it (GPT partition GUID, DOS "1a2b3c4d-01")
     std::string uuid;
     std::vector<std::string> mountPoints;
     bool swap = false;   // in use as swap

@@ -70,6 +70,8 @@ Probe blkidProbe(const std::string& path, bool wholeDrive) {
                 entry.number = number > 0 ? static_cast<std::uint32_t>(number) : 0;
                 if (const char* name = blkid_partition_get_name(part))
                     entry.name = name;
+                if (const char* uuid = blkid_partition_get_uuid(part))
+                    entry.uuid = uuid;
                 found.entries.push_back(entry);
             }
         }

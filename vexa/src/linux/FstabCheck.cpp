@@ -38,7 +38,8 @@ bool wholeDriveMember(const Drive& d) {
 const BlockPartition* named(const Drive& d, const Machine& m, std::string source) {
     const std::pair<const char*, const char*> links[] = {{"/dev/disk/by-uuid/", "UUID="},
                                                          {"/dev/disk/by-label/", "LABEL="},
-                                                         {"/dev/disk/by-partlabel/", "PARTLABEL="}};
+                                                         {"/dev/disk/by-partlabel/", "PARTLABEL="},
+                                                         {"/dev/disk/by-partuuid/", "PARTUUID="}};
     for (const auto& [link, tag] : links)
         if (startsWith(source, link))
             source = tag + source.substr(std::string_view(link).size());
@@ -48,6 +49,11 @@ const BlockPartition* named(const Drive& d, const Machine& m, std::string source
                 return &p;
         } else if (startsWith(source, "LABEL=")) {
             if (!p.label.empty() && p.label == rw::text::shownText(source.substr(6)))
+                return &p;
+        } else if (startsWith(source, "PARTUUID=")) {
+            // A partition's id is taken in either case, as mount takes it.
+            if (!p.partUuid.empty() && rw::text::equalsIgnoringAsciiCase(
+                                           p.partUuid, rw::text::shownText(source.substr(9))))
                 return &p;
         } else if (startsWith(source, "PARTLABEL=")) {
             if (!p.partLabel.empty() && p.partLabel == rw::text::shownText(source.substr(10)))

@@ -2,6 +2,7 @@
 // (MachineCache: read again when something changed), and every change as a plan that is
 // printed, journalled and, with VEXA_APPLY=1, run.
 #include "base/shownText.h"
+#include "linux/Files.h"
 #include "linux/MachineCache.h"
 #include "linux/MachineReader.h"
 #include "linux/MachineView.h"
@@ -246,8 +247,15 @@ private:
                 return kErrRefused;
             const Machine now = readMachine(settings_, blkidProbe);
             const _Error result = carryOut(planUpdateEnd(now, a->device, true), line, now);
-            if (result != 0)
+            if (result != 0) {
+                // Not cancelled: a copy that was held still for the cancel goes on, so that the
+                // update can still end.
+                const std::string action =
+                    settings_.sysRoot + "/block/" + a->device + "/md/sync_action";
+                if (settings_.apply && readAttribute(action).value_or("") == "frozen")
+                    systemEffects(settings_).write(action, "idle");
                 return result;
+            }
             setUpdateState(settings_, a->uuid, "");
             return answerWith(L::kUpdateIdle, 0);
         }

@@ -380,8 +380,10 @@ Machine readMachine(const Settings& settings, const Prober& prober) {
                 if (const std::string why = numberProblem(sub); !why.empty())
                     d.unusable = "its use cannot be told: " + why;
             for (const ProbeEntry& e : whole.entries)
-                if (e.number == p.number)
+                if (e.number == p.number) {
                     p.partLabel = printable(e.name);
+                    p.partUuid = printable(e.uuid);
+                }
             if (whole.read) {
                 const Probe probe = probed(settings.devRoot + "/" + sub, false);
                 if (probe.read) {

@@ -27,6 +27,9 @@ std::string device(const Machine& m, const std::string& name) {
 std::string memberState(const Machine& m, const MdArray& a, const std::string& member) {
     return m.settings.sysRoot + "/block/" + a.device + "/md/dev-" + member + "/state";
 }
+std::string syncAction(const Machine& m, const MdArray& a) {
+    return m.settings.sysRoot + "/block/" + a.device + "/md/sync_action";
+}
 
 Check unchanged(const Drive& d) {
     return Check{Check::What::DriveUnchanged, d.name, "", "", d.sizeBytes, d.serial};
@@ -576,6 +579,16 @@ Planned planUpdateEnd(const Machine& m, const std::string& array, bool cancel) {
         return refuse(a->device + " does not have both its drives attached");
     Plan plan;
     plan.request = (cancel ? "cancel the update of " : "end the update of ") + a->name;
+    // md removes no member while its copy runs ("Device or resource busy" once the drive is
+    // failed): a cancelled copy is stopped first, and md is let go on afterwards.
+    if (cancel) {
+        Step freeze = write(syncAction(m, *a), "frozen",
+                            "md stops copying to the recovery drive and begins nothing new "
+                            "until it is let go on",
+                            {member(*a, recovery->device)});
+        freeze.undo = "echo idle > " + syncAction(m, *a);
+        plan.steps.push_back(freeze);
+    }
     Step off = run({kMdadm, device(m, a->device), "--fail", device(m, recovery->device), "--remove",
                     device(m, recovery->device)},
                    cancel ? "the update stops: the recovery drive is detached; the bitmap keeps "
@@ -587,6 +600,11 @@ Planned planUpdateEnd(const Machine& m, const std::string& array, bool cancel) {
         off.checks.push_back(inSync(*a, recovery->device));
     off.undo = "mdadm " + device(m, a->device) + " --re-add " + device(m, recovery->device);
     plan.steps.push_back(off);
+    if (cancel)
+        plan.steps.push_back(
+            write(syncAction(m, *a), "idle",
+                  "md goes on as before: with the recovery drive detached there is nothing "
+                  "to copy"));
     return Planned{plan, ""};
 }
 

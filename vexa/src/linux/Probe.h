@@ -13,6 +13,9 @@ namespace vexa::lnx {
 struct ProbeEntry {
     std::uint32_t number = 0;
     std::string name; // the table's name of the partition (GPT), may be empty
+    // The table's id of the partition: GPT's unique partition GUID, or for a DOS table the
+    // disk identifier and the number ("1a2b3c4d-01"); may be empty.
+    std::string uuid;
 };
 
 struct Probe {

@@ -54,6 +54,13 @@ phase2() {
   # The machine as it boots: no array assembled yet, both members carry its superblock.
   check boot-not-assembled not grep -q '^md' /proc/mdstat
   check unassembled-members-shown shown "^  $R .*Vault"
+  # The kernel made partition devices of both members from the mirrored GPT: an fstab entry by
+  # the partition's id (upper case, as a user may write it) reaches a member past the array.
+  partuuid=$(sfdisk --part-uuid "/dev/$M" 1 | tr a-f A-F)
+  printf 'PARTUUID=%s /srv ext4 defaults 0 2\n' "$partuuid" >/etc/fstab
+  check fstab-partuuid-warned shown \
+    "^  /etc/fstab line 1 mounts PARTUUID=$partuuid, the partition (${M}1 of $M|${R}1 of $R), "
+  rm -f /etc/fstab
   create_script Other 1007 >/tmp/create.script
   rw --script /tmp/create.script create >/tmp/dry.transcript 2>/tmp/dry.err
   check unassembled-member-never-planned lacks /tmp/dry.err "wipefs --all /dev/$R"

@@ -1,9 +1,13 @@
 # A recovery volume updated on request: created over a GPT master, recognised with its detached
-# recovery drive, brought up to date, renamed (both drives take the new name), converted to RAID 1
-# and back (the bitmap stays), and a swap right after an update.
+# recovery drive, brought up to date (also after an update cancelled with Ctrl-C), renamed (both
+# drives take the new name), converted to RAID 1 and back (the bitmap stays), and a swap right
+# after an update.
 # disks: MASTER:96M REC:96M
 # phases: 2
 # timeout: 240
+
+# Whether the process runs (a process that ended and was not waited for yet does not).
+alive() { [ -r "/proc/$1/stat" ] && [ "$(cut -d' ' -f3 "/proc/$1/stat")" != Z ]; }
 
 create_script() {
   printf 'next\ntype 1035 %s\nselect 1005 "%s"\nnext\nselect 1006 "%s"\nnext\nclick %s\nnext\nfinish\n' \
@@ -30,6 +34,50 @@ phase1() {
   check update-done eval 'grep -q "" /tmp/update.out; cat /tmp/update.out; not is_member "$md" "$R"'
   check update-copied same_data "$md" "/dev/$M" "/dev/$R"
   check update-keeps-on-request shown "^  $md +Nightly +recovery +[a-z]+ +on request"
+
+  # Ctrl-C in the middle of an update: md copies slowly here (its speed limits for this array),
+  # so that the copy still runs when SIGINT comes. The drive is detached again, the volume stays
+  # on request, and the next update copies what is left.
+  check write-before-cancel write_through "/dev/${md}p1" cancel
+  echo 1 >"/sys/block/$md/md/sync_speed_min"
+  echo 256 >"/sys/block/$md/md/sync_speed_max"
+  # raidwiz itself in the background (not a shell running it), as the process Ctrl-C reaches.
+  (exec raidwiz --backend linux --journal "$RW_JOURNAL" --apply update Nightly) \
+    >/tmp/cancel.out 2>&1 &
+  update=$!
+  i=0
+  until grep -q recover /proc/mdstat || [ $i -ge 100 ]; do
+    sleep 0.1
+    i=$((i + 1))
+  done
+  sleep 1
+  check cancel-while-copying eval 'grep -q recover /proc/mdstat || { cat /proc/mdstat; false; }'
+  kill -INT "$update"
+  i=0
+  while alive "$update" && [ $i -lt 200 ]; do
+    sleep 0.1
+    i=$((i + 1))
+  done
+  check cancel-ends-soon not alive "$update"
+  alive "$update" && kill -KILL "$update"
+  wait "$update"
+  status=$?
+  echo system >"/sys/block/$md/md/sync_speed_min"
+  echo system >"/sys/block/$md/md/sync_speed_max"
+  check cancel-exit-3 eval 'cat /tmp/cancel.out; test "$status" = 3'
+  check cancel-says-so contains /tmp/cancel.out "The update of Nightly was cancelled."
+  check cancel-detaches not is_member "$md" "$R"
+  check cancel-lets-md-go-on test "$(cat "/sys/block/$md/md/sync_action")" = idle
+  check cancel-keeps-on-request shown "^  $md +Nightly +recovery +[a-z]+ +on request"
+  check cancel-detached-drive-is-member shown "^  $R .* $md"
+  check cancel-leaves-no-update-running not grep -rqx running /var/lib/raidwiz/updates
+  check cancel-keeps-files same_files "/dev/${md}p1"
+  rw --apply update Nightly >/tmp/after-cancel.out 2>&1
+  status=$?
+  check update-after-cancel eval 'cat /tmp/after-cancel.out; test "$status" = 0 &&
+    contains /tmp/after-cancel.out "The recovery drive of Nightly is up to date." &&
+    not is_member "$md" "$R"'
+  check update-after-cancel-copied same_data "$md" "/dev/$M" "/dev/$R"
 
   wizard rename 'next
 type 1035 Weekly
