@@ -56,19 +56,9 @@ bool updateAllowed(const VolumeInfo& volume, bool volumeUpdating, bool following
            !volumeUpdating && !followingAnUpdate;
 }
 
-std::string outcomeText(script::EntryPoint entry, const std::string& volumeName,
-                        const MachineSnapshot& before, const MachineSnapshot& after, WizardEnd end,
-                        const std::string& message, const ConsoleTexts& texts) {
-    switch (end) {
-    case WizardEnd::Cancelled:
-        return texts.text(ct::kCancelled);
-    case WizardEnd::Refused:
-        return message.empty() ? texts.text(ct::kNotOpened) : message;
-    case WizardEnd::Failed:
-        return message.empty() ? texts.text(ct::kChangeFailed) : message;
-    case WizardEnd::Completed:
-        break;
-    }
+std::string changeText(script::EntryPoint entry, const std::string& volumeName,
+                       const MachineSnapshot& before, const MachineSnapshot& after,
+                       const ConsoleTexts& texts) {
     if (entry == script::EntryPoint::Create) {
         for (const VolumeInfo& v : after.volumes)
             if (before.volume(v.handle) == nullptr)
@@ -83,6 +73,25 @@ std::string outcomeText(script::EntryPoint entry, const std::string& volumeName,
             return texts.format(ct::kChanged, {now->name});
         }
     }
+    return std::string();
+}
+
+std::string outcomeText(script::EntryPoint entry, const std::string& volumeName,
+                        const MachineSnapshot& before, const MachineSnapshot& after, WizardEnd end,
+                        const std::string& message, const ConsoleTexts& texts) {
+    switch (end) {
+    case WizardEnd::Cancelled:
+        return texts.text(ct::kCancelled);
+    case WizardEnd::Refused:
+        return message.empty() ? texts.text(ct::kNotOpened) : message;
+    case WizardEnd::Failed:
+        return message.empty() ? texts.text(ct::kChangeFailed) : message;
+    case WizardEnd::Completed:
+        break;
+    }
+    const std::string changed = changeText(entry, volumeName, before, after, texts);
+    if (!changed.empty())
+        return changed;
     return texts.text(ct::kCompleted);
 }
 

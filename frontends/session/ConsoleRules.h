@@ -41,6 +41,12 @@ bool updateAllowed(const VolumeInfo& volume, bool volumeUpdating, bool following
 // How a wizard's run ended, as the console's exit status tells it for a wizard command.
 enum class WizardEnd { Completed, Cancelled, Refused, Failed };
 
+// What a wizard made or changed, from the machine before and after it ("Created X.",
+// "Converted X to ...", "Changed X."); empty when it made and changed nothing.
+std::string changeText(script::EntryPoint entry, const std::string& volumeName,
+                       const MachineSnapshot& before, const MachineSnapshot& after,
+                       const ConsoleTexts& texts);
+
 // The status line after a wizard: what a completed wizard made or changed (from the machine
 // before and after it), "Cancelled.", or the message the wizard showed when it was refused or
 // its change failed.
