@@ -30,7 +30,7 @@ int OutcomeWatch::runSheet(ui::Sheet& sheet) {
 }
 
 int OutcomeWatch::messageBox(ui::Window* owner, const std::string& text, const std::string& caption,
-                             std::uint32_t style) {
+                             std::uint32_t style, const std::string& detail) {
     // The completion page, the last one, reports a change the storage system refused with an
     // error box; the other pages' error boxes are checks the user answered by going on.
     if (open_ != nullptr && (style & kIconBits) == ui::MB_ICONERROR && open_->pageCount() > 0 &&
@@ -41,7 +41,7 @@ int OutcomeWatch::messageBox(ui::Window* owner, const std::string& text, const s
     // Before any sheet: the wizard's refusal to open.
     if (open_ == nullptr && !shown_)
         message_ = text;
-    return inner_.messageBox(owner, text, caption, style);
+    return inner_.messageBox(owner, text, caption, style, detail);
 }
 
 } // namespace rw::host

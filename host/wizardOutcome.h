@@ -36,7 +36,7 @@ public:
 
     int runSheet(ui::Sheet& sheet) override;
     int messageBox(ui::Window* owner, const std::string& text, const std::string& caption,
-                   std::uint32_t style) override;
+                   std::uint32_t style, const std::string& detail = {}) override;
     ui::Font messageFont() const override { return inner_.messageFont(); }
     int dpiY() const override { return inner_.dpiY(); }
     void dialogBaseUnits(const std::string& face, int points, int& cx, int& cy) const override {

@@ -40,6 +40,13 @@ _Error sendRename(Vexa& vexa, WizardData& data, VolumeRequest& request) {
     return vexa.applyAction(0, ModifyVolume, request.data());
 }
 
+// `result`, telling through `reason` why the last call of `vexa` failed when it did.
+_Error withReason(const Vexa& vexa, _Error result, std::string* reason) {
+    if (reason != nullptr)
+        *reason = result != 0 ? vexa.failureReason() : "";
+    return result;
+}
+
 } // namespace
 
 VolumeRequest makeVolumeRequest(WizardData& data) {
@@ -57,15 +64,16 @@ VolumeRequest makeVolumeRequest(WizardData& data) {
     return request;
 }
 
-_Error submitCreate(WizardData& data, VolumeRequest& request) {
+_Error submitCreate(WizardData& data, VolumeRequest& request, std::string* reason) {
     // A master drive without a partition has no data to keep.
     request.set(R::objectHandle, data.masterHasPartition != 0 ? data.masterHandle : 0);
     Vexa vexa(false);
-    return vexa.applyAction(0, CreateVolume, request.data());
+    return withReason(vexa, vexa.applyAction(0, CreateVolume, request.data()), reason);
 }
 
-_Error submitModification(WizardData& data, VolumeRequest& request) {
-    Vexa vexa(false);
+namespace {
+
+_Error sendModification(Vexa& vexa, WizardData& data, VolumeRequest& request) {
     ObjectBuffer bytes;
     if (const _Error read = readObjectRecord(vexa, data.volumeHandle, bytes); read != 0)
         return read;
@@ -105,8 +113,7 @@ _Error submitModification(WizardData& data, VolumeRequest& request) {
     return result;
 }
 
-_Error submitConversionToRaid1(WizardData& data, VolumeRequest& request) {
-    Vexa vexa(false);
+_Error sendConversionToRaid1(Vexa& vexa, WizardData& data, VolumeRequest& request) {
     ObjectBuffer bytes;
     if (const _Error read = readObjectRecord(vexa, data.volumeHandle, bytes); read != 0)
         return read;
@@ -121,6 +128,20 @@ _Error submitConversionToRaid1(WizardData& data, VolumeRequest& request) {
     if (result == 0 && volume.volumeName() != request.volumeName())
         result = sendRename(vexa, data, request);
     return result;
+}
+
+} // namespace
+
+_Error submitModification(WizardData& data, VolumeRequest& request, std::string* reason) {
+    Vexa vexa(false);
+    // Each action goes only after all before it succeeded, so the last call is the one
+    // that failed.
+    return withReason(vexa, sendModification(vexa, data, request), reason);
+}
+
+_Error submitConversionToRaid1(WizardData& data, VolumeRequest& request, std::string* reason) {
+    Vexa vexa(false);
+    return withReason(vexa, sendConversionToRaid1(vexa, data, request), reason);
 }
 
 _Error checkVolumeName(const char* name) {

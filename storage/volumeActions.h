@@ -17,9 +17,13 @@ namespace rw {
 // checkFlags 0, the record's master, size, policy and name; objectHandle null.
 VolumeRequest makeVolumeRequest(WizardData& data);
 
+// The submit sequences below return the first failure, and with `reason` tell why: the driver's
+// own words for the call that failed (Vexa::failureReason), empty for a success, for a failure
+// the driver gave no reason for, and for one found before anything was sent.
+
 // Creates the recovery volume (CreateVolume). objectHandle is the master drive only when the
 // master holds a partition (its data is kept).
-_Error submitCreate(WizardData& data, VolumeRequest& request);
+_Error submitCreate(WizardData& data, VolumeRequest& request, std::string* reason = nullptr);
 
 // Modifies a recovery volume (swap, policy switch, rename; the modify wizard) or converts a
 // RAID 1 volume into a recovery volume (conversion, then rename; the conversion wizard). The
@@ -27,11 +31,12 @@ _Error submitCreate(WizardData& data, VolumeRequest& request);
 // modify wizard never converts and only renames a volume that is not a recovery volume; the
 // conversion wizard sends nothing for a volume that is not RAID 1. When nothing can be sent for
 // what was asked, the result is a failure. Returns the first failure, else success.
-_Error submitModification(WizardData& data, VolumeRequest& request);
+_Error submitModification(WizardData& data, VolumeRequest& request, std::string* reason = nullptr);
 
 // Converts a recovery volume into RAID 1, then renames it when the name changed and the
 // conversion succeeded.
-_Error submitConversionToRaid1(WizardData& data, VolumeRequest& request);
+_Error submitConversionToRaid1(WizardData& data, VolumeRequest& request,
+                               std::string* reason = nullptr);
 
 // Asks the driver whether it accepts `name` as a volume name (CreateVolume with CheckName).
 _Error checkVolumeName(const char* name);

@@ -120,23 +120,26 @@ bool OutroPage::onWizardFinish() {
     WizardData& record = *record_;
     VolumeRequest request = makeVolumeRequest(record);
     _Error result = 0;
+    std::string reason;
     switch (record.wizardMode) {
     case kModeCreate:
-        result = submitCreate(record, request);
+        result = submitCreate(record, request, &reason);
         break;
     case kModeModify:
     case kModeConvertRaid1:
-        result = submitModification(record, request);
+        result = submitModification(record, request, &reason);
         break;
     case kModeToRaid1:
-        result = submitConversionToRaid1(record, request);
+        result = submitConversionToRaid1(record, request, &reason);
         break;
     default:
         break;
     }
     if (result != 0) {
+        // The mode's failure text, and the driver's reason, when it gave one, as the box's
+        // detail.
         const std::string text = loadPageText(&record, completionIds(record.wizardMode).failure);
-        showMessage(this, text.c_str(), title().c_str(), ui::MB_ICONERROR | ui::MB_OK);
+        showMessage(this, text.c_str(), title().c_str(), ui::MB_ICONERROR | ui::MB_OK, reason);
     }
     // The wizard closes whatever the driver answered; nothing is retried.
     return true;

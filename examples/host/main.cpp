@@ -36,8 +36,10 @@ public:
     }
 
     int messageBox(rw::ui::Window*, const std::string& text, const std::string& caption,
-                   std::uint32_t style) override {
+                   std::uint32_t style, const std::string& detail) override {
         std::printf("message [%s]: %s\n", caption.c_str(), text.c_str());
+        if (!detail.empty())
+            std::printf("  %s\n", detail.c_str());
         return rw::ui::defaultMessageAnswer(style);
     }
 };

@@ -1,6 +1,5 @@
 #include "frontends/qt/ConsoleWindow.h"
 
-#include "entry/WizardData.h"
 #include "frontends/qt/Accessibility.h"
 #include "frontends/qt/QtFrontEnd.h"
 #include "frontends/qt/Recorder.h"
@@ -12,8 +11,6 @@
 #include "frontends/session/VolumeUpdate.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
-#include "present/driveLists.h"
-#include "storage/inventory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,25 +70,6 @@ std::string callLine(script::EntryPoint entry, const std::string& name) {
     if (script::takesVolumeName(entry))
         line += " " + name;
     return line;
-}
-
-const VolumeInfo* volumeWithHandle(const MachineSnapshot& m, std::uint32_t handle) {
-    for (const VolumeInfo& v : m.volumes)
-        if (v.handle == handle)
-            return &v;
-    return nullptr;
-}
-
-const VolumeInfo* volumeNamed(const MachineSnapshot& m, const std::string& name) {
-    for (const VolumeInfo& v : m.volumes)
-        if (v.name == name)
-            return &v;
-    return nullptr;
-}
-
-bool sameVolume(const VolumeInfo& a, const VolumeInfo& b) {
-    return a.name == b.name && a.raidLevel == b.raidLevel && a.updatePolicy == b.updatePolicy &&
-           a.sizeMb == b.sizeMb;
 }
 
 } // namespace
@@ -382,9 +360,10 @@ void ConsoleWindow::updateActions() {
     showSync_->setEnabled(v != nullptr && synchronising_.contains(v->handle) &&
                           !progress_->following());
     // Create when the create wizard would open, else with the reason it would not.
-    const bool drives = canCreateRecoveryVolume(nullptr, nullptr, 0, 0);
-    const bool volumeExists = otherVolumeExists("", kKindCreate);
-    create_->setEnabled(drives && !volumeExists);
+    const frontend::CreateAvailability create = frontend::createAvailability();
+    const bool drives = create != frontend::CreateAvailability::NoDrives;
+    const bool volumeExists = create == frontend::CreateAvailability::VolumeExists;
+    create_->setEnabled(create == frontend::CreateAvailability::Open);
     // Volumes that are md arrays are named.
     const QString volumeReason =
         createBlocked_.isEmpty() ? text(ct::kCreateVolumeExists) : createBlocked_;
@@ -478,20 +457,12 @@ QString ConsoleWindow::outcome(script::EntryPoint entry, const std::string& volu
                                const MachineSnapshot& before, int value) const {
     // A volume the wizard made or changed says what happened; else an error box that the run
     // showed; else the person cancelled.
-    if (entry == script::EntryPoint::Create) {
-        if (value == kCreateFinished)
-            for (const VolumeInfo& v : machine_.volumes)
-                if (volumeWithHandle(before, v.handle) == nullptr)
-                    return text(ct::kCreated).arg(fromUtf8(v.name));
-    } else if (const VolumeInfo* was = volumeNamed(before, volumeName)) {
-        const VolumeInfo* now = volumeWithHandle(machine_, was->handle);
-        if (now != nullptr && !sameVolume(*was, *now)) {
-            if (was->raidLevel != now->raidLevel)
-                return (now->raidLevel == kRecoveryLevel ? text(ct::kConvertedToRecovery)
-                                                         : text(ct::kConvertedToRaid1))
-                    .arg(fromUtf8(now->name));
-            return text(ct::kChanged).arg(fromUtf8(now->name));
-        }
+    // A create wizard that did not finish made nothing, whatever else appeared meanwhile.
+    if (entry != script::EntryPoint::Create || value == kCreateFinished) {
+        const std::string changed =
+            frontend::changeText(entry, volumeName, before, machine_, texts_.shared());
+        if (!changed.empty())
+            return fromUtf8(changed);
     }
     if (!frontEnd_.lastErrorText().isEmpty())
         return frontEnd_.lastErrorText();

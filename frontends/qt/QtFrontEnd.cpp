@@ -146,13 +146,23 @@ int QtFrontEnd::runSheet(ui::Sheet& sheet) {
 }
 
 int QtFrontEnd::messageBox(ui::Window* owner, const std::string& text, const std::string& caption,
-                           std::uint32_t style) {
+                           std::uint32_t style, const std::string& detail) {
     QWidget* parent = ownerWidget(owner);
     QMessageBox box(parent);
     box.setObjectName(QStringLiteral("messageBox"));
     box.setWindowTitle(fromUtf8(caption));
     box.setTextFormat(Qt::PlainText);
     box.setText(fromUtf8(text));
+    // The detail reads below the text, in the box itself rather than behind a button: it is a
+    // sentence or two. It is plain text like the text (the driver's words may hold names from
+    // the machine), which QMessageBox's format does not give the label it makes for it.
+    if (!detail.empty()) {
+        const QString shownDetail = fromUtf8(detail);
+        box.setInformativeText(shownDetail);
+        for (QLabel* label : box.findChildren<QLabel*>())
+            if (label->text() == shownDetail)
+                label->setTextFormat(Qt::PlainText);
+    }
     // A message box has a title and a close box only (no minimise or maximise), and the
     // icon of its style, in the box and on its title bar.
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

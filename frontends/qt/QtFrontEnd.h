@@ -37,7 +37,7 @@ public:
     // A modal box over its owner's window (only that window is blocked); with no owner window,
     // over the whole application.
     int messageBox(ui::Window* owner, const std::string& text, const std::string& caption,
-                   std::uint32_t style) override;
+                   std::uint32_t style, const std::string& detail = {}) override;
 
     ui::Font messageFont() const override;
     int dpiY() const override;

@@ -157,8 +157,11 @@ Answer ScriptFrontEnd::chooseAnswer(std::uint32_t style, std::string& misfit) {
     return given;
 }
 
+// The detail stays out of the transcript: its message event is the same with or without one
+// (the driver's reason is on standard error already).
 int ScriptFrontEnd::messageBox(ui::Window* owner, const std::string& text,
-                               const std::string& caption, std::uint32_t style) {
+                               const std::string& caption, std::uint32_t style,
+                               const std::string&) {
     std::string misfit;
     const Answer answer = chooseAnswer(style, misfit);
     transcript_.message(owner, text, caption, style, answer);

@@ -30,7 +30,7 @@ public:
 
     int runSheet(ui::Sheet& sheet) override;
     int messageBox(ui::Window* owner, const std::string& text, const std::string& caption,
-                   std::uint32_t style) override;
+                   std::uint32_t style, const std::string& detail = {}) override;
 
     // A script error was met (and written to the transcript).
     bool scriptError() const { return failed_; }

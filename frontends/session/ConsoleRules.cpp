@@ -1,5 +1,8 @@
 #include "frontends/session/ConsoleRules.h"
 
+#include "entry/WizardData.h"
+#include "storage/inventory.h"
+
 namespace rw::frontend {
 
 namespace ct = consoleText;
@@ -41,9 +44,36 @@ std::string refusalText(VolumeRefusal refusal, const std::string& volumeName,
     return std::string();
 }
 
+CreateAvailability createAvailability() {
+    if (!recoveryVolumePossible())
+        return CreateAvailability::NoDrives;
+    return otherVolumeExists("", kKindCreate) ? CreateAvailability::VolumeExists
+                                              : CreateAvailability::Open;
+}
+
 bool updateAllowed(const VolumeInfo& volume, bool volumeUpdating, bool followingAnUpdate) {
     return volume.raidLevel == kRecoveryLevel && volume.updatePolicy == kOnRequestPolicy &&
            !volumeUpdating && !followingAnUpdate;
+}
+
+std::string changeText(script::EntryPoint entry, const std::string& volumeName,
+                       const MachineSnapshot& before, const MachineSnapshot& after,
+                       const ConsoleTexts& texts) {
+    if (entry == script::EntryPoint::Create) {
+        for (const VolumeInfo& v : after.volumes)
+            if (before.volume(v.handle) == nullptr)
+                return texts.format(ct::kCreated, {v.name});
+    } else if (const VolumeInfo* was = before.volumeNamed(volumeName)) {
+        const VolumeInfo* now = after.volume(was->handle);
+        if (now != nullptr && !sameVolume(*was, *now)) {
+            if (was->raidLevel != now->raidLevel)
+                return texts.format(now->raidLevel == kRecoveryLevel ? ct::kConvertedToRecovery
+                                                                     : ct::kConvertedToRaid1,
+                                    {now->name});
+            return texts.format(ct::kChanged, {now->name});
+        }
+    }
+    return std::string();
 }
 
 std::string outcomeText(script::EntryPoint entry, const std::string& volumeName,
@@ -59,20 +89,9 @@ std::string outcomeText(script::EntryPoint entry, const std::string& volumeName,
     case WizardEnd::Completed:
         break;
     }
-    if (entry == script::EntryPoint::Create) {
-        for (const VolumeInfo& v : after.volumes)
-            if (before.volume(v.handle) == nullptr)
-                return texts.format(ct::kCreated, {v.name});
-    } else if (const VolumeInfo* was = before.volumeNamed(volumeName)) {
-        const VolumeInfo* now = after.volume(was->handle);
-        if (now != nullptr && !sameVolume(*was, *now)) {
-            if (was->raidLevel != now->raidLevel)
-                return texts.format(now->raidLevel == kRecoveryLevel ? ct::kConvertedToRecovery
-                                                                     : ct::kConvertedToRaid1,
-                                    {now->name});
-            return texts.format(ct::kChanged, {now->name});
-        }
-    }
+    const std::string changed = changeText(entry, volumeName, before, after, texts);
+    if (!changed.empty())
+        return changed;
     return texts.text(ct::kCompleted);
 }
 

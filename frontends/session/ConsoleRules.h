@@ -28,12 +28,24 @@ VolumeRefusal volumeRefusal(script::EntryPoint entry, const std::string& volumeN
 std::string refusalText(VolumeRefusal refusal, const std::string& volumeName,
                         const ConsoleTexts& texts);
 
+// Whether the create wizard would open now, else why it would not: no two drives can form a
+// recovery volume, or the machine has a volume already (the wizard's own rules, asked without
+// showing anything).
+enum class CreateAvailability { Open, NoDrives, VolumeExists };
+CreateAvailability createAvailability();
+
 // Update Volume may start on `volume`: an on-request recovery volume whose update is not
 // running, while the console follows no other update.
 bool updateAllowed(const VolumeInfo& volume, bool volumeUpdating, bool followingAnUpdate);
 
 // How a wizard's run ended, as the console's exit status tells it for a wizard command.
 enum class WizardEnd { Completed, Cancelled, Refused, Failed };
+
+// What a wizard made or changed, from the machine before and after it ("Created X.",
+// "Converted X to ...", "Changed X."); empty when it made and changed nothing.
+std::string changeText(script::EntryPoint entry, const std::string& volumeName,
+                       const MachineSnapshot& before, const MachineSnapshot& after,
+                       const ConsoleTexts& texts);
 
 // The status line after a wizard: what a completed wizard made or changed (from the machine
 // before and after it), "Cancelled.", or the message the wizard showed when it was refused or

@@ -1,6 +1,5 @@
 #include "frontends/session/VolumeUpdate.h"
 
-#include "vexa/Backend.h"
 #include "vexa/Requests.h"
 #include "vexa/Vexa.h"
 
@@ -13,7 +12,7 @@ UpdateStatus ask(std::uint32_t volume, std::uint32_t operation) {
     Vexa vexa(false);
     UpdateRequest request(operation);
     if (vexa.applyAction(volume, UpdateRecoveryDrive, request.data()) != 0) {
-        status.reason = vexa::lastActionError();
+        status.reason = vexa.failureReason();
         return status;
     }
     status.answered = true;
@@ -21,7 +20,7 @@ UpdateStatus ask(std::uint32_t volume, std::uint32_t operation) {
     status.finished = request.state() == vexa::layout::kUpdateFinished;
     status.failed = request.state() == vexa::layout::kUpdateFailed;
     if (status.failed)
-        status.reason = vexa::lastActionError();
+        status.reason = vexa.failureReason();
     status.perMille = static_cast<int>(request.progress() > 1000 ? 1000 : request.progress());
     return status;
 }

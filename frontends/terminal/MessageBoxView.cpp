@@ -4,6 +4,7 @@
 #include "platform/ui/Styles.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rw::terminal {
 
@@ -18,9 +19,9 @@ char32_t lowerOf(char32_t c) {
 } // namespace
 
 MessageBoxView::MessageBoxView(std::string text, std::string caption, std::uint32_t style,
-                               const PlatformTexts& texts, bool unicode)
-    : text_(fromUtf8(text)), caption_(fromUtf8(caption)), style_(style), unicode_(unicode),
-      rightToLeft_((style & ui::MB_RTLREADING) != 0) {
+                               const PlatformTexts& texts, bool unicode, std::string detail)
+    : text_(fromUtf8(text)), caption_(fromUtf8(caption)), detail_(fromUtf8(detail)), style_(style),
+      unicode_(unicode), rightToLeft_((style & ui::MB_RTLREADING) != 0) {
     auto add = [this](int answer, const std::string& label) {
         char32_t m = 0;
         const std::u32string t = fromUtf8(label);
@@ -68,9 +69,19 @@ std::string MessageBoxView::keyLine(const PlatformTexts& texts) const {
     return line + "  " + withText(texts.keyEscape, closed);
 }
 
-CellRect MessageBoxView::place(int cols, int rows) const {
+std::vector<std::u32string> MessageBoxView::bodyLines(int cols) const {
     const int inner = std::max(10, std::min(kMaxWidth, cols - 6));
-    const auto lines = wrap(text_, inner);
+    std::vector<std::u32string> lines = wrap(text_, inner);
+    if (!detail_.empty()) {
+        lines.emplace_back();
+        for (std::u32string& line : wrap(detail_, inner))
+            lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+CellRect MessageBoxView::place(int cols, int rows) const {
+    const auto lines = bodyLines(cols);
     int textWidth = cellWidth(caption_) + 4;
     for (const auto& l : lines)
         textWidth = std::max(textWidth, cellWidth(l));
@@ -99,7 +110,7 @@ CellGrid MessageBoxView::draw(int cols, int rows) const {
         U" " + visualOrder(fitted(caption_, at.width - 4), rightToLeft_) + U" ";
     grid.put((at.width - cellWidth(caption)) / 2, 0, caption, kBold | error);
     const int inner = at.width - 4;
-    const auto lines = wrap(text_, std::max(10, std::min(kMaxWidth, cols - 6)));
+    const auto lines = bodyLines(cols);
     const bool right = rightToLeft_ || (style_ & ui::MB_RIGHT) != 0;
     for (int i = 0; i < static_cast<int>(lines.size()) && i + 2 < at.height - 2; ++i) {
         const std::u32string shown =

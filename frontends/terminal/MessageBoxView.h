@@ -1,5 +1,6 @@
 // A message box as the terminal shows it: a framed box with the caption, the text wrapped to
-// it and the buttons of its style, drawn over the screen. Keys choose and press a button.
+// it, its detail (when it has one) wrapped below the text after a blank row, and the buttons
+// of its style, drawn over the screen. Keys choose and press a button.
 #pragma once
 
 #include "frontends/terminal/CellGrid.h"
@@ -16,7 +17,7 @@ namespace rw::terminal {
 class MessageBoxView {
 public:
     MessageBoxView(std::string text, std::string caption, std::uint32_t style,
-                   const PlatformTexts& texts, bool unicode);
+                   const PlatformTexts& texts, bool unicode, std::string detail = {});
 
     // The box for a screen of `cols` x `rows`: its grid and where it stands.
     CellGrid draw(int cols, int rows) const;
@@ -37,7 +38,11 @@ private:
         std::u32string text;
         char32_t mnemonic;
     };
-    std::u32string text_, caption_;
+    // The rows between the frame's blank rows on a screen `cols` wide: the text's, then a
+    // blank row and the detail's.
+    std::vector<std::u32string> bodyLines(int cols) const;
+
+    std::u32string text_, caption_, detail_;
     std::uint32_t style_;
     bool unicode_;
     bool rightToLeft_;

@@ -66,9 +66,9 @@ int TerminalFrontEnd::runSheet(ui::Sheet& sheet) {
 }
 
 int TerminalFrontEnd::messageBox(ui::Window*, const std::string& text, const std::string& caption,
-                                 std::uint32_t style) {
+                                 std::uint32_t style, const std::string& detail) {
     Screen& s = screen();
-    MessageBoxView box(text, caption, style, texts_, s.unicode());
+    MessageBoxView box(text, caption, style, texts_, s.unicode(), detail);
     for (;;) {
         if (Screen::terminated() != 0)
             return box.closedAnswer();

@@ -24,7 +24,7 @@ public:
 
     int runSheet(ui::Sheet& sheet) override;
     int messageBox(ui::Window* owner, const std::string& text, const std::string& caption,
-                   std::uint32_t style) override;
+                   std::uint32_t style, const std::string& detail = {}) override;
 
     // The console's screen until the user leaves it; the terminal stays open meanwhile.
     void runConsole(ConsoleModel& model);

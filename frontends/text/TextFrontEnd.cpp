@@ -313,11 +313,13 @@ void TextFrontEnd::showPage(const ui::Sheet& sheet) {
 }
 
 int TextFrontEnd::messageBox(ui::Window*, const std::string& text, const std::string& caption,
-                             std::uint32_t style) {
+                             std::uint32_t style, const std::string& detail) {
     const bool yesNo = ui::isYesNoQuestion(style);
     out_ << '\n';
     say("*** " + caption + " ***");
     say(text);
+    if (!detail.empty())
+        say(detail);
     if (!answers_.empty()) {
         const script::Answer a = answers_.front();
         answers_.pop_front();

@@ -31,7 +31,7 @@ public:
 
     int runSheet(ui::Sheet& sheet) override;
     int messageBox(ui::Window* owner, const std::string& text, const std::string& caption,
-                   std::uint32_t style) override;
+                   std::uint32_t style, const std::string& detail = {}) override;
 
     static const char* helpLine();
     // The interrupt (Ctrl-C) as the front end learns of it: the session's SIGINT handler calls

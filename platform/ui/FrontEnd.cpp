@@ -18,7 +18,8 @@ constexpr int kListHeaderHeight = 20;
 class HeadlessFrontEnd final : public FrontEnd {
 public:
     int runSheet(Sheet&) override { return -1; }
-    int messageBox(Window*, const std::string&, const std::string&, std::uint32_t style) override {
+    int messageBox(Window*, const std::string&, const std::string&, std::uint32_t style,
+                   const std::string&) override {
         return defaultMessageAnswer(style);
     }
 };

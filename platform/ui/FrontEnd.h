@@ -20,9 +20,11 @@ public:
     // Shows `sheet`, calls sheet.start(), and lets the user work until the sheet closes;
     // returns sheet.closeResult(), or -1 when the sheet cannot be shown.
     virtual int runSheet(Sheet& sheet) = 0;
-    // A modal message box; returns IDOK, IDYES or IDNO.
+    // A modal message box; returns IDOK, IDYES or IDNO. `detail`, when not empty, says more
+    // than `text` (why a change failed, in the storage driver's words): a front end that shows
+    // it keeps it apart from the text, below it; `text` is the same with or without it.
     virtual int messageBox(Window* owner, const std::string& text, const std::string& caption,
-                           std::uint32_t style) = 0;
+                           std::uint32_t style, const std::string& detail = {}) = 0;
 
     // The system's message-box font and vertical resolution.
     virtual Font messageFont() const;

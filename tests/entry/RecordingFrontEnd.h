@@ -20,6 +20,7 @@ struct ShownMessage {
     std::string text;
     std::string caption;
     std::uint32_t style = 0;
+    std::string detail; // what the box shows below its text
 };
 
 struct ShownSheet {
@@ -70,8 +71,8 @@ public:
     }
 
     int messageBox(ui::Window* owner, const std::string& text, const std::string& caption,
-                   std::uint32_t style) override {
-        messages.push_back({owner, text, caption, style});
+                   std::uint32_t style, const std::string& detail = {}) override {
+        messages.push_back({owner, text, caption, style, detail});
         return ui::defaultMessageAnswer(style);
     }
 

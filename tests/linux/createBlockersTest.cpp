@@ -4,6 +4,7 @@
 // force is read through the driver: the arrays named are the volumes the driver lists, which
 // the wizard's rule counts.
 #include "Fixtures.h"
+#include "support/LinuxBackendChosen.h"
 
 #include "frontends/session/CreateBlockers.h"
 #include "frontends/session/MachineSnapshot.h"
@@ -20,15 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using rw::frontend::BlockingArray;
 
-// The backend is chosen once per process, at its first driver object: before any test.
-struct LinuxBackendChosen {
-    LinuxBackendChosen() {
-        ::setenv("VEXA_BACKEND", "linux", 1);
-        for (const char* name : {"VEXA_LOOP_DEVICES", "VEXA_APPLY", "VEXA_JOURNAL"})
-            ::unsetenv(name);
-    }
-};
-const LinuxBackendChosen chosen;
+const rw::test::LinuxBackendChosen chosen;
 
 std::vector<std::string> described(const std::vector<BlockingArray>& arrays) {
     std::vector<std::string> out;

@@ -6,6 +6,7 @@
 #include "Fixtures.h"
 
 #include "frontends/session/VolumeUpdate.h"
+#include "support/LinuxBackendChosen.h"
 #include "vexa/Vexa.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The backend is chosen once per process, at its first driver object: before any test.
-struct LinuxBackendChosen {
-    LinuxBackendChosen() {
-        ::setenv("VEXA_BACKEND", "linux", 1);
-        for (const char* name : {"VEXA_LOOP_DEVICES", "VEXA_APPLY", "VEXA_JOURNAL"})
-            ::unsetenv(name);
-    }
-};
-const LinuxBackendChosen chosen;
+const rw::test::LinuxBackendChosen chosen;
 
 constexpr const char* kRecord = "3a1b2c4d5e6f708192a3b4c5d6e7f809"; // md0's uuid, digits only
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -262,12 +263,77 @@ json failing(json machine, const char* action) {
 class CompletionPageFinishRefused : public WizardTest,
                                     public ::testing::WithParamInterface<FailureCase> {};
 
+// Each message box the scripted front end is asked to show, with the detail its transcript
+// leaves out.
+struct BoxSeen {
+    std::string text, detail;
+};
+
+class BoxWatch : public ui::FrontEnd {
+public:
+    explicit BoxWatch(ui::FrontEnd& inner) : inner_(inner) {}
+    int runSheet(ui::Sheet& sheet) override { return inner_.runSheet(sheet); }
+    int messageBox(ui::Window* owner, const std::string& text, const std::string& caption,
+                   std::uint32_t style, const std::string& detail) override {
+        seen.push_back({text, detail});
+        return inner_.messageBox(owner, text, caption, style, detail);
+    }
+    ui::Font messageFont() const override { return inner_.messageFont(); }
+    int dpiY() const override { return inner_.dpiY(); }
+    void dialogBaseUnits(const std::string& face, int points, int& cx, int& cy) const override {
+        inner_.dialogBaseUnits(face, points, cx, cy);
+    }
+    int textWidth(const ui::Font* font, const std::string& text) const override {
+        return inner_.textWidth(font, text);
+    }
+    int listRowHeight() const override { return inner_.listRowHeight(); }
+    int listHeaderHeight() const override { return inner_.listHeaderHeight(); }
+
+    std::vector<BoxSeen> seen;
+
+private:
+    ui::FrontEnd& inner_;
+};
+
+// runWizard with the boxes watched.
+WizardRun watchedRun(const FailureCase& c, std::vector<BoxSeen>& seen) {
+    return playScript(c.script, [&] {
+        ui::FrontEnd& scripted = ui::frontEnd();
+        BoxWatch watch(scripted);
+        ui::setFrontEnd(&watch);
+        ui::ConsoleWindow console;
+        int value = 0;
+        switch (c.wizard) {
+        case Wizard::Create:
+            value = TandoWizCreate(&console);
+            break;
+        case Wizard::Modify:
+            value = TandoWizModify(c.volume, &console);
+            break;
+        case Wizard::ToRecovery:
+            value = TandoWizConvertRAID1ToTando(c.volume, &console);
+            break;
+        case Wizard::ToRaid1:
+            value = TandoWizConvertTandoToRAID1(c.volume, &console);
+            break;
+        }
+        ui::setFrontEnd(&scripted);
+        seen = watch.seen;
+        return value;
+    });
+}
+
 TEST_P(CompletionPageFinishRefused, ShowsTheModesFailureOnceAndCloses) {
     const FailureCase& c = GetParam();
     useMachine(failing(c.machine, c.failingAction));
     const json before = machine().read();
-    const WizardRun run = runWizard(c.wizard, c.volume, c.script);
+    std::vector<BoxSeen> seen;
+    const WizardRun run = watchedRun(c, seen);
 
+    // A fault switch gives the driver no reason to tell: the box has no detail.
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, c.text);
+    EXPECT_EQ(seen[0].detail, "");
     const std::vector<json> messages = run.messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0]["text"], c.text);
@@ -287,6 +353,35 @@ TEST_P(CompletionPageFinishRefused, ShowsTheModesFailureOnceAndCloses) {
             closeAt = i;
     }
     EXPECT_LT(messageAt, closeAt);
+}
+
+// A machine file whose writers' lock cannot be taken: the driver refuses every change and
+// says why. The box's text is the mode's failure text as ever, and the reason comes with it as
+// its detail; the transcript's message event is the same as without a reason.
+TEST_P(CompletionPageFinishRefused, HandsTheDriversReasonToTheBoxAsItsDetail) {
+    const FailureCase& c = GetParam();
+    useMachine(c.machine);
+    const json before = machine().read();
+    std::filesystem::create_directory(machine().path() + ".lock");
+    std::vector<BoxSeen> seen;
+    ::testing::internal::CaptureStderr();
+    const WizardRun run = watchedRun(c, seen);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, c.text);
+    const std::string reason = "cannot open the lock file " + machine().path() + ".lock: ";
+    EXPECT_EQ(seen[0].detail.rfind(reason, 0), 0u) << seen[0].detail;
+    EXPECT_NE(err.find("vexa: " + seen[0].detail + "\n"), std::string::npos) << err;
+    const std::vector<json> messages = run.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0]["text"], c.text);
+    json::object_t fields = messages[0];
+    for (const char* key : {"event", "text", "caption", "style", "owner", "ownerRtl", "answer"})
+        fields.erase(key);
+    EXPECT_TRUE(fields.empty()) << messages[0].dump();
+    EXPECT_EQ(run.closeResult(), 12325);
+    EXPECT_EQ(machine().read(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

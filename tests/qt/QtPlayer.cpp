@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -158,6 +159,11 @@ void QtPlayer::answerBox(QMessageBox& box) {
     SeenBox seen;
     seen.caption = box.windowTitle();
     seen.text = box.text();
+    seen.informativeText = box.informativeText();
+    seen.detailedText = box.detailedText();
+    for (const QLabel* label : box.findChildren<QLabel*>())
+        if (!seen.informativeText.isEmpty() && label->text() == seen.informativeText)
+            seen.informativeFormat = label->textFormat();
     seen.icon = box.icon();
     for (QAbstractButton* b : box.buttons())
         seen.buttons << answerOfButton(box, b);

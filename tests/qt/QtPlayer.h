@@ -24,6 +24,9 @@ namespace rw::test::qt {
 struct SeenBox {
     QString caption;
     QString text;
+    QString informativeText, detailedText;
+    // The format of the label that shows the informative text (AutoText without one).
+    Qt::TextFormat informativeFormat = Qt::AutoText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     QString answer; // "ok", "yes", "no", ...

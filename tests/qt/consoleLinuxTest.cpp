@@ -6,6 +6,7 @@
 #include "host/Console.h"
 #include "qt/QtApplication.h"
 #include "qt/QtWizardTest.h"
+#include "support/LinuxBackendChosen.h"
 
 #include <QAction>
 #include <QTreeWidget>
@@ -20,15 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using rw::script::EntryPoint;
 
-// The backend is chosen once per process, at its first driver object: before any test.
-struct LinuxBackendChosen {
-    LinuxBackendChosen() {
-        ::setenv("VEXA_BACKEND", "linux", 1);
-        for (const char* name : {"VEXA_LOOP_DEVICES", "VEXA_APPLY", "VEXA_JOURNAL"})
-            ::unsetenv(name);
-    }
-};
-const LinuxBackendChosen chosen;
+const rw::test::LinuxBackendChosen chosen;
 const bool registered = registerQtApplication();
 
 class ConsoleOverLinux : public QtWizardTest {

@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <filesystem>
 #include <ostream>
 
 namespace rw::test::qt {
@@ -389,6 +390,50 @@ TEST_F(WizardFrame, MessageBoxesHaveACloseBoxTheirStylesIconAndAreModalToTheirPa
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     ASSERT_FALSE(box.windowIcon.isNull()) << "the style's icon, not a generic one";
     EXPECT_EQ(box.windowIcon, box.styleIcon);
+}
+
+// The driver's reason for a refused Finish (here: the machine file's writers' lock cannot be
+// taken) reads below the failure text, as plain text, in the box itself.
+TEST_F(WizardFrame, ARefusedFinishShowsTheDriversReasonBelowTheFailureText) {
+    useMachine(fourDrives());
+    const QString reason = QStringLiteral("cannot open the lock file ") +
+                           QString::fromStdString(machine().path()) + QStringLiteral(".lock: ");
+    std::filesystem::create_directory(machine().path() + ".lock");
+    QtPlayer player(frontEnd_);
+    player.play("next\nnext\nnext\nnext\nfinish");
+    player.start();
+    ::testing::internal::CaptureStderr();
+    TandoWizCreate(&console_);
+    ::testing::internal::GetCapturedStderr();
+    player.stop();
+    std::filesystem::remove(machine().path() + ".lock");
+
+    EXPECT_TRUE(player.errors().empty()) << player.errors().front();
+    ASSERT_EQ(player.boxes().size(), 1u);
+    const SeenBox& box = player.boxes()[0];
+    EXPECT_EQ(box.text, QStringLiteral("Creation of recovery volume failed."));
+    EXPECT_TRUE(box.informativeText.startsWith(reason)) << box.informativeText.toStdString();
+    EXPECT_EQ(box.informativeFormat, Qt::PlainText);
+    EXPECT_TRUE(box.detailedText.isEmpty()) << "nothing hidden behind a button";
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_TRUE(machine().read()["volumes"].empty());
+}
+
+// Without a reason (the size query's boxes, a fault switch's refusal) the box has nothing below
+// its text.
+TEST_F(WizardFrame, ARefusalWithoutAReasonHasNoInformativeText) {
+    json m = fourDrives();
+    m["faults"] = {{"actionFails", {{"CreateVolume", 5}}}};
+    useMachine(m);
+    QtPlayer player(frontEnd_);
+    player.play("next\nnext\nnext\nnext\nfinish");
+    player.start();
+    TandoWizCreate(&console_);
+    player.stop();
+    ASSERT_EQ(player.boxes().size(), 1u);
+    EXPECT_EQ(player.boxes()[0].text, QStringLiteral("Creation of recovery volume failed."));
+    EXPECT_TRUE(player.boxes()[0].informativeText.isEmpty());
+    EXPECT_TRUE(player.boxes()[0].detailedText.isEmpty());
 }
 
 TEST_F(WizardFrame, SwapButtonIsNamedAndLeavesEnterToNext) {

@@ -67,12 +67,14 @@ TEST(TextFrontEndTest, MessageBoxesAskForTheirAnswer) {
     std::vector<int> answers;
     w.alpha.command = [&](TestPage& p, int, int) {
         answers.push_back(ui::frontEnd().messageBox(&p, "Sure?", "Question", 68));
-        answers.push_back(ui::frontEnd().messageBox(&p, "Failed", "Error", 16));
+        answers.push_back(ui::frontEnd().messageBox(&p, "Failed", "Error", 16, "no md here"));
     };
     // A wrong answer is asked again; an empty line takes the default.
     const TextRun run = runOnText(w, "click 24\nmaybe\nn\n\nanswer no\nclick 24\n\n");
     EXPECT_EQ(answers, (std::vector<int>{ui::IDNO, ui::IDOK, ui::IDNO, ui::IDOK}));
-    EXPECT_TRUE(has(run.out, "*** Question ***\nSure?"));
+    EXPECT_TRUE(has(run.out, "*** Question ***\nSure?\n[yes/no] > ")) << "no detail, no line";
+    // A box's detail is the line after its text.
+    EXPECT_TRUE(has(run.out, "*** Error ***\nFailed\nno md here\n[ok] > ")) << run.out;
     EXPECT_TRUE(has(run.out, "answer yes or no"));
     // The end of input cancels.
     EXPECT_EQ(run.value, ui::ID_WIZCANCEL);

@@ -91,6 +91,7 @@ struct Message {
     ui::Window* owner;
     std::string text, caption;
     std::uint32_t style;
+    std::string detail; // what the box shows below its text
 };
 
 // Records every message box and answers it with `answer`. Text is measured as 6 pixels a
@@ -99,8 +100,8 @@ class RecordingFrontEnd : public ui::FrontEnd {
 public:
     int runSheet(ui::Sheet&) override { return -1; }
     int messageBox(ui::Window* owner, const std::string& text, const std::string& caption,
-                   std::uint32_t style) override {
-        messages.push_back({owner, text, caption, style});
+                   std::uint32_t style, const std::string& detail = {}) override {
+        messages.push_back({owner, text, caption, style, detail});
         return answer;
     }
     int textWidth(const ui::Font*, const std::string& text) const override {

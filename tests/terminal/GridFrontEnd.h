@@ -122,9 +122,9 @@ public:
     }
 
     int messageBox(ui::Window*, const std::string& text, const std::string& caption,
-                   std::uint32_t style) override {
+                   std::uint32_t style, const std::string& detail = {}) override {
         boxTexts.push_back(text);
-        MessageBoxView box(text, caption, style, texts_, true);
+        MessageBoxView box(text, caption, style, texts_, true, detail);
         CellGrid screen = view_ != nullptr ? view_->screen(cols_, rows_) : CellGrid(cols_, rows_);
         const CellRect at = box.place(cols_, rows_);
         screen.fill(CellRect{0, rows_ - 1, cols_, 1}, U' ', kPlain);

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -203,6 +204,54 @@ TEST(MessageBoxCells, ButtonsFollowTheStyleAndAClosedBoxTakesTheSafeAnswer) {
     EXPECT_EQ(question.key(Key{KeyCode::Enter}), rw::ui::IDYES);
     EXPECT_EQ(question.key(Key{KeyCode::Tab}), std::nullopt);
     EXPECT_EQ(question.key(Key{KeyCode::Enter}), rw::ui::IDNO);
+}
+
+std::string trimmedRow(const std::string& row) {
+    const auto first = row.find_first_not_of(' ');
+    return first == std::string::npos ? ""
+                                      : row.substr(first, row.find_last_not_of(' ') + 1 - first);
+}
+
+TEST(MessageBoxCells, TheDetailIsWrappedBelowTheTextInsideTheFrame) {
+    const PlatformTexts& en = platformTexts("en");
+    const std::string text = "Creation of recovery volume failed.";
+    const std::string detail = "refused: /dev/sdb holds the mounted file system of /srv/data, "
+                               "unmount it first (the recovery drive is overwritten)";
+    const std::uint32_t style = rw::ui::MB_ICONERROR | rw::ui::MB_OK;
+    const MessageBoxView plain(text, "Create", style, en, true);
+    const MessageBoxView detailed(text, "Create", style, en, true, detail);
+    const MessageBoxView empty(text, "Create", style, en, true, "");
+
+    EXPECT_EQ(empty.draw(80, 24).text(), plain.draw(80, 24).text()) << "no detail, no change";
+    const CellRect without = plain.place(80, 24), with = detailed.place(80, 24);
+    const CellGrid grid = detailed.draw(80, 24);
+    ASSERT_EQ(grid.height(), with.height);
+    // The frame's top, a blank row, the text, a blank row, the detail's rows, a blank row, the
+    // buttons and the frame's bottom.
+    std::vector<std::string> lines = grid.lines();
+    ASSERT_GE(lines.size(), 8U);
+    lines.erase(lines.begin());
+    lines.pop_back();
+    const std::string side = "│";
+    std::vector<std::string> inner;
+    for (const std::string& line : lines) {
+        ASSERT_GE(line.size(), 2 * side.size());
+        ASSERT_EQ(line.rfind(side, 0), 0U) << line;
+        ASSERT_EQ(line.substr(line.size() - side.size()), side) << line;
+        inner.push_back(trimmedRow(line.substr(side.size(), line.size() - 2 * side.size())));
+    }
+    EXPECT_EQ(inner[0], "");
+    EXPECT_EQ(inner[1], text) << "the text as it is, on its own row";
+    EXPECT_EQ(inner[2], "");
+    std::string joined;
+    std::size_t row = 3;
+    for (; row < inner.size() && !inner[row].empty(); ++row)
+        joined += (joined.empty() ? "" : " ") + inner[row];
+    EXPECT_EQ(joined, detail) << "every word of the detail, in order";
+    EXPECT_GE(row - 3, 2U) << "wrapped to the box";
+    EXPECT_EQ(with.height, without.height + 1 + static_cast<int>(row - 3));
+    EXPECT_LE(with.width, 80);
+    EXPECT_NE(inner.back().find("[ OK ]"), std::string::npos);
 }
 
 // The look of the cell where `text` begins on the grid (the first row that has it).
@@ -410,6 +459,26 @@ TEST_F(TerminalWizard, RefusedNameShowsItsBoxAndStaysOnThePage) {
     EXPECT_NE(frontEnd.boxes[0].find("[ OK ]"), std::string::npos);
     // After OK the page is still there with the name as typed.
     EXPECT_NE(frontEnd.screens.back().find("[bad-name!"), std::string::npos);
+    EXPECT_TRUE(machine.read()["volumes"].empty());
+}
+
+// A create the driver refuses with a reason (the machine file's writers' lock cannot be
+// taken): the box shows the failure text and, below it, the driver's words.
+TEST_F(TerminalWizard, ARefusedCreateShowsTheDriversReasonInItsBox) {
+    std::filesystem::create_directory(machine.path() + ".lock");
+    frontEnd.keys = keysOf("Enter Bksp*13 'Data1' Enter Enter Down Enter Enter Enter");
+    ::testing::internal::CaptureStderr();
+    TandoWizCreate(nullptr);
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(frontEnd.boxTexts.size(), 1U);
+    EXPECT_EQ(frontEnd.boxTexts[0], "Creation of recovery volume failed.");
+    const std::string& box = frontEnd.boxes[0];
+    const auto text = box.find("Creation of recovery volume failed.");
+    const auto reason = box.find("cannot open the lock file");
+    ASSERT_NE(text, std::string::npos) << box;
+    ASSERT_NE(reason, std::string::npos) << box;
+    EXPECT_LT(text, reason) << box;
+    EXPECT_NE(box.find("machine.json.lock:"), std::string::npos) << box;
     EXPECT_TRUE(machine.read()["volumes"].empty());
 }
 

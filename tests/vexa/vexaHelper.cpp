@@ -3,6 +3,9 @@
 //   vexa_helper churn HANDLE     renames volume HANDLE back and forth until it is killed
 //   vexa_helper odd-requests     submits requests that name no object, some of them mis-sized
 //                                or of a code without a request, to whichever backend is chosen
+//   vexa_helper reasons          switches the policy of the first volume, then counts the
+//                                volumes, then switches that of no volume, printing after each
+//                                call "<call> <result> [<failure reason>]"
 #include "vexa/RecordLayout.h"
 #include "vexa/Requests.h"
 #include "vexa/Vexa.h"
@@ -86,6 +89,22 @@ int oddRequests() {
     return 0;
 }
 
+void printCall(const char* call, long long result, const Vexa& vexa) {
+    std::printf("%s %lld [%s]\n", call, result, vexa.failureReason());
+}
+
+int reasons() {
+    Vexa vexa(false);
+    std::array<VexaHandle, 50> handles{};
+    std::uint32_t bytes = sizeof handles;
+    if (vexa.getHandles(handles.data(), &bytes, Volume, 0, -1, -1) != 0 || bytes == 0)
+        return 1;
+    printCall("policy", vexa.applyAction(handles[0], SwitchUpdatePolicy, nullptr), vexa);
+    printCall("count", vexa.getCount(Volume, 0, -1, -1), vexa);
+    printCall("nobody", vexa.applyAction(0xFFFFFFF0u, SwitchUpdatePolicy, nullptr), vexa);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -95,6 +114,8 @@ int main(int argc, char** argv) {
         return churn(static_cast<VexaHandle>(std::strtoul(argv[2], nullptr, 10)));
     if (argc >= 2 && std::strcmp(argv[1], "odd-requests") == 0)
         return oddRequests();
-    std::fprintf(stderr, "usage: vexa_helper volumes | churn HANDLE | odd-requests\n");
+    if (argc >= 2 && std::strcmp(argv[1], "reasons") == 0)
+        return reasons();
+    std::fprintf(stderr, "usage: vexa_helper volumes | churn HANDLE | odd-requests | reasons\n");
     return 2;
 }

@@ -2,7 +2,6 @@
 
 #include "base/shownText.h"
 #include "linux/MachineCache.h"
-#include "shared/Journal.h"
 #include "vexa/LinuxMachine.h"
 
 #include <cstdlib>
@@ -40,10 +39,6 @@ BackendKind backendKind() {
 
 std::string backendName() {
     return choice().name;
-}
-
-std::string lastActionError() {
-    return detail::actionError();
 }
 
 bool partitionServiceDown() {
@@ -113,7 +108,7 @@ std::unique_ptr<Backend> makeBackend() {
     case BackendKind::Unknown:
         break;
     }
-    return makeUnknownBackend();
+    return makeUnknownBackend(backendName());
 }
 
 } // namespace vexa::detail

@@ -101,8 +101,8 @@ public:
             sheet.pressCancel();
         return sheet.closeResult();
     }
-    int messageBox(ui::Window*, const std::string& text, const std::string&,
-                   std::uint32_t style) override {
+    int messageBox(ui::Window*, const std::string& text, const std::string&, std::uint32_t style,
+                   const std::string&) override {
         messages += 1;
         lastMessage = text;
         return ui::defaultMessageAnswer(style);

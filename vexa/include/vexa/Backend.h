@@ -21,11 +21,6 @@ VEXA_API BackendKind backendKind();
 // "simulated", "linux", or the unknown value as given.
 VEXA_API std::string backendName();
 
-// Why the last applyAction call of this thread failed, or why the update it asked about
-// failed (an UpdateRecoveryDrive answer kUpdateFailed): the driver's own words, empty when it
-// gave none or the call succeeded. Each call clears it first.
-VEXA_API std::string lastActionError();
-
 // For the partition service stand-in, from the backend in use.
 VEXA_API bool partitionServiceDown();
 VEXA_API std::optional<std::vector<sim::Partition>> partitionsOfDrive(std::uint32_t driveNumber);

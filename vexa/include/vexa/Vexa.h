@@ -52,6 +52,14 @@ public:
     // Submits an action; `request` is the action's request record or null.
     _Error applyAction(VexaHandle handle, ActionCode code, void* request);
 
+    // Why this Vexa's last call failed, as a short sentence for people: UTF-8 without control
+    // characters, in the driver's own words (those it also writes to standard error). Empty
+    // when that call succeeded (except an UpdateRecoveryDrive answered kUpdateFailed: why the
+    // update failed), when its failure has no reason to tell, and before any call.
+    // Every call forgets the reason of the one before; the text stays valid until the next
+    // call.
+    const char* failureReason() const;
+
     // A 32-bit reference to a caller's member table of `slots` handles, for the
     // `memberHandles` field of a VolumeRequest: an address does not fit 32 bits on a 64-bit
     // system. The table must stay where it is while requests that carry the reference are

@@ -252,6 +252,7 @@ private:
                 !setUpdateState(settings_, a->uuid, "running")) {
                 line["error"] = "the update cannot be recorded in " + settings_.stateDir;
                 std::fprintf(stderr, "vexa: %s\n", line["error"].get<std::string>().c_str());
+                noteFailure(line["error"].get<std::string>());
                 return kErrStepFailed;
             }
             const _Error result = carryOut(planned, line);
@@ -284,8 +285,8 @@ private:
         if (state == "finished")
             return answerWith(L::kUpdateFinished, 1000);
         if (state == "failed") {
-            detail::noteActionError("the last update of " + a->name +
-                                    " failed before the recovery drive was up to date");
+            noteFailure("the last update of " + a->name +
+                        " failed before the recovery drive was up to date");
             return answerWith(L::kUpdateFailed, 0);
         }
         if (state != "running")
@@ -412,6 +413,7 @@ private:
         if (settings_.apply)
             setUpdateState(settings_, followed.uuid, "failed");
         line["error"] = why;
+        noteFailure(why);
         std::fprintf(stderr, "vexa: the update of %s failed: %s\n",
                      rw::text::shownText(followed.name).c_str(),
                      rw::text::shownText(why).c_str());
@@ -471,6 +473,7 @@ private:
             if (!report.ok) {
                 line["error"] = report.error;
                 std::fprintf(stderr, "vexa: %s\n", rw::text::shownText(report.error).c_str());
+                noteFailure(report.error);
                 return kErrStepFailed;
             }
             std::fprintf(stderr, "vexa: done\n");
@@ -480,6 +483,8 @@ private:
             line["error"] = error;
         std::fprintf(stderr, "vexa: %s%s%s", text.c_str(), error.empty() ? "" : "vexa: ",
                      error.empty() ? "" : (rw::text::shownText(error) + "\n").c_str());
+        // Why there is no plan, else what kept it from running.
+        noteFailure(!planned.plan ? planned.refusal : error);
         return result;
     }
 };

@@ -3,6 +3,7 @@
 // and hands every call to it.
 #pragma once
 
+#include "base/shownText.h"
 #include "shared/Request.h"
 #include "vexa/Backend.h"
 #include "vexa/Vexa.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace vexa::detail {
 
@@ -25,6 +27,20 @@ public:
     virtual _Error getTable(_TableType type, void* record, VexaHandle handle) = 0;
     // `request` is the call's request as the façade decoded it; the backend sets its answers.
     virtual _Error applyAction(VexaHandle handle, Request& request) = 0;
+
+    // Why the last call failed, as a short sentence for people (UTF-8, made fit to show), or
+    // empty: the call succeeded or its failure has no reason to tell. The façade forgets it
+    // before each call.
+    const std::string& failureReason() const { return failureReason_; }
+    void forgetFailure() { failureReason_.clear(); }
+
+protected:
+    // Gives the call's failure its reason: the same words the backend writes to standard
+    // error for it, without the "vexa: " of the line.
+    void noteFailure(std::string_view reason) { failureReason_ = rw::text::shownText(reason); }
+
+private:
+    std::string failureReason_;
 };
 
 // The simulated machine of the machine file; it takes its look at the file on the first call
@@ -34,8 +50,8 @@ std::unique_ptr<Backend> makeSimulatedBackend();
 // The Linux backend over the machine as it is now.
 std::unique_ptr<Backend> makeLinuxBackend();
 
-// The backend of a VEXA_BACKEND that names none: every call fails.
-std::unique_ptr<Backend> makeUnknownBackend();
+// The backend of a VEXA_BACKEND that names none, `name`: every call fails.
+std::unique_ptr<Backend> makeUnknownBackend(const std::string& name);
 
 // Tells standard error, once per process, that `name` names no backend.
 void reportUnknownBackend(const std::string& name);

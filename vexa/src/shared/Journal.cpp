@@ -70,26 +70,7 @@ Json journalLine(VexaHandle handle, const Request& request) {
     return line;
 }
 
-namespace {
-thread_local std::string lastError;
-} // namespace
-
-void clearActionError() {
-    lastError.clear();
-}
-
-void noteActionError(const std::string& reason) {
-    lastError = reason;
-}
-
-const std::string& actionError() {
-    return lastError;
-}
-
 void finishJournal(Json& line, _Error result, const Request& request) {
-    for (const char* key : {"error", "refusal"})
-        if (const auto it = line.find(key); it != line.end() && it->is_string())
-            lastError = it->get<std::string>();
     line["result"] = result;
     line["request"] = describe(request);
     appendJournal(line);

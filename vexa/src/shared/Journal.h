@@ -18,13 +18,6 @@ nlohmann::ordered_json journalLine(VexaHandle handle, const Request& request);
 // place), and appends it.
 void finishJournal(nlohmann::ordered_json& line, _Error result, const Request& request);
 
-// The reason of this thread's last call (vexa::lastActionError): cleared as each call begins,
-// set by finishJournal from the line's "error" or "refusal" and by a backend that has a reason
-// its line does not carry.
-void clearActionError();
-void noteActionError(const std::string& reason);
-const std::string& actionError();
-
 // Appends `line` to the journal file named by VEXA_JOURNAL, when it is set.
 void appendJournal(const nlohmann::ordered_json& line);
 

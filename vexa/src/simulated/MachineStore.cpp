@@ -2,7 +2,6 @@
 
 #include "simulated/FileWatch.h"
 #include "simulated/SampleMachine.h"
-#include "shared/Journal.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <utility>
 
 namespace vexa::detail {
 namespace {
@@ -456,12 +456,27 @@ SnapshotPtr currentSnapshot(bool report) {
     return load(path, false, report);
 }
 
+namespace {
+
+std::string& updateFailure() {
+    thread_local std::string failure;
+    return failure;
+}
+
+} // namespace
+
+std::string takeUpdateFailure() {
+    return std::exchange(updateFailure(), std::string());
+}
+
 _Error updateMachine(const Change& change, SnapshotPtr& after) {
+    updateFailure().clear();
     const std::string path = machinePath();
     WriterLock lock(path);
     if (!lock.held()) {
         std::lock_guard guard(cacheMutex());
         std::fprintf(stderr, "vexa: %s\n", lock.error().c_str());
+        updateFailure() = lock.error();
         return kErrSave;
     }
     SnapshotPtr current;
@@ -491,8 +506,8 @@ _Error updateMachine(const Change& change, SnapshotPtr& after) {
     } catch (const MachineError& e) {
         // The change would break a rule of the file: refused as a whole, nothing written.
         forget();
-        std::fprintf(stderr, "vexa: change refused, it would leave %s: %s\n", e.where.c_str(),
-                     e.reason.c_str());
+        updateFailure() = "change refused, it would leave " + e.where + ": " + e.reason;
+        std::fprintf(stderr, "vexa: %s\n", updateFailure().c_str());
         return kErrRefused;
     }
     removeStaleTemporaries(path);
@@ -503,7 +518,7 @@ _Error updateMachine(const Change& change, SnapshotPtr& after) {
     if (!replaceFile(path, text.view(), identity, watch, error)) {
         forget();
         std::fprintf(stderr, "vexa: %s\n", error.c_str());
-        noteActionError(error);
+        updateFailure() = error;
         return kErrSave;
     }
     auto s = std::make_shared<Snapshot>();

@@ -48,6 +48,12 @@ using Change = std::function<_Error(const Machine& current, Document& doc, Edite
 // Runs `change` and saves its result. `after` receives the snapshot in force afterwards.
 _Error updateMachine(const Change& change, SnapshotPtr& after);
 
+// Why this thread's last updateMachine failed, in the words of its line on standard error
+// (a machine that cannot be used: see Snapshot::problem), and forgets it. Empty when it
+// succeeded, when the change itself refused (the machine's rules say nothing), and after a
+// take.
+std::string takeUpdateFailure();
+
 // Replaces the machine file, whatever it holds, with the sample machine.
 bool writeSampleMachine(std::string& error);
 

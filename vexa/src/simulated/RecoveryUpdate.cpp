@@ -1,6 +1,5 @@
 #include "simulated/RecoveryUpdate.h"
 
-#include "shared/Journal.h"
 #include "vexa/RecordLayout.h"
 
 #include <cstdio>
@@ -158,6 +157,11 @@ _Error cancel(const Machine& m, Document& doc, VexaHandle handle) {
 
 } // namespace
 
+std::string whyUpdateFailed(const Machine& m, VexaHandle handle) {
+    const Volume* v = m.volume(handle);
+    return v != nullptr && v->raidLevel == 5 ? brokenBy(m, v) : std::string();
+}
+
 _Error updateRecoveryDrive(SnapshotPtr& snapshot, VexaHandle handle, Request& request) {
     if (!request.isUpdate())
         return kErrArgument;
@@ -172,10 +176,8 @@ _Error updateRecoveryDrive(SnapshotPtr& snapshot, VexaHandle handle, Request& re
         report(request.answers,
                progressOf(*snapshot->machine, v, volumeDocument(*snapshot->machine, v), nowMs(),
                           &why));
-        if (!why.empty()) {
+        if (!why.empty())
             std::fprintf(stderr, "vexa: %s\n", why.c_str());
-            noteActionError(why);
-        }
         return 0;
     }
     // Start and cancel edit the volume only: no disk is listed as edited.

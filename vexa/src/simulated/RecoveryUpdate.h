@@ -10,12 +10,17 @@
 #include "simulated/MachineStore.h"
 
 #include <cstdint>
+#include <string>
 
 namespace vexa::detail {
 
 // Carries out `request` (an UpdateRecoveryDrive) on volume `handle`; its answers are the
 // update's state and progress.
 _Error updateRecoveryDrive(SnapshotPtr& snapshot, VexaHandle handle, Request& request);
+
+// Why an update of volume `handle` answered as failed (kUpdateFailed) cannot end: a drive of
+// the volume that is not in a normal state (failed, missing); empty when nothing stops it.
+std::string whyUpdateFailed(const Machine& m, VexaHandle handle);
 
 // Copy speed when the machine file names none: a 1 TB volume takes about ten seconds.
 inline constexpr std::uint64_t kDefaultUpdateMbPerSecond = 100000;

@@ -4,6 +4,7 @@
 #include "simulated/Actions.h"
 #include "simulated/MachineStore.h"
 #include "simulated/RecordWriter.h"
+#include "simulated/RecoveryUpdate.h"
 #include "vexa/RecordLayout.h"
 
 #include <algorithm>
@@ -154,7 +155,18 @@ public:
     }
 
     _Error applyAction(VexaHandle handle, Request& request) override {
-        return runAction(current(), handle, request);
+        SnapshotPtr& snapshot = current();
+        takeUpdateFailure();
+        const _Error result = runAction(snapshot, handle, request);
+        const std::string saveFailure = takeUpdateFailure();
+        if (result != 0 && !snapshot->machine)
+            noteFailure(snapshot->problem);
+        else if (result != 0 && !saveFailure.empty())
+            noteFailure(saveFailure);
+        else if (result == 0 && request.answers.update &&
+                 request.answers.update->state == vexa::layout::kUpdateFailed && snapshot->machine)
+            noteFailure(whyUpdateFailed(*snapshot->machine, handle));
+        return result;
     }
 
 private:
@@ -165,7 +177,13 @@ private:
             snapshot_ = currentSnapshot(true);
         return snapshot_;
     }
-    const Machine* machine() { return current()->machine.get(); }
+    // The machine, or null with the file's problem as the call's reason.
+    const Machine* machine() {
+        const Snapshot& snapshot = *current();
+        if (!snapshot.machine)
+            noteFailure(snapshot.problem);
+        return snapshot.machine.get();
+    }
 };
 
 } // namespace
