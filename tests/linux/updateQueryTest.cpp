@@ -47,17 +47,17 @@ protected:
         fs::create_directories(dir_ / "state/updates");
         std::ofstream(dir_ / "state/updates" / kRecord) << "running\n";
         const std::pair<const char*, fs::path> settings[] = {
-            {"VEXA_SYSFS_ROOT", dir_ / "sys"},     {"VEXA_PROC_ROOT", dir_ / "proc"},
-            {"VEXA_ETC_ROOT", dir_ / "etc"},       {"VEXA_UDEV_DATA", dir_ / "udev"},
-            {"VEXA_DEV_ROOT", dir_ / "dev"},       {"VEXA_STATE_DIR", dir_ / "state"},
+            {"VEXA_SYSFS_ROOT", dir_ / "sys"},       {"VEXA_PROC_ROOT", dir_ / "proc"},
+            {"VEXA_ETC_ROOT", dir_ / "etc"},         {"VEXA_UDEV_DATA", dir_ / "udev"},
+            {"VEXA_DEV_ROOT", dir_ / "dev"},         {"VEXA_STATE_DIR", dir_ / "state"},
             {"VEXA_JOURNAL", dir_ / "journal.jsonl"}};
         for (const auto& [name, path] : settings)
             ::setenv(name, path.c_str(), 1);
     }
     void TearDown() override {
-        for (const char* name : {"VEXA_SYSFS_ROOT", "VEXA_PROC_ROOT", "VEXA_ETC_ROOT",
-                                 "VEXA_UDEV_DATA", "VEXA_DEV_ROOT", "VEXA_STATE_DIR",
-                                 "VEXA_JOURNAL", "VEXA_APPLY"})
+        for (const char* name :
+             {"VEXA_SYSFS_ROOT", "VEXA_PROC_ROOT", "VEXA_ETC_ROOT", "VEXA_UDEV_DATA",
+              "VEXA_DEV_ROOT", "VEXA_STATE_DIR", "VEXA_JOURNAL", "VEXA_APPLY"})
             ::unsetenv(name);
         fs::remove_all(dir_);
     }

@@ -83,7 +83,8 @@ inline constexpr Field driveNumber{4, 4};
 namespace updateRequest {
 inline constexpr Field size{0, 4};
 inline constexpr Field operation{4, 4}; // kUpdateQuery, kUpdateStart, kUpdateCancel
-inline constexpr Field state{8, 4};     // kUpdateIdle, kUpdateRunning, kUpdateFinished, kUpdateFailed
+inline constexpr Field state{8, 4};     // kUpdateIdle, kUpdateRunning, kUpdateFinished,
+                                        // kUpdateFailed
 inline constexpr Field progress{12, 4}; // per mille of the copy done
 } // namespace updateRequest
 inline constexpr std::uint32_t kUpdateQuery = 0;

@@ -16,11 +16,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <cstdio>
-#include <cstdlib>
 #include <unistd.h>
 
 namespace vexa::lnx {
@@ -231,10 +231,10 @@ private:
             if (op == L::kUpdateQuery && followed &&
                 updateState(settings_, followed->uuid) == "running" &&
                 !arrayPresent(followed->device))
-                return updateFailed(
-                    *followed,
-                    "the array " + followed->device + " is no longer there (it was stopped)",
-                    std::nullopt, 0, line, answerWith);
+                return updateFailed(*followed,
+                                    "the array " + followed->device +
+                                        " is no longer there (it was stopped)",
+                                    std::nullopt, 0, line, answerWith);
             return kErrNoObject;
         }
         remember(handle, *a);
@@ -299,9 +299,8 @@ private:
             return updateFailed(followed,
                                 "the array " + a->device + " is no longer there (it was stopped)",
                                 std::nullopt, 0, line, answerWith);
-        const std::uint32_t perMille = static_cast<std::uint32_t>(
-            std::min<std::uint64_t>(now->syncTotal ? now->syncDone * 1000 / now->syncTotal : 0,
-                                    999));
+        const std::uint32_t perMille = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+            now->syncTotal ? now->syncDone * 1000 / now->syncTotal : 0, 999));
         // The member that holds the recovery drive, by the drive's name as the view read it.
         std::string device;
         for (const MdMember& member : a->members)
@@ -333,13 +332,13 @@ private:
                 const auto clock = std::chrono::steady_clock::now();
                 const auto first = since.try_emplace(a->uuid, clock).first->second;
                 if (clock - first >= kStallLimit)
-                    return updateFailed(followed,
-                                        "md has copied nothing to the recovery drive " +
-                                            a->recovery + " for a minute (sync_action " +
-                                            now->syncAction + ") and it is not up to date: " +
-                                            a->device + " may be read-only (mdadm --readwrite " +
-                                            "/dev/" + a->device + ")",
-                                        device, perMille, line, answerWith);
+                    return updateFailed(
+                        followed,
+                        "md has copied nothing to the recovery drive " + a->recovery +
+                            " for a minute (sync_action " + now->syncAction +
+                            ") and it is not up to date: " + a->device +
+                            " may be read-only (mdadm --readwrite " + "/dev/" + a->device + ")",
+                        device, perMille, line, answerWith);
             }
             return answerWith(L::kUpdateRunning, perMille);
         }
@@ -399,8 +398,7 @@ private:
         stalledSince_().erase(followed.uuid);
         if (attached) {
             const Machine now = readMachine(settings_, blkidProbe);
-            const _Error result =
-                carryOut(planUpdateFailed(now, followed.device, why), line, now);
+            const _Error result = carryOut(planUpdateFailed(now, followed.device, why), line, now);
             const std::string stepError = line.value("error", "");
             if (result == 0)
                 why += "; it was detached again, as before the update";
@@ -415,8 +413,7 @@ private:
         line["error"] = why;
         noteFailure(why);
         std::fprintf(stderr, "vexa: the update of %s failed: %s\n",
-                     rw::text::shownText(followed.name).c_str(),
-                     rw::text::shownText(why).c_str());
+                     rw::text::shownText(followed.name).c_str(), rw::text::shownText(why).c_str());
         return answerWith(L::kUpdateFailed, perMille);
     }
 

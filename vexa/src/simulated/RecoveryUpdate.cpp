@@ -2,9 +2,9 @@
 
 #include "vexa/RecordLayout.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
-#include <chrono>
 
 namespace vexa::detail {
 namespace {
@@ -173,9 +173,8 @@ _Error updateRecoveryDrive(SnapshotPtr& snapshot, VexaHandle handle, Request& re
         if (v == nullptr)
             return result;
         std::string why;
-        report(request.answers,
-               progressOf(*snapshot->machine, v, volumeDocument(*snapshot->machine, v), nowMs(),
-                          &why));
+        report(request.answers, progressOf(*snapshot->machine, v,
+                                           volumeDocument(*snapshot->machine, v), nowMs(), &why));
         if (!why.empty())
             std::fprintf(stderr, "vexa: %s\n", why.c_str());
         return 0;
