@@ -55,5 +55,26 @@ TEST(UpdateReport, JsonLinesWhenTheProgressMoves) {
     EXPECT_EQ(shown.err, "");
 }
 
+// A cancel the driver did not carry out, then a copy that can no longer end: both said on
+// standard error with the driver's reason; on a terminal the progress line is ended before the
+// first and drawn again after it.
+TEST(UpdateReport, ACancelNotCarriedOutAndAFailureAreSaidWithTheDriversReason) {
+    std::ostringstream out, err;
+    const frontend::ConsoleTexts texts;
+    UpdateReport report(UpdateFormat::Terminal, "Backup", texts, out, err);
+    report.progress(420);
+    report.notCancelled("mdadm: Device or resource busy");
+    report.progress(421);
+    report.ended(UpdateEnd::Failed, "the recovery drive sdc turned faulty in md0");
+    const std::string line = "\rUpdating the recovery drive of Backup...";
+    EXPECT_EQ(out.str(), line + "  42.0%\n" + line + "  42.0%" + line + "  42.1%\n");
+    EXPECT_EQ(err.str(), "raidwiz: The update of Backup could not be cancelled; it goes on until "
+                         "the recovery drive is up to date. (the driver: mdadm: Device or "
+                         "resource busy)\n"
+                         "raidwiz: The update of Backup failed: the recovery drive could not be "
+                         "brought up to date. (the driver: the recovery drive sdc turned faulty "
+                         "in md0)\n");
+}
+
 } // namespace
 } // namespace rw::host

@@ -337,7 +337,7 @@ private:
                         "md has copied nothing to the recovery drive " + a->recovery +
                             " for a minute (sync_action " + now->syncAction +
                             ") and it is not up to date: " + a->device +
-                            " may be read-only (mdadm --readwrite " + "/dev/" + a->device + ")",
+                            " may be read-only (mdadm --readwrite /dev/" + a->device + ")",
                         device, perMille, line, answerWith);
             }
             return answerWith(L::kUpdateRunning, perMille);
