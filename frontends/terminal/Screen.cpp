@@ -2,6 +2,7 @@
 
 #include "frontends/terminal/Colours.h"
 #include "frontends/terminal/EscapeSequence.h"
+#include "frontends/terminal/HeldStandardError.h"
 #include "frontends/terminal/Text.h"
 
 #include <curses.h>
@@ -17,10 +18,22 @@
 #include <cstring>
 #include <cwchar>
 #include <iterator>
+#include <memory>
 #include <poll.h>
 #include <stdexcept>
 #include <termios.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RW_SCREEN_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RW_SCREEN_SANITIZED 1
+#endif
+#endif
+#if defined(RW_SCREEN_SANITIZED)
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace rw::terminal {
 
@@ -57,15 +70,33 @@ void onTerminate(int sig) {
     gTerminated = sig;
 }
 
-void onCrash(int sig) {
+// Whether a Screen has the terminal now.
+volatile std::sig_atomic_t gOpen = 0;
+
+// Gives the terminal back without ncurses (from a signal handler or an exit handler): its
+// modes, the main screen, and then what standard error was held meanwhile, on the terminal
+// again.
+void giveBackInHaste() {
     if (gHaveSavedModes)
         ::tcsetattr(STDIN_FILENO, TCSANOW, &gSavedModes);
     if (gRestoreLength > 0) {
         const ssize_t ignored = ::write(STDOUT_FILENO, gRestore, gRestoreLength);
         (void)ignored;
     }
+    HeldStandardError::releaseInHaste();
+}
+
+void onCrash(int sig) {
+    giveBackInHaste();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
+}
+
+// A process that exits (std::exit, or a sanitizer's report, which ends it without a signal)
+// with the screen still open.
+void onExit() {
+    if (gOpen)
+        giveBackInHaste();
 }
 
 void addRestore(const char* capability) {
@@ -189,6 +220,7 @@ struct Screen::State {
     struct sigaction oldInt {
     }, oldTerm{}, oldHup{};
     struct sigaction oldCrash[kCrashSignalCount] {};
+    std::unique_ptr<HeldStandardError> heldError;
 };
 
 std::string Screen::unusableBecause() {
@@ -238,6 +270,15 @@ Screen::Screen() : state_(new State) {
         throw std::runtime_error("the terminal (TERM) cannot be opened for the full-screen wizard; "
                                  "use --ui text");
     }
+    // From here on what is written to standard error would land on the screen's rows.
+    state_->heldError = std::make_unique<HeldStandardError>(STDOUT_FILENO);
+    static const bool exitHandled = [] {
+#if defined(RW_SCREEN_SANITIZED)
+        __sanitizer_set_death_callback(onExit);
+#endif
+        return std::atexit(onExit) == 0;
+    }();
+    (void)exitHandled;
     gColours = coloursWanted(has_colors(), std::getenv("NO_COLOR"));
     if (gColours)
         startColours();
@@ -271,6 +312,7 @@ Screen::Screen() : state_(new State) {
     state_->box = newwin(1, 1, 0, 0);
     state_->boxPanel = new_panel(state_->box);
     hide_panel(state_->boxPanel);
+    gOpen = 1;
 }
 
 Screen::~Screen() {
@@ -290,6 +332,9 @@ Screen::~Screen() {
     if (gHaveSavedModes)
         ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedModes);
     std::fflush(stdout);
+    gOpen = 0;
+    // The terminal is a plain one again: what was held comes out after the screen.
+    state_->heldError.reset();
     delete state_;
 }
 

@@ -1,7 +1,7 @@
 // The terminal itself, through ncursesw and its panel library: opening and giving it back,
-// copying cell grids to it (the screen, and a box in a panel over it), reading keys, and the
-// signals a full-screen program must answer. The only file of the front end that speaks
-// ncurses.
+// copying cell grids to it (the screen, and a box in a panel over it), reading keys, the
+// signals a full-screen program must answer, and standard error held while the screen is up
+// (HeldStandardError.h). The only file of the front end that speaks ncurses.
 #pragma once
 
 #include "frontends/terminal/CellGrid.h"
