@@ -26,6 +26,7 @@
 #include <QTreeWidget>
 
 #include <chrono>
+#include <sys/stat.h>
 
 namespace rw::test::qt {
 namespace {
@@ -390,6 +391,38 @@ TEST_F(ConsoleContent, UpdateVolumeShowsItsProgressAndCancels) {
             operations.push_back(line["request"]["operation"].get<int>());
     EXPECT_EQ(operations, (std::vector<int>{1, 2})) << "start, then cancel";
     EXPECT_TRUE(window.updateAction()->isEnabled()) << "may be started again";
+}
+
+// A cancel the driver does not carry out (the machine file cannot be written) is said while the
+// panel follows on; a drive that fails then ends the update with the failure.
+TEST_F(ConsoleContent, UpdateVolumeSaysACancelNotCarriedOutAndAFailure) {
+    json m = fourDrives();
+    addVolume(m, "Data1", 5, 1);
+    m["system"]["updateMbPerSecond"] = 1000; // about sixteen minutes for the volume
+    useMachine(m);
+    host::Console console(host::ParentChoice::Window);
+    rw::qt::ConsoleWindow window(console, frontEnd_, nullptr);
+    ASSERT_TRUE(window.selectVolume("Data1"));
+    window.updateAction()->trigger();
+    rw::qt::UpdateProgressPanel& panel = *window.updateProgress();
+    ASSERT_TRUE(panel.following());
+
+    ASSERT_EQ(::chmod(machine().path().c_str(), 0444), 0);
+    QTest::mouseClick(panel.cancelButton(), Qt::LeftButton);
+    ::chmod(machine().path().c_str(), 0644);
+    EXPECT_TRUE(panel.following()) << "the update goes on";
+    EXPECT_EQ(window.statusText(), QStringLiteral("The update of Data1 could not be cancelled; it "
+                                                  "goes on until the recovery drive is up to "
+                                                  "date."));
+    EXPECT_TRUE(machine().read()["volumes"][0].contains("update"));
+
+    json broken = machine().read();
+    broken["disks"][2]["state"] = 16; // d2, the recovery drive
+    machine().write(broken);
+    panel.poll();
+    EXPECT_FALSE(panel.following());
+    EXPECT_EQ(window.statusText(), QStringLiteral("The update of Data1 failed: the recovery drive "
+                                                  "could not be brought up to date."));
 }
 
 TEST_F(ConsoleContent, UpdateVolumeRunsToItsEnd) {
