@@ -2,8 +2,8 @@
 # raidwiz without a command in a terminal: the console's table and its actions. A wizard run
 # from it returns with its outcome in words; the machine is read again before a wizard opens,
 # so a volume renamed or converted from another shell meanwhile is refused with the reason;
-# Update Volume shows a progress bar and cancels; Show Volume Creation Progress follows a
-# volume's first synchronisation; q leaves.
+# Update Volume shows a progress bar and cancels (a cancel not carried out is said); Show Volume
+# Creation Progress follows a volume's first synchronisation; q leaves.
 source "$(dirname "$0")/tmux.sh"
 examples="$(dirname "$0")/../../examples"
 
@@ -43,7 +43,15 @@ tmux_wait "Updating the recovery drive of Backup..."
 tmux_wait "%"
 tmux_screen | grep -qE "\[[█░]{20}\] [0-9]+%" || fail "no progress bar"
 grep -qF '"update"' "$VEXA_MACHINE" || fail "the update was not started"
-# The highlight goes to the first action on the volume: the cancel.
+# The highlight goes to the first action on the volume: the cancel. A cancel the driver does not
+# carry out (the machine file cannot be written) is said and the copy followed on; the next one
+# stops it.
+tmux_wait "> Cancel the update: Backup"
+chmod 0444 "$VEXA_MACHINE"
+tmux_keys Enter
+tmux_wait "The update of Backup could not be cancelled"
+chmod 0644 "$VEXA_MACHINE"
+grep -qF '"update"' "$VEXA_MACHINE" || fail "the update ended at a cancel that failed"
 tmux_wait "> Cancel the update: Backup"
 tmux_keys Enter
 tmux_wait "The update of Backup was cancelled."
