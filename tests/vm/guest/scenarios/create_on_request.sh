@@ -9,6 +9,38 @@
 # Whether the process runs (a process that ended and was not waited for yet does not).
 alive() { [ -r "/proc/$1/stat" ] && [ "$(cut -d' ' -f3 "/proc/$1/stat")" != Z ]; }
 
+# Starts `raidwiz update Nightly` in the background with md copying slowly for array $md (its
+# speed limits), output to $1, and returns once md copies: $update is its process. raidwiz runs
+# itself there, not a shell running it, as the process that signals reach.
+start_slow_update() {
+  echo 1 >"/sys/block/$md/md/sync_speed_min"
+  echo 256 >"/sys/block/$md/md/sync_speed_max"
+  (exec raidwiz --backend linux --journal "$RW_JOURNAL" --apply update Nightly) >"$1" 2>&1 &
+  update=$!
+  i=0
+  until grep -q recover /proc/mdstat || [ $i -ge 100 ]; do
+    sleep 0.1
+    i=$((i + 1))
+  done
+  sleep 1
+}
+
+# Waits up to 20 s for the update started by start_slow_update to end (check $1-ends-soon; one
+# that does not is killed), puts md's speed limits back and sets $status to its exit status.
+end_slow_update() {
+  i=0
+  while alive "$update" && [ $i -lt 200 ]; do
+    sleep 0.1
+    i=$((i + 1))
+  done
+  check "$1-ends-soon" not alive "$update"
+  alive "$update" && kill -KILL "$update"
+  wait "$update"
+  status=$?
+  echo system >"/sys/block/$md/md/sync_speed_min"
+  echo system >"/sys/block/$md/md/sync_speed_max"
+}
+
 create_script() {
   printf 'next\ntype 1035 %s\nselect 1005 "%s"\nnext\nselect 1006 "%s"\nnext\nclick %s\nnext\nfinish\n' \
     "$1" "$(drive_line MASTER)" "$(drive_line REC)" "$2"
@@ -39,31 +71,10 @@ phase1() {
   # so that the copy still runs when SIGINT comes. The drive is detached again, the volume stays
   # on request, and the next update copies what is left.
   check write-before-cancel write_through "/dev/${md}p1" cancel
-  echo 1 >"/sys/block/$md/md/sync_speed_min"
-  echo 256 >"/sys/block/$md/md/sync_speed_max"
-  # raidwiz itself in the background (not a shell running it), as the process Ctrl-C reaches.
-  (exec raidwiz --backend linux --journal "$RW_JOURNAL" --apply update Nightly) \
-    >/tmp/cancel.out 2>&1 &
-  update=$!
-  i=0
-  until grep -q recover /proc/mdstat || [ $i -ge 100 ]; do
-    sleep 0.1
-    i=$((i + 1))
-  done
-  sleep 1
+  start_slow_update /tmp/cancel.out
   check cancel-while-copying eval 'grep -q recover /proc/mdstat || { cat /proc/mdstat; false; }'
   kill -INT "$update"
-  i=0
-  while alive "$update" && [ $i -lt 200 ]; do
-    sleep 0.1
-    i=$((i + 1))
-  done
-  check cancel-ends-soon not alive "$update"
-  alive "$update" && kill -KILL "$update"
-  wait "$update"
-  status=$?
-  echo system >"/sys/block/$md/md/sync_speed_min"
-  echo system >"/sys/block/$md/md/sync_speed_max"
+  end_slow_update cancel
   check cancel-exit-3 eval 'cat /tmp/cancel.out; test "$status" = 3'
   check cancel-says-so contains /tmp/cancel.out "The update of Nightly was cancelled."
   check cancel-detaches not is_member "$md" "$R"
@@ -84,30 +95,10 @@ phase1() {
   # following for ever; the drive is detached again and the volume stays on request, and the
   # next update brings the drive up to date.
   check write-before-fail write_through "/dev/${md}p1" fail
-  echo 1 >"/sys/block/$md/md/sync_speed_min"
-  echo 256 >"/sys/block/$md/md/sync_speed_max"
-  (exec raidwiz --backend linux --journal "$RW_JOURNAL" --apply update Nightly) \
-    >/tmp/fail.out 2>&1 &
-  update=$!
-  i=0
-  until grep -q recover /proc/mdstat || [ $i -ge 100 ]; do
-    sleep 0.1
-    i=$((i + 1))
-  done
-  sleep 1
+  start_slow_update /tmp/fail.out
   check fail-while-copying eval 'grep -q recover /proc/mdstat || { cat /proc/mdstat; false; }'
   mdadm "/dev/$md" --fail "/dev/$R" >/tmp/mdadm-fail.out 2>&1
-  i=0
-  while alive "$update" && [ $i -lt 200 ]; do
-    sleep 0.1
-    i=$((i + 1))
-  done
-  check fail-ends-soon not alive "$update"
-  alive "$update" && kill -KILL "$update"
-  wait "$update"
-  status=$?
-  echo system >"/sys/block/$md/md/sync_speed_min"
-  echo system >"/sys/block/$md/md/sync_speed_max"
+  end_slow_update fail
   check fail-exit-5 eval 'cat /tmp/fail.out; test "$status" = 5'
   check fail-says-so contains /tmp/fail.out \
     "raidwiz: The update of Nightly failed: the recovery drive could not be brought up to date."
