@@ -19,6 +19,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace rw::host {
 
@@ -82,19 +83,9 @@ public:
 
     void reload() override {
         machine_ = frontend::readMachine();
-        updating_.clear();
-        synchronising_.clear();
-        for (const VolumeInfo& v : machine_.volumes)
-            if (const frontend::SyncStatus sync = frontend::querySync(v.handle);
-                sync.answered && sync.running)
-                synchronising_[v.handle] = sync.perMille;
-        for (const VolumeInfo& v : machine_.volumes) {
-            if (v.raidLevel != kRecoveryLevel)
-                continue;
-            const frontend::UpdateStatus u = frontend::queryUpdate(v.handle);
-            if (u.answered && u.running)
-                updating_[v.handle] = u.perMille;
-        }
+        frontend::MachineCopies copies = frontend::runningCopies(machine_);
+        updating_ = std::move(copies.updating);
+        synchronising_ = std::move(copies.synchronising);
         // An update that runs (started here or elsewhere) is followed.
         if (follow_.what == Follow::None)
             for (const VolumeInfo& v : machine_.volumes)

@@ -29,6 +29,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace rw::qt {
 
@@ -275,19 +276,9 @@ void ConsoleWindow::refresh() {
     machine_ = readMachine();
     createBlocked_ =
         fromUtf8(frontend::createBlockedNote(frontend::arraysBlockingCreate(), texts_.shared()));
-    updating_.clear();
-    synchronising_.clear();
-    for (const VolumeInfo& v : machine_.volumes)
-        if (const frontend::SyncStatus sync = frontend::querySync(v.handle);
-            sync.answered && sync.running)
-            synchronising_[v.handle] = sync.perMille;
-    for (const VolumeInfo& v : machine_.volumes) {
-        if (v.raidLevel != kRecoveryLevel)
-            continue;
-        const frontend::UpdateStatus u = frontend::queryUpdate(v.handle);
-        if (u.answered && u.running)
-            updating_[v.handle] = u.perMille;
-    }
+    frontend::MachineCopies copies = frontend::runningCopies(machine_);
+    updating_ = std::move(copies.updating);
+    synchronising_ = std::move(copies.synchronising);
     // The bar shows the figure the table is built with.
     const auto& followed =
         progress_->copy() == UpdateProgressPanel::Copy::Sync ? synchronising_ : updating_;

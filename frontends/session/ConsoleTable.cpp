@@ -1,6 +1,7 @@
 #include "frontends/session/ConsoleTable.h"
 
 #include "frontends/session/ConsoleRules.h"
+#include "frontends/session/VolumeUpdate.h"
 #include "present/capacity.h"
 
 #include <algorithm>
@@ -138,6 +139,21 @@ ConsoleTable consoleTable(const MachineSnapshot& machine, const ConsoleTexts& te
     }
     table.sections = {std::move(volumes), std::move(arrays), std::move(drives)};
     return table;
+}
+
+MachineCopies runningCopies(const MachineSnapshot& machine) {
+    MachineCopies copies;
+    for (const VolumeInfo& v : machine.volumes)
+        if (const SyncStatus sync = querySync(v.handle); sync.answered && sync.running)
+            copies.synchronising[v.handle] = sync.perMille;
+    for (const VolumeInfo& v : machine.volumes) {
+        if (v.raidLevel != kRecoveryLevel)
+            continue;
+        const UpdateStatus u = queryUpdate(v.handle);
+        if (u.answered && u.running)
+            copies.updating[v.handle] = u.perMille;
+    }
+    return copies;
 }
 
 } // namespace rw::frontend

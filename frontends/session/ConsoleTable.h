@@ -43,6 +43,14 @@ struct ConsoleTable {
 // Per mille done of each volume (by handle) whose update, or first synchronisation, runs.
 using RunningCopies = std::map<std::uint32_t, int>;
 
+// The copies that run now on `machine`'s volumes, as the driver answers for each: the first
+// synchronisation of any volume, the update of a recovery volume's recovery drive.
+struct MachineCopies {
+    RunningCopies updating;
+    RunningCopies synchronising;
+};
+MachineCopies runningCopies(const MachineSnapshot& machine);
+
 std::vector<std::string> consoleTableHeaders(const ConsoleTexts& texts);
 ConsoleTable consoleTable(const MachineSnapshot& machine, const ConsoleTexts& texts,
                           const RunningCopies& updating, const RunningCopies& synchronising);
